@@ -1,0 +1,46 @@
+// How a run ends when something goes wrong: one message, every open unit flushed and kept,
+// and a non-zero exit status.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Exit status of a failed run, by cause.
+enum ExitStatus : int {
+    kExitIoError = 1,       // an input or output error (missing record, unreadable field, ...)
+    kExitBadInput = 2,      // an input value that the model cannot take
+    kExitNumerical = 3,     // a system that cannot be solved (zero pivot, cycling contact, ...)
+};
+
+// Thrown to end the run; caught by run_program, which reports it and exits.
+class Failure : public std::runtime_error {
+public:
+    Failure(std::string message, int status) : std::runtime_error(std::move(message)), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// Ends the run with an input/output error naming the error, the unit and its file.
+[[noreturn]] void io_error(int unit, std::string_view what);
+
+// Ends the run because an input value is unusable; the message names file, value and limit.
+[[noreturn]] void bad_input(std::string message);
+
+// Ends the run because the numbers cannot be carried on (singular system, cycling iteration).
+[[noreturn]] void numerical_failure(std::string message);
+
+// The name the messages start with ("slabnet", "slabrun").
+void set_program_name(std::string_view name);
+const std::string& program_name();
+
+// Runs a program body; on a Failure prints the message on standard output and standard error,
+// flushes and keeps every open unit and returns the failure's exit status; otherwise closes
+// every unit and returns 0.
+int run_program(void (*body)());
+
+}  // namespace rt

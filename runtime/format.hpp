@@ -1,0 +1,167 @@
+// Formatted, free-format (list-directed) and fixed-column I/O with the system's edit-descriptor
+// lists, taken verbatim: "(TR6,I3,6D16.7)", "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/units.hpp"
+
+namespace rt {
+
+// --- values of a write ---
+template <typename T>
+struct Range {
+    const T* p;
+    int n;
+};
+// n consecutive values starting at p (n <= 0: none).
+template <typename T>
+Range<T> range(const T* p, int n) {
+    return Range<T>{p, n};
+}
+
+struct Item {
+    enum Kind { Int, Real8, Real4, Text } kind;
+    long long i = 0;
+    double d = 0.0;
+    std::string_view s;
+};
+
+class Items {
+public:
+    Items& add(int v) { return push(Item{Item::Int, v, 0.0, {}}); }
+    Items& add(long v) { return push(Item{Item::Int, v, 0.0, {}}); }
+    Items& add(long long v) { return push(Item{Item::Int, v, 0.0, {}}); }
+    Items& add(double v) { return push(Item{Item::Real8, 0, v, {}}); }
+    Items& add(float v) { return push(Item{Item::Real4, 0, double(v), {}}); }
+    Items& add(std::string_view v) { return push(Item{Item::Text, 0, 0.0, v}); }
+    Items& add(const std::string& v) { return add(std::string_view(v)); }
+    Items& add(const char* v) { return add(std::string_view(v)); }
+    template <typename T>
+    Items& add(Range<T> r) {
+        for (int k = 0; k < r.n; ++k) add(r.p[k]);
+        return *this;
+    }
+    const std::vector<Item>& list() const { return items_; }
+    void clear() { items_.clear(); }
+
+private:
+    Items& push(const Item& it) {
+        items_.push_back(it);
+        return *this;
+    }
+    std::vector<Item> items_;
+};
+
+template <typename... A>
+Items make_items(const A&... a) {
+    Items it;
+    (it.add(a), ...);
+    return it;
+}
+
+// --- formatted write ---
+// The lines a write with this layout produces (each format is parsed once and cached).
+std::vector<std::string> format_lines(std::string_view fmt, const Items& items);
+void write_fmt_items(int unit, std::string_view fmt, const Items& items);
+template <typename... A>
+void write_fmt(int unit, std::string_view fmt, const A&... a) {
+    write_fmt_items(unit, fmt, make_items(a...));
+}
+// Internal write: the first record of the write, blank-padded or cut to len characters.
+template <typename... A>
+std::string write_internal(int len, std::string_view fmt, const A&... a) {
+    std::vector<std::string> lines = format_lines(fmt, make_items(a...));
+    std::string s = lines.empty() ? std::string() : lines.front();
+    s.resize(std::size_t(len), ' ');
+    return s;
+}
+
+// --- free-format (list-directed) write ---
+std::vector<std::string> list_lines(const Items& items);
+void write_list_items(int unit, const Items& items);
+template <typename... A>
+void write_list(int unit, const A&... a) {
+    write_list_items(unit, make_items(a...));
+}
+// A progress line on the console.
+template <typename... A>
+void console(const A&... a) {
+    write_list_items(kConsole, make_items(a...));
+}
+
+// --- fixed-column read ---
+// Targets of a read: int&, double&, std::string& (an Aw field sets the string to its w
+// characters, blank-padded; A alone takes the rest of the line), and ranges of them.
+template <typename T>
+struct OutRange {
+    T* p;
+    int n;
+};
+template <typename T>
+OutRange<T> out_range(T* p, int n) {
+    return OutRange<T>{p, n};
+}
+
+struct Target {
+    enum Kind { Int, Real8, Text } kind;
+    void* p;
+};
+
+class Targets {
+public:
+    Targets& add(int& v) { return push(Target{Target::Int, &v}); }
+    Targets& add(double& v) { return push(Target{Target::Real8, &v}); }
+    Targets& add(std::string& v) { return push(Target{Target::Text, &v}); }
+    template <typename T>
+    Targets& add(OutRange<T> r) {
+        for (int k = 0; k < r.n; ++k) add(r.p[k]);
+        return *this;
+    }
+    const std::vector<Target>& list() const { return targets_; }
+
+private:
+    Targets& push(const Target& t) {
+        targets_.push_back(t);
+        return *this;
+    }
+    std::vector<Target> targets_;
+};
+
+template <typename... A>
+Targets make_targets(A&&... a) {
+    Targets t;
+    (t.add(a), ...);
+    return t;
+}
+
+enum class ReadStatus { Ok, End, Error };
+
+// Reads one record (more lines when the layout has fewer fields than targets; a read without
+// targets still consumes a line). End of file or an unreadable field ends the run with an
+// input/output error naming the unit and its file.
+void read_fmt_targets(int unit, std::string_view fmt, const Targets& t);
+template <typename... A>
+void read_fmt(int unit, std::string_view fmt, A&&... a) {
+    read_fmt_targets(unit, fmt, make_targets(a...));
+}
+// The same, returning End or Error instead of ending the run (for the readers that handle
+// these themselves).
+ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets& t);
+template <typename... A>
+ReadStatus read_fmt_status(int unit, std::string_view fmt, A&&... a) {
+    return read_fmt_status_targets(unit, fmt, make_targets(a...));
+}
+// Internal read from a character string with a layout; false when a field is unreadable.
+bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t);
+template <typename... A>
+bool read_internal(std::string_view text, std::string_view fmt, A&&... a) {
+    return read_internal_targets(text, fmt, make_targets(a...));
+}
+
+// Text helpers.
+std::string trim_right(std::string_view s);
+
+}  // namespace rt

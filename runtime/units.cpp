@@ -1,0 +1,396 @@
+#include "runtime/units.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "runtime/failure.hpp"
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 20;  // buffered output is written out beyond this size
+
+struct Unit {
+    std::string name;
+    Form form = Form::Formatted;
+    Access access = Access::Sequential;
+    long long reclen = 0;  // bytes per record (direct access)
+    int fd = -1;
+    long long size = 0;    // current file size in bytes (direct access)
+
+    // Formatted sequential reading: the whole file, read at the first read.
+    bool loaded = false;
+    std::string text;
+    std::size_t rpos = 0;
+
+    // Sequential writing (formatted and unformatted): old contents go at the first write.
+    bool writing = false;
+    long long wpos = 0;    // file offset where the pending output goes
+    std::string wbuf;
+
+    // Unformatted sequential reading position.
+    long long spos = 0;
+};
+
+std::map<int, Unit>& table() {
+    static std::map<int, Unit> units;
+    return units;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string errno_text() { return std::strerror(errno); }
+
+void write_all(Unit& u, int unit, const char* data, std::size_t bytes, long long offset) {
+    while (bytes > 0) {
+        const ssize_t n = ::pwrite(u.fd, data, bytes, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            io_error(unit, "write failed: " + errno_text());
+        }
+        data += n;
+        bytes -= std::size_t(n);
+        offset += n;
+    }
+}
+
+void flush_unit(int unit, Unit& u) {
+    if (u.fd < 0 || u.wbuf.empty()) return;
+    write_all(u, unit, u.wbuf.data(), u.wbuf.size(), u.wpos);
+    u.wpos += (long long)u.wbuf.size();
+    u.wbuf.clear();
+}
+
+// Starts sequential writing at the current position: what follows it in the file goes.
+void begin_writing(int unit, Unit& u, long long at) {
+    if (u.writing) return;
+    if (::ftruncate(u.fd, at) != 0) io_error(unit, "cannot truncate file: " + errno_text());
+    u.writing = true;
+    u.wpos = at;
+}
+
+void release(int unit, Unit& u, bool remove) {
+    flush_unit(unit, u);
+    if (u.fd >= 0) ::close(u.fd);
+    u.fd = -1;
+    if (remove) ::unlink(u.name.c_str());
+}
+
+Unit& connected(int unit) {
+    auto it = table().find(unit);
+    if (it == table().end()) io_error(unit, "unit is not connected");
+    return it->second;
+}
+
+Unit& connected_as(int unit, Form form, Access access) {
+    Unit& u = connected(unit);
+    if (u.form != form || u.access != access) io_error(unit, "unit is connected for another kind of access");
+    return u;
+}
+
+// The unit for a text transfer; an unconnected unit is opened on "fort.<unit>".
+Unit& text_unit(int unit) {
+    auto it = table().find(unit);
+    if (it == table().end()) {
+        open(unit, "fort." + std::to_string(unit));
+        it = table().find(unit);
+    }
+    Unit& u = it->second;
+    if (u.form != Form::Formatted || u.access != Access::Sequential)
+        io_error(unit, "unit is connected for another kind of access");
+    return u;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+long long record_offset(int unit, const Unit& u, int rec) {
+    if (rec < 1) io_error(unit, "record number " + std::to_string(rec) + " out of range");
+    return (long long)(rec - 1) * u.reclen;
+}
+
+}  // namespace
+
+void open(int unit, std::string_view name_in, Form form, Access access, int recl) {
+    const std::string name = trimmed(name_in);
+    auto it = table().find(unit);
+    if (it != table().end()) {
+        if (same_file(it->second.name, name)) return;
+        close(unit);
+    }
+    if (name.empty()) io_error(unit, "blank file name");
+    if (access == Access::Direct && recl <= 0) io_error(unit, "direct access needs a record length");
+    Unit u;
+    u.name = name;
+    u.form = form;
+    u.access = access;
+    u.reclen = access == Access::Direct ? (form == Form::Unformatted ? 4LL * recl : (long long)recl) : 0;
+    u.fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (u.fd < 0 && (errno == EACCES || errno == EROFS)) u.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (u.fd < 0) {
+        throw Failure(program_name() + ": input/output error: cannot open file: " + errno_text() +
+                          ", unit " + std::to_string(unit) + ", file \"" + name + "\"",
+                      kExitIoError);
+    }
+    struct stat st;
+    if (::fstat(u.fd, &st) == 0) u.size = (long long)st.st_size;
+    table()[unit] = std::move(u);
+}
+
+void close(int unit) {
+    auto it = table().find(unit);
+    if (it == table().end()) return;
+    release(unit, it->second, false);
+    table().erase(it);
+}
+
+void close_delete(int unit) {
+    auto it = table().find(unit);
+    if (it == table().end()) return;
+    release(unit, it->second, true);
+    table().erase(it);
+}
+
+bool is_open(int unit) { return table().count(unit) > 0; }
+
+std::string file_name(int unit) {
+    auto it = table().find(unit);
+    return it == table().end() ? std::string() : it->second.name;
+}
+
+void flush_all() {
+    std::fflush(stdout);
+    for (auto& [unit, u] : table()) {
+        try {
+            flush_unit(unit, u);
+        } catch (const Failure&) {
+            // A unit that cannot be flushed while the run is ending keeps what it has.
+        }
+    }
+}
+
+void close_all() {
+    std::fflush(stdout);
+    while (!table().empty()) close(table().begin()->first);
+}
+
+// --- formatted sequential text ---
+
+void write_line(int unit, std::string_view line) {
+    if (unit == kConsole) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        return;
+    }
+    Unit& u = text_unit(unit);
+    if (!u.writing) {
+        // Lines already read stay; everything after them goes.
+        long long at = 0;
+        if (u.loaded) at = (long long)u.rpos;
+        begin_writing(unit, u, at);
+    }
+    u.wbuf.append(line.data(), line.size());
+    u.wbuf.append("\r\n");
+    if (u.wbuf.size() >= kFlushAt) flush_unit(unit, u);
+}
+
+bool read_line(int unit, std::string& line) {
+    Unit& u = text_unit(unit);
+    if (!u.loaded) {
+        flush_unit(unit, u);
+        struct stat st;
+        if (::fstat(u.fd, &st) != 0) io_error(unit, "cannot read file: " + errno_text());
+        u.text.resize(std::size_t(st.st_size));
+        std::size_t got = 0;
+        while (got < u.text.size()) {
+            const ssize_t n = ::pread(u.fd, &u.text[got], u.text.size() - got, (off_t)got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) io_error(unit, "read failed: " + errno_text());
+            if (n == 0) break;
+            got += std::size_t(n);
+        }
+        u.text.resize(got);
+        u.loaded = true;
+        u.rpos = 0;
+    }
+    if (u.rpos >= u.text.size()) return false;
+    const std::size_t nl = u.text.find('\n', u.rpos);
+    std::size_t end = nl == std::string::npos ? u.text.size() : nl;
+    line.assign(u.text, u.rpos, end - u.rpos);
+    u.rpos = nl == std::string::npos ? u.text.size() : nl + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+std::string read_line_or_fail(int unit) {
+    std::string line;
+    if (!read_line(unit, line)) io_error(unit, "end of file");
+    return line;
+}
+
+// --- unformatted direct access ---
+
+void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
+    Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
+    const long long off = record_offset(unit, u, rec);
+    std::vector<iovec> iov;
+    std::size_t total = 0;
+    for (const ConstBytes& p : pieces) {
+        if (p.bytes == 0) continue;
+        iov.push_back(iovec{const_cast<void*>(p.data), p.bytes});
+        total += p.bytes;
+    }
+    if ((long long)total > u.reclen) io_error(unit, "record too long for the record length");
+    long long at = off;
+    std::size_t k = 0;
+    while (k < iov.size()) {
+        const ssize_t n = ::pwritev(u.fd, &iov[k], int(std::min<std::size_t>(iov.size() - k, 1024)), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            io_error(unit, "write failed: " + errno_text());
+        }
+        at += n;
+        std::size_t left = std::size_t(n);
+        while (k < iov.size() && left >= iov[k].iov_len) left -= iov[k++].iov_len;
+        if (left > 0) {
+            iov[k].iov_base = static_cast<char*>(iov[k].iov_base) + left;
+            iov[k].iov_len -= left;
+        }
+    }
+    // The rest of the record is zero padding: extend the file over it without writing it.
+    if (off + u.reclen > u.size) {
+        if (::ftruncate(u.fd, off + u.reclen) != 0) io_error(unit, "cannot extend file: " + errno_text());
+        u.size = off + u.reclen;
+    }
+}
+
+void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
+    Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
+    const long long off = record_offset(unit, u, rec);
+    std::size_t total = 0;
+    std::vector<iovec> iov;
+    for (const MutBytes& p : pieces) {
+        if (p.bytes == 0) continue;
+        iov.push_back(iovec{p.data, p.bytes});
+        total += p.bytes;
+    }
+    if ((long long)total > u.reclen) io_error(unit, "short record: record " + std::to_string(rec) + " holds fewer values than read");
+    if (off + u.reclen > u.size)
+        io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+    long long at = off;
+    std::size_t k = 0;
+    while (k < iov.size()) {
+        const ssize_t n = ::preadv(u.fd, &iov[k], int(std::min<std::size_t>(iov.size() - k, 1024)), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            io_error(unit, "read failed: " + errno_text());
+        }
+        if (n == 0) io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+        at += n;
+        std::size_t left = std::size_t(n);
+        while (k < iov.size() && left >= iov[k].iov_len) left -= iov[k++].iov_len;
+        if (left > 0) {
+            iov[k].iov_base = static_cast<char*>(iov[k].iov_base) + left;
+            iov[k].iov_len -= left;
+        }
+    }
+}
+
+long long direct_record_count(int unit) {
+    Unit& u = connected(unit);
+    if (u.access != Access::Direct || u.reclen <= 0) return 0;
+    return u.size / u.reclen;
+}
+
+// --- unformatted sequential ---
+
+void write_sequential(int unit, const void* data, std::size_t bytes) {
+    Unit& u = connected_as(unit, Form::Unformatted, Access::Sequential);
+    if (bytes > 0x7fffffffu) io_error(unit, "record too long");
+    begin_writing(unit, u, u.spos);
+    const std::uint32_t len = std::uint32_t(bytes);
+    char frame[4];
+    std::memcpy(frame, &len, 4);
+    u.wbuf.append(frame, 4);
+    u.wbuf.append(static_cast<const char*>(data), bytes);
+    u.wbuf.append(frame, 4);
+    u.spos += 8 + (long long)bytes;
+    if (u.wbuf.size() >= kFlushAt) flush_unit(unit, u);
+}
+
+void read_sequential(int unit, void* data, std::size_t bytes) {
+    Unit& u = connected_as(unit, Form::Unformatted, Access::Sequential);
+    flush_unit(unit, u);
+    std::uint32_t len = 0;
+    const ssize_t h = ::pread(u.fd, &len, 4, u.spos);
+    if (h == 0) io_error(unit, "end of file");
+    if (h != 4) io_error(unit, "truncated record");
+    if (len < bytes) io_error(unit, "short record: it holds fewer values than read");
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::pread(u.fd, static_cast<char*>(data) + got, bytes - got, u.spos + 4 + (long long)got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) io_error(unit, "truncated record");
+        got += std::size_t(n);
+    }
+    std::uint32_t tail = 0;
+    if (::pread(u.fd, &tail, 4, u.spos + 4 + (long long)len) != 4 || tail != len)
+        io_error(unit, "corrupt record framing");
+    u.spos += 8 + (long long)len;
+}
+
+void rewind(int unit) {
+    Unit& u = connected(unit);
+    flush_unit(unit, u);
+    u.writing = false;
+    u.spos = 0;
+    u.rpos = 0;
+    u.loaded = false;
+}
+
+// --- formatted direct access ---
+
+void write_direct_text(int unit, int rec, std::string_view text) {
+    Unit& u = connected_as(unit, Form::Formatted, Access::Direct);
+    const long long off = record_offset(unit, u, rec);
+    if ((long long)text.size() > u.reclen) io_error(unit, "record too long for the record length");
+    std::string r(text);
+    r.resize(std::size_t(u.reclen), ' ');
+    write_all(u, unit, r.data(), r.size(), off);
+    if (off + u.reclen > u.size) u.size = off + u.reclen;
+}
+
+std::string read_direct_text(int unit, int rec) {
+    Unit& u = connected_as(unit, Form::Formatted, Access::Direct);
+    const long long off = record_offset(unit, u, rec);
+    if (off + u.reclen > u.size) io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+    std::string r(std::size_t(u.reclen), ' ');
+    std::size_t got = 0;
+    while (got < r.size()) {
+        const ssize_t n = ::pread(u.fd, &r[got], r.size() - got, off + (long long)got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+        got += std::size_t(n);
+    }
+    return r;
+}
+
+}  // namespace rt
