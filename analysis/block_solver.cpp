@@ -1,0 +1,5 @@
+#include "analysis/block_solver.hpp"
+
+#include "runtime/failure.hpp"
+
+void ZOSTAV(int) { rt::not_built("ZOSTAV"); }
