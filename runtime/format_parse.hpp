@@ -59,7 +59,7 @@ void put_int(std::string& out, long long v, int w);
 void put_fixed(std::string& out, double v, int w, int d);
 // Exponent form 0.ddd<letter>+ee; e = 0: two exponent digits with the letter, three without it.
 void put_exp(std::string& out, double v, int w, int d, int e, char letter);
-// Fortran G form as the free-format writer uses it: n significant digits, fixed-point in
+// The G-editing form the free-format writer uses: n significant digits, fixed-point in
 // w - blanks columns followed by that many blanks when 0.1 <= |rounded| < 10^n, otherwise
 // the exponent form with e exponent digits; zero takes the exponent form.
 void put_general(std::string& out, double v, int w, int n, int e, int blanks);

@@ -181,7 +181,7 @@ protected:
 TEST_F(FixedReadUnits, ContinuationLinesAndConsumedLines) {
     spit("data.txt",
          "       1.0       2.0       3.0       4.0       5.0       6.0       7.0   ignored\r\n"
-         "       8.0       9.0\r\n"
+         "       8.0      9.0\r\n"  // the CR would fall inside the second field
          "skipped by a read without targets\n"
          "   42    7\n"
          "    3\r\n"
