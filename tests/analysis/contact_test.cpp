@@ -687,3 +687,91 @@ TEST_F(Contact, ContactSolutionRecordLayout) {
     for (int k = 12; k < 445; ++k) EXPECT_EQ(v[k], 0.0) << k;
     EXPECT_GE(std::filesystem::file_size("contsol"), std::uintmax_t(2 * 14400 + 3560));
 }
+
+namespace {
+
+std::vector<std::string> report_lines() {
+    rt::close(4);
+    std::ifstream in("report.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Flag lines: 5 blanks, then up to 20 flags of 5 columns.
+bool flag_line(const std::string& s) {
+    if (s.size() < 10 || (s.size() - 5) % 5 != 0 || s.compare(0, 5, "     ") != 0) return false;
+    for (std::size_t k = 5; k < s.size(); k += 5)
+        if (s.compare(k, 4, "    ") != 0 || (s[k + 4] != '0' && s[k + 4] != '1')) return false;
+    return true;
+}
+
+}  // namespace
+
+// Without the print switch a call writes the single line "1", also when it takes many passes.
+TEST_F(Contact, EveryCallWritesTheLineOne) {
+    make_slab(1, 5, 5, 4.0, 4.0);
+    loads.IDRUH = 1;
+    loads.QUZ(17) = 10.0;
+    rigid_on_springs(1, 100.0);
+    KONTAK(1, 0, WN);
+    run.IAPX = 1;
+    KONTAK(1, 0, WN);
+    run.IAPX = 0;
+    EXPECT_EQ(report_lines(), (std::vector<std::string>{"1", "1"}));
+}
+
+// With the print switch: the heading and the curling deflections once; after pass 0 and after
+// the final pass the settlement and deflection pairs and the flags; the control print (result
+// table and joint-force report) only after pass 0 of a first solution.
+TEST_F(Contact, PrintsOfTheOutputSteps) {
+    make_slab(1, 5, 5, 4.0, 4.0);
+    const int N = slab.IUZ;
+    loads.IDRUH = 1;
+    loads.QUZ(17) = 10.0;
+    rigid_on_springs(1, 100.0);
+    slab.IPRINT = 1;
+    run.NDES = 1;
+    KONTAK(1, 0, WN);
+    const std::vector<std::string> lines = report_lines();
+    slab.IPRINT = 0;
+
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8),
+              (std::vector<std::string>{"1", "", "", "", "      KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE",
+                                        "", "", ""}));
+    // Curling deflections (none here): 25 values, six a line, pairs 5 blanks apart; only the
+    // first line starts with 5 blanks.
+    const std::string zero = "    0.00000D+00";
+    const std::string six = zero + zero + "     " + zero + zero + "     " + zero + zero;
+    EXPECT_EQ(lines[8], "     " + six);
+    for (int l = 9; l < 12; ++l) EXPECT_EQ(lines[l], six) << l;
+    EXPECT_EQ(lines[12], zero);
+
+    // Two flag blocks of two lines (20 + 5 flags); the second holds the final flags.
+    std::vector<int> starts;
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        if (flag_line(lines[l]) && (l == 0 || !flag_line(lines[l - 1]))) starts.push_back(int(l));
+    ASSERT_EQ(starts.size(), 2u);
+    std::string final_flags;
+    for (int m = 1; m <= N; ++m) final_flags += "    " + std::to_string(slabs.ICS(1, m));
+    EXPECT_EQ(lines[starts[1]].substr(5) + lines[starts[1] + 1].substr(5), final_flags);
+    EXPECT_EQ(lines[starts[1] + 1].size(), 5u + 5 * 5);
+    // Each flag block follows its 9 lines of pairs (50 values, six a line, two on the last).
+    for (int s : starts) {
+        EXPECT_EQ(lines[s - 9].size(), 5u + 6 * 15 + 2 * 5);
+        EXPECT_EQ(lines[s - 1].size(), 2u * 15);
+    }
+    // The control print comes between the two output steps, once.
+    int tables = 0, joint_reports = 0;
+    for (int l = starts[0]; l < starts[1]; ++l) {
+        tables += lines[l] == "      PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI";
+        joint_reports += lines[l] == "      SPINACI SILY NA SPARACH BETONOVE VOZOVKY";
+    }
+    EXPECT_EQ(tables, 1);
+    EXPECT_EQ(joint_reports, 1);
+    EXPECT_EQ(lines.back(), lines[starts[1] + 1]);  // nothing after the final flags
+}

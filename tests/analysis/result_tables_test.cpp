@@ -179,3 +179,67 @@ TEST_F(ResultTable, ExtremeMomentsFirstNodeWins) {
     expect(3, 1, -1.0, 0.0, 2.0);  // equal everywhere: node 1
     expect(3, 2, 0.0, 0.0, 0.0);
 }
+
+// The whole table of a 3 by 3 slab loaded at its centre node, as the report shows it: title,
+// slab line, head, node rows (the final form with the subgrade column), extreme moments.
+TEST_F(ResultTable, FinalTableLayout) {
+    make_slab(12.0, 1.0, 0.0);  // D = 1, NU = 0
+    RECS(6 * 5 - 5, 1) = 0.25;  // node 5 at (1, 1): w
+    RECS(6 * 5 - 2, 1) = -2.0;  // w,xx: Mx = 2
+    RECS(6 * 5 - 1, 1) = 0.5;   // w,xy: Mxy = 0.5
+    RECS(6 * 5, 1) = 4.0;       // w,yy: My = -4
+    write_records();
+    for (int m = 1; m <= 9; ++m) {
+        PSOL(m) = -0.5;
+        WN(m) = 0.125;
+    }
+    FORCE(PSOL, 0.0, 0.0, WN, 1, 1);
+
+    const std::string z = "  0.000000D+00", nz = " -0.000000D+00";  // unloaded: Mx = My = -0
+    std::vector<std::string> expected = {
+        "", "", "", "      PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI",
+        "      PRAVOUHLE DESKY c.  1  V KONTAKTU S PODLOZIM", "", "",
+        " UZEL     X      Y         W           DW/DX         DW/DY           MX           MXY"
+        "            MY          REAKCE    W PODLOZI",
+        "", ""};
+    const char* xy[9] = {"   0.00   2.00", "   0.00   1.00", "   0.00   0.00",
+                         "   1.00   2.00", "   1.00   1.00", "   1.00   0.00",
+                         "   2.00   2.00", "   2.00   1.00", "   2.00   0.00"};
+    for (int m = 1; m <= 9; ++m) {
+        std::string row = "   " + std::to_string(m) + "  " + xy[m - 1] + " ";
+        if (m == 5)
+            row += "  0.250000D+00" + z + z + "  0.200000D+01  0.500000D+00 -0.400000D+01";
+        else
+            row += z + z + z + nz + z + nz;
+        expected.push_back(row + " -0.500000D+00 -0.125000D+00");
+    }
+    for (const char* line : {"", "", "      EXTREMNI HODNOTY MOMENTU DESKY c.  1", ""}) expected.push_back(line);
+    const char* heads[3] = {"      MOMENT  Mx        SOUR x       SOUR y ",
+                            "      MOMENT  Mxy        SOUR x       SOUR y",
+                            "      MOMENT My        SOUR x       SOUR y"};
+    const char* values[3][2] = {
+        {"      0.000000D+00      0.0000      0.0000", "      0.200000D+01      1.0000      1.0000"},
+        {"      0.000000D+00      0.0000      0.0000", "      0.500000D+00      1.0000      1.0000"},
+        {"     -0.400000D+01      1.0000      1.0000", "      0.000000D+00      0.0000      0.0000"}};
+    for (int c = 0; c < 3; ++c)
+        for (const char* line : {"", heads[c], "", values[c][0], values[c][1]}) expected.push_back(line);
+    EXPECT_EQ(report(), expected);
+}
+
+// The control-print form: the head without the subgrade column and rows of seven values.
+TEST_F(ResultTable, ControlPrintHasNoSubgradeColumn) {
+    make_slab(12.0, 1.0, 0.0);
+    write_records();
+    PSOL(3) = -0.75;
+    WN(3) = 9.0;
+    FORCE(PSOL, 0.0, 0.0, WN, 0, 2);
+    const std::vector<std::string> lines = report();
+    ASSERT_GE(lines.size(), 13u);
+    EXPECT_EQ(lines[4], "      PRAVOUHLE DESKY c.  2  V KONTAKTU S PODLOZIM");
+    EXPECT_EQ(lines[7],
+              " UZEL     X      Y         W           DW/DX         DW/DY           MX           MXY"
+              "            MY          REAKCE");
+    EXPECT_EQ(lines[12], "   3     0.00   0.00   0.000000D+00  0.000000D+00  0.000000D+00 -0.000000D+00"
+                         "  0.000000D+00 -0.000000D+00 -0.750000D+00");
+    EXPECT_EQ(lines[12].size(), 1u + 3 + 2 + 14 + 1 + 7 * 14);
+}
