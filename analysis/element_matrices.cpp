@@ -2,9 +2,11 @@
 #include "analysis/element_matrices.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
+#include "runtime/failure.hpp"
 
 namespace {
 
@@ -19,6 +21,12 @@ void TIM(const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM) {
     const double c = XYT(2, 2) - XYT(2, 1);
     const double d = XYT(2, 3) - XYT(2, 1);
     slab.DET = a * d - b * c;
+    // Coinciding grid lines make a triangle without area; its matrices would be all NaN.
+    if (slab.DET == 0.0)
+        rt::bad_input("a plate triangle has no area (vertices (" + std::to_string(XYT(1, 1)) + ", " +
+                      std::to_string(XYT(2, 1)) + "), (" + std::to_string(XYT(1, 2)) + ", " +
+                      std::to_string(XYT(2, 2)) + "), (" + std::to_string(XYT(1, 3)) + ", " +
+                      std::to_string(XYT(2, 3)) + ")): two grid lines coincide");
 
     TV.fill(0.0);
     TV(1, 1) = 1.0;

@@ -11,6 +11,7 @@
 #include "analysis/element_matrices.hpp"
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
+#include "runtime/failure.hpp"
 
 namespace {
 
@@ -320,6 +321,22 @@ TEST_F(Plate, NeighboursAgreeAlongTheSharedSide) {
     EXPECT_NEAR(atA[0], vA[0], 1e-12);
     EXPECT_NEAR(atA[1], vA[1], 1e-12);
     EXPECT_NEAR(atA[2], vA[2], 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plate, TriangleWithoutAreaEndsTheRun) {
+    Xyt xyt;
+    const double v[2][3] = {{1.0, 2.0, 2.0}, {0.0, 0.0, 0.0}};  // three points on one line
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j) xyt(i, j) = v[i - 1][j - 1];
+    Tv TV;
+    Tm TM;
+    Cm CM;
+    Dloc DLOC;
+    EXPECT_THROW(TFIM(xyt, TV, TM, CM, DLOC), rt::Failure);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "analysis/plate_triangle.hpp"
 #include "analysis/shape_classes.hpp"
 #include "analysis/slab_model.hpp"
+#include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 
 namespace {
@@ -325,4 +326,14 @@ TEST_F(Classes, ClassMatricesMappedOntoTrianglesEqualDirectMatrices) {
         rt::close_delete(13);
         rt::open(13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
     }
+}
+
+// Grid lines spaced without mirror symmetry can make more leg pairs than there are class
+// records: the run ends with an input error instead of writing past the class tables.
+TEST_F(Classes, TooManyClassesEndTheRun) {
+    std::vector<double> r(21);
+    for (int i = 0; i < 21; ++i) r[std::size_t(i)] = (i * i) / 400.0;
+    grid(21, 21, 10.0, 7.0, r, r);
+    EXPECT_THROW(STIFM(), rt::Failure);
+    EXPECT_EQ(slab.NCLS, 100);
 }
