@@ -5,9 +5,7 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/units.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace {
 
@@ -176,11 +175,7 @@ TEST_F(Resultants, ForcesBelowTheThresholdCountForNothing) {
 
 // The control print shows INOD as it was on entry, then all 6 x 441 components, ten to a line.
 TEST_F(Resultants, ControlPrintShowsINODBeforeTheResetAndTheWholeTable) {
-    const std::filesystem::path old_dir = std::filesystem::current_path();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "element_resultants_print";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    TempFolder tmp;
     rt::open(4, "report.txt");
     slab.IPRINT = 1;
     loads.INOD = 3;
@@ -191,8 +186,6 @@ TEST_F(Resultants, ControlPrintShowsINODBeforeTheResetAndTheWholeTable) {
     std::ifstream f("report.txt", std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(f, line);) lines.push_back(line);
-    std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
     ASSERT_EQ(lines.size(), 1u + 265u);  // 2646 values, ten to a line
     EXPECT_EQ(lines[0], "      3\r");
     EXPECT_EQ(lines[1].substr(0, 24), "    0.150D+01  0.000D+00");

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "analysis/load_tables.hpp"
-#include "analysis/plate_triangle.hpp"
 #include "analysis/grid_mesh.hpp"
+#include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/units.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace {
 
@@ -199,15 +200,8 @@ namespace {
 
 // Runs the element stage of the plate driver in a fresh folder on a 3 x 3 grid.
 struct ElementStage : ::testing::Test {
-    std::filesystem::path old_dir, dir;
+    TempFolder tmp;
     void SetUp() override {
-        old_dir = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() /
-              ("plate_stage_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
         AINV = AINV_EXACT;
         scale_plate_table();
         slab.NX = slab.NY = 3;
@@ -226,8 +220,6 @@ struct ElementStage : ::testing::Test {
         rt::close_delete(13);
         rt::close(4);
         slab.IPRINT = 0;
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
     }
     static std::string read(const std::string& name) {
         std::ifstream f(name, std::ios::binary);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +20,7 @@
 #include "analysis/slab_model.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace {
 
@@ -29,14 +29,8 @@ using F18 = rt::FArray<double, 18, 4>;
 
 // A fresh folder as the current directory, "xs13" open on unit 13 as the driver opens it.
 struct Classes : ::testing::Test {
-    std::filesystem::path old_dir, dir;
+    TempFolder tmp;
     void SetUp() override {
-        old_dir = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("shape_classes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
         AINV = AINV_EXACT;
         scale_plate_table();
         slab.E = 3.0e4;
@@ -44,11 +38,7 @@ struct Classes : ::testing::Test {
         slab.H = 0.22;
         rt::open(13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
     }
-    void TearDown() override {
-        rt::close_delete(13);
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { rt::close_delete(13); }
     // Uniform grid, or relative division with the given line positions (0 .. 1).
     static void grid(int nx, int ny, double lx, double ly, std::vector<double> rx = {}, std::vector<double> ry = {}) {
         slab.NX = nx;
