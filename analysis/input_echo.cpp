@@ -40,10 +40,9 @@ void put_fmt(int L, std::string_view fmt, const A&... a) {
     put(L, rt::write_internal(ECHO_WIDTH, fmt, a...));
 }
 
-// The first line of a write whose items are counted at run time.
+// A line whose items are counted at run time.
 void put_items(int L, std::string_view fmt, const rt::Items& items) {
-    const std::vector<std::string> lines = rt::format_lines(fmt, items);
-    put(L, lines.empty() ? std::string_view() : std::string_view(lines.front()));
+    put(L, rt::write_internal_items(ECHO_WIDTH, fmt, items));
 }
 
 // Grid division; returns the line after the section.
