@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "analysis/grid_mesh.hpp"
+#include "analysis/input_echo.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/load_tables.hpp"
+#include "analysis/node_conditions.hpp"
 #include "analysis/result_tables.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"
@@ -213,6 +215,7 @@ void output_step(int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
     }
     rt::write_direct(kContSol, IS, X.data(), sizeof(X));
     if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0) {
+        WRINFO(IS);
         FORCE(X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
         LINKFORC(IS, IJOINT);
     }
@@ -331,7 +334,6 @@ void RESULT(FArray<double, 3>& R, int IDES) {
     // Element pressures, each the force q * area at the element's centroid, exactly as the
     // node equations apply them (a uniform pressure's consistent load has that resultant).
     if (loads.IDRUH != 1) {
-        const int nload = loads.NLOAD < 0 ? 0 : loads.NLOAD > lim::MXKR ? lim::MXKR : loads.NLOAD;
         const int ny = slab.NY;
         auto element = [&](int n1, int n2, int n3) {
             int e = 0;
@@ -346,14 +348,7 @@ void RESULT(FArray<double, 3>& R, int IDES) {
             const double x2 = slab.XY(1, n2), y2 = slab.XY(2, n2);
             const double x3 = slab.XY(1, n3), y3 = slab.XY(2, n3);
             const double xc = (x1 + x2 + x3) / 3.0, yc = (y1 + y2 + y3) / 3.0;
-            double q = 0.0;
-            if (loads.IDRUH <= 0) {
-                const bool inside = loads.X1 <= xc && xc <= loads.X2 && loads.Y1 <= yc && yc <= loads.Y2;
-                q = inside ? loads.Q : loads.Q0;
-            } else {
-                for (int i = 1; i <= nload; ++i)
-                    if (loads.LFLAG(e, i) == 10) q += loads.CIRC(4, i);
-            }
+            const double q = LOAD(xc, yc, e);
             if (std::fabs(q) < 1.0e-8) return;
             const double area = 0.5 * std::fabs((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1));
             add(q * area, xc, yc);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -735,7 +737,16 @@ TEST_F(Contact, PrintsOfTheOutputSteps) {
     rigid_on_springs(1, 100.0);
     slab.IPRINT = 1;
     run.NDES = 1;
+    // The slab's input echo page: two lines.
+    static char page[150][120];
+    std::memset(page, ' ', sizeof page);
+    std::memcpy(page[0], "ECHO LINE 1", 11);
+    std::memcpy(page[1], "ECHO LINE 2", 11);
+    std::memcpy(page[149], "  2", 3);
+    rt::open(70, "echopage", rt::Form::Unformatted, rt::Access::Direct, 18000);
+    rt::write_direct(70, 1, page, sizeof page);
     KONTAK(1, 0, WN);
+    rt::close(70);
     const std::vector<std::string> lines = report_lines();
     slab.IPRINT = 0;
 
@@ -765,13 +776,20 @@ TEST_F(Contact, PrintsOfTheOutputSteps) {
         EXPECT_EQ(lines[s - 9].size(), 5u + 6 * 15 + 2 * 5);
         EXPECT_EQ(lines[s - 1].size(), 2u * 15);
     }
-    // The control print comes between the two output steps, once.
-    int tables = 0, joint_reports = 0;
-    for (int l = starts[0]; l < starts[1]; ++l) {
-        tables += lines[l] == "      PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI";
-        joint_reports += lines[l] == "      SPINACI SILY NA SPARACH BETONOVE VOZOVKY";
+    // The control print comes between the two output steps, once: the echo page, the result
+    // table, the joint-force report.
+    std::vector<int> at;
+    for (const char* head : {"ECHO LINE 2", "      PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI",
+                             "      SPINACI SILY NA SPARACH BETONOVE VOZOVKY"}) {
+        int count = 0;
+        for (int l = starts[0]; l < starts[1]; ++l)
+            if (rt::trim_right(lines[l]) == head) {
+                ++count;
+                at.push_back(l);
+            }
+        EXPECT_EQ(count, 1) << head;
     }
-    EXPECT_EQ(tables, 1);
-    EXPECT_EQ(joint_reports, 1);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_TRUE(at[0] < at[1] && at[1] < at[2]);
     EXPECT_EQ(lines.back(), lines[starts[1] + 1]);  // nothing after the final flags
 }
