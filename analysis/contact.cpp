@@ -140,18 +140,18 @@ void solve_working_system(int IS, int p, int N) {
     const int n = N + 3, nb = N + 4;
     // Entry k of equation m at eq(m)[k - 1].
     auto eq = [](int m) { return AKON.data() + std::size_t(m - 1) * kLd; };
-    const bool none_in_contact = [N] {
-        for (int m = 1; m <= N; ++m)
-            if (ICON(m) == 1) return false;
-        return true;
-    }();
     auto bad_pivot = [&](int j, double v) {
+        int in_contact = 0;
+        for (int m = 1; m <= N; ++m) in_contact += ICON(m) == 1;
         if (std::isfinite(v))
             fail(IS, p,
                  "zero pivot at unknown " + std::to_string(j) + " of " + std::to_string(n) +
-                     (none_in_contact ? ": no node is in contact, so nothing fixes the slab's "
-                                        "rigid-body motion"
-                                      : ": the contact equations have no unique solution"));
+                     (in_contact == 0
+                          ? ": no node is in contact, so nothing fixes the slab's rigid-body motion"
+                          : ": the contact equations have no unique solution (" +
+                                std::to_string(in_contact) +
+                                " nodes in contact; too few, or all in one line, leave the "
+                                "slab's rigid-body motion free)"));
         fail(IS, p, "non-finite pivot at unknown " + std::to_string(j) +
                         ": the plate or half-space data hold a non-finite value");
     };
