@@ -229,6 +229,7 @@ TEST_F(ResultTable, FinalTableLayout) {
 // The control-print form: the head without the subgrade column and rows of seven values.
 TEST_F(ResultTable, ControlPrintHasNoSubgradeColumn) {
     make_slab(12.0, 1.0, 0.0);
+    DEFEDGE(2);  // printed as slab 2
     write_records();
     PSOL(3) = -0.75;
     WN(3) = 9.0;
