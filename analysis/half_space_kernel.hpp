@@ -57,7 +57,13 @@ inline void edge_data(double u, double v, double& d, double& s, double& g) {
     if (std::fabs(v) >= 1.0e-6) {
         d = std::fabs(v) / std::sqrt(u * u + v * v);
         s = -u * d / v;
-        if (std::sqrt(std::fabs((s + 1.0) * 0.5)) * u - std::sqrt(std::fabs((1.0 - s) * 0.5)) * v < 0.0) g = -1.0;
+        // The sign test a u - b v < 0 with a, b >= 0 needs the square roots only when u and v
+        // have the same sign; otherwise the signs of u and v decide it.
+        if ((u > 0.0) == (v > 0.0) && u != 0.0) {
+            if (std::sqrt(std::fabs((s + 1.0) * 0.5)) * u - std::sqrt(std::fabs((1.0 - s) * 0.5)) * v < 0.0) g = -1.0;
+        } else if (v > 0.0) {
+            g = -1.0;
+        }
     } else {
         if (u > 1.0e-6) g = -1.0;
         else if (std::fabs(u) < 1.0e-6) g = 0.0;

@@ -10,10 +10,11 @@
 #include "analysis/grid_mesh.hpp"
 #include "analysis/half_space_kernel.hpp"
 #include "analysis/slab_model.hpp"
+#include "tests/analysis/half_space_test_support.hpp"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using hst::kPi;
 
 double adaptive_simpson(const std::function<double(double)>& f, double a, double b, double fa, double fm, double fb,
                         double whole, double tol, int depth) {
@@ -195,36 +196,6 @@ void make_grid(int nx, int ny, double lx, double ly, const std::vector<double>& 
     TRIG();
 }
 
-double area(int a, int b, int c) {
-    return 0.5 * std::fabs((slab.XY(1, b) - slab.XY(1, a)) * (slab.XY(2, c) - slab.XY(2, a)) -
-                           (slab.XY(2, b) - slab.XY(2, a)) * (slab.XY(1, c) - slab.XY(1, a)));
-}
-
-// Hat integral and moments of a node from the cell pattern of the mesh.
-void hat_from_cells(int node, double& a, double& mx, double& my) {
-    const int nx = slab.NX, ny = slab.NY, nx2 = nx / 2 + 1, ny2 = ny / 2 + 1;
-    auto id = [ny](int i, int j) { return (i - 1) * ny + j; };
-    a = mx = my = 0.0;
-    auto add = [&](int p, int q, int r) {
-        if (p != node && q != node && r != node) return;
-        const int o1 = p == node ? q : p, o2 = r == node ? q : r;
-        const double s = area(p, q, r) / 3.0;
-        a += s;
-        mx += s * (2.0 * slab.XY(1, node) + slab.XY(1, o1) + slab.XY(1, o2)) / 4.0;
-        my += s * (2.0 * slab.XY(2, node) + slab.XY(2, o1) + slab.XY(2, o2)) / 4.0;
-    };
-    for (int i = 1; i < nx; ++i)
-        for (int j = 1; j < ny; ++j) {
-            if ((i < nx2) == (j < ny2)) {
-                add(id(i, j), id(i, j + 1), id(i + 1, j));
-                add(id(i, j + 1), id(i + 1, j), id(i + 1, j + 1));
-            } else {
-                add(id(i, j), id(i, j + 1), id(i + 1, j + 1));
-                add(id(i, j), id(i + 1, j), id(i + 1, j + 1));
-            }
-        }
-}
-
 }  // namespace
 
 // The hat integral and first moments of every first-quarter node equal the exact values from
@@ -243,7 +214,7 @@ TEST(HalfSpaceKernelStar, HatIntegralsMomentsAndLocalFrames) {
             EXPECT_EQ(my, 0);
             EXPECT_EQ(slab.NSTAR(k), count);
             double a, ex, ey;
-            hat_from_cells(k, a, ex, ey);
+            hst::hat_from_cells(k, a, ex, ey);
             EXPECT_NEAR(am(1), a, 1e-13) << k;
             EXPECT_NEAR(am(2), ex, 1e-13) << k;
             EXPECT_NEAR(am(3), ey, 1e-13) << k;
@@ -272,7 +243,7 @@ TEST(HalfSpaceKernelStar, HatIntegralsMomentsAndLocalFrames) {
                     EXPECT_NEAR(D2, 0.0, 1e-12);
                 }
                 // half the base times the height is the triangle's area
-                EXPECT_NEAR(0.5 * (D1 + D2) * H, area(k, n1, n2), 1e-12);
+                EXPECT_NEAR(0.5 * (D1 + D2) * H, hst::triangle_area(k, n1, n2), 1e-12);
             }
         }
     }
@@ -319,7 +290,7 @@ TEST(HalfSpaceKernelStar, FarHalfNodesUseTheirMirrorOnOddGridsOnly) {
     EXPECT_EQ(mx, 0);
     EXPECT_EQ(my, 0);
     double a, ex, ey;
-    hat_from_cells(ke, a, ex, ey);
+    hst::hat_from_cells(ke, a, ex, ey);
     EXPECT_NEAR(am(1), a, 1e-13);
     EXPECT_NEAR(am(2), ex, 1e-13);
     EXPECT_NEAR(am(3), ey, 1e-13);
