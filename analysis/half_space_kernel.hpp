@@ -12,8 +12,9 @@ extern double ALEG, BLEG;
 // Edge data of the last field point given to AID, one value per reference vertex.
 extern rt::FArray<double, 3> AIDD, AIDS, AIDG;
 
-// Star of node K (or of its mirror node in the first quarter) as right triangles in GEO, PL1,
-// PL2; AM gets the integral of its hat shape and the first moments about x = 0 and y = 0.
+// Star of node K as right triangles in GEO, PL1, PL2; a node past the middle line of an odd
+// line count is described by its mirror node (MX, MY = 1). AM gets the integral of the hat
+// shape of the node described and its first moments about x = 0 and y = 0.
 void READY(int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& count, int& MX, int& MY);
 // Surface deflection W at (X, Y) under the pressure eta/BLEG on the right triangle of legs
 // ALEG, BLEG, in the triangle's local frame.

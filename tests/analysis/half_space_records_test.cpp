@@ -142,6 +142,33 @@ TEST_F(HalfSpaceRecords, RelativeDivisionPlacingLinesUniformlyGivesTheUniformRec
     }
 }
 
+// Row by row, the own record (first quarter, then mirrored rows) equals the record towards a
+// slab of another type lying on the same place, which computes every row from its star.
+TEST_F(HalfSpaceRecords, OwnRecordRowsEqualThoseComputedForEveryNode) {
+    open_work_files();
+    const std::vector<SlabDef> grids = {
+        {7, 5, 4.0, 3.0},
+        {6, 8, 3.0, 5.0},
+        {8, 7, 4.5, 3.0, 0, 0, 1, graded(8), graded(7)},
+    };
+    for (const SlabDef& g : grids) {
+        SlabDef twin = g;
+        twin.type = 2;
+        hst::load_field({g, twin});
+        ZAPIS();
+        hst::load_slab(1, g);
+        POLPRS(1);
+        const hst::Record own = hst::read_record(37, slabs.ISZAP(1, 1, 1));
+        const hst::Record each = hst::read_record(37, slabs.ISZAP(1, 2, 1));
+        const int iuz = g.nx * g.ny;
+        double scale = 0.0;
+        for (int i = 1; i <= iuz; ++i) scale = std::max(scale, own(i, i));
+        for (int i = 1; i <= iuz; ++i)
+            for (int n = 1; n <= iuz; ++n)
+                ASSERT_NEAR(own(i, n), each(i, n), 1e-12 * scale) << g.nx << "x" << g.ny << " (" << i << ", " << n << ")";
+    }
+}
+
 // Every record of a field of unequal slabs (grid sizes, odd and even counts, uniform and
 // relative division): summed over the loaded slab's hats, it is the settlement of the receiving
 // slab's nodes under a uniform pressure on the loaded slab.
