@@ -62,21 +62,35 @@ Items make_items(const A&... a) {
     return it;
 }
 
+namespace detail {
+// One table of values reused by the writes below, so that a warm write allocates nothing.
+// The arguments of a write are all evaluated before it fills the table.
+Items& scratch_items();
+template <typename... A>
+const Items& fill_scratch(const A&... a) {
+    Items& it = scratch_items();
+    it.clear();
+    (it.add(a), ...);
+    return it;
+}
+}  // namespace detail
+
 // --- formatted write ---
 // The lines a write with this layout produces (each format is parsed once and cached).
+// A malformed layout, or one that would repeat texts, moves or line ends without end, ends
+// the run with an rt::Failure; a value of the wrong kind for its field (a text for I) is a
+// fault of the caller: an assertion in debug builds, asterisks in release builds.
 std::vector<std::string> format_lines(std::string_view fmt, const Items& items);
 void write_fmt_items(int unit, std::string_view fmt, const Items& items);
 template <typename... A>
 void write_fmt(int unit, std::string_view fmt, const A&... a) {
-    write_fmt_items(unit, fmt, make_items(a...));
+    write_fmt_items(unit, fmt, detail::fill_scratch(a...));
 }
 // Internal write: the first record of the write, blank-padded or cut to len characters.
+std::string write_internal_items(int len, std::string_view fmt, const Items& items);
 template <typename... A>
 std::string write_internal(int len, std::string_view fmt, const A&... a) {
-    std::vector<std::string> lines = format_lines(fmt, make_items(a...));
-    std::string s = lines.empty() ? std::string() : lines.front();
-    s.resize(std::size_t(len), ' ');
-    return s;
+    return write_internal_items(len, fmt, detail::fill_scratch(a...));
 }
 
 // --- free-format (list-directed) write ---
@@ -84,12 +98,12 @@ std::vector<std::string> list_lines(const Items& items);
 void write_list_items(int unit, const Items& items);
 template <typename... A>
 void write_list(int unit, const A&... a) {
-    write_list_items(unit, make_items(a...));
+    write_list_items(unit, detail::fill_scratch(a...));
 }
 // A progress line on the console.
 template <typename... A>
 void console(const A&... a) {
-    write_list_items(kConsole, make_items(a...));
+    write_list_items(kConsole, detail::fill_scratch(a...));
 }
 
 // --- fixed-column read ---

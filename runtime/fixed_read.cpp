@@ -1,0 +1,321 @@
+// Fixed-column reads: fields taken by column from one line, more lines when the layout has
+// fewer fields than the read has targets.
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/format_parse.hpp"
+
+namespace rt {
+
+namespace {
+
+using fmt::Layout;
+using fmt::Op;
+using fmt::Step;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// An integer field: blanks ignored, an optional sign first, digits; all blank is 0.
+bool parse_int(std::string_view f, int& out) {
+    bool neg = false, started = false, digits = false;
+    long long v = 0;
+    for (char c : f) {
+        if (c == ' ') continue;
+        if ((c == '+' || c == '-') && !started) {
+            neg = c == '-';
+            started = true;
+            continue;
+        }
+        if (!is_digit(c)) return false;
+        started = digits = true;
+        v = v * 10 + (c - '0');
+        if (v > -(long long)INT_MIN) return false;
+    }
+    if (!digits) {
+        if (started) return false;  // a sign alone
+        out = 0;
+        return true;
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX) return false;
+    out = int(v);
+    return true;
+}
+
+// The significant digits of a real field, then its decimal exponent, for strtod.
+char g_number[fmt::kMaxNumber + 32];
+
+// A real field: [sign] digits [. digits] [exponent], blanks ignored, all blank is 0. Without a
+// decimal point the last d digits are decimals. The exponent is E, D, e or d with an optional
+// sign, or a sign alone ("1.5+3"). A value beyond the range of a double is unreadable.
+bool parse_real(std::string_view f, int d, double& out) {
+    bool neg = false, started = false, point = false, mant_digits = false;
+    bool in_exp = false, exp_signed = false, exp_digits = false, exp_neg = false;
+    long long frac = 0, ex = 0;
+    int nd = 0;
+    for (char c : f) {
+        if (c == ' ') continue;
+        if (!in_exp) {
+            if (is_digit(c)) {
+                started = mant_digits = true;
+                if (point) ++frac;
+                if (nd > 0 || c != '0') g_number[nd++] = c;
+            } else if (c == '.') {
+                if (point) return false;
+                started = point = true;
+            } else if (c == '+' || c == '-') {
+                if (!started) {
+                    neg = c == '-';
+                    started = true;
+                } else {
+                    if (!mant_digits) return false;
+                    in_exp = exp_signed = true;
+                    exp_neg = c == '-';
+                }
+            } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+                if (!mant_digits) return false;
+                in_exp = true;
+            } else {
+                return false;
+            }
+        } else if (is_digit(c)) {
+            exp_digits = true;
+            ex = std::min(ex * 10 + (c - '0'), 100000000LL);
+        } else if ((c == '+' || c == '-') && !exp_signed && !exp_digits) {
+            exp_signed = true;
+            exp_neg = c == '-';
+        } else {
+            return false;
+        }
+    }
+    if (!started) {
+        out = 0.0;
+        return true;
+    }
+    if (!mant_digits || (in_exp && !exp_digits)) return false;
+    if (nd == 0) {
+        out = neg ? -0.0 : 0.0;
+        return true;
+    }
+    const long long scale = (exp_neg ? -ex : ex) - (point ? frac : d);
+    g_number[nd] = 'e';
+    char* end = std::to_chars(g_number + nd + 1, g_number + sizeof g_number - 1, scale).ptr;
+    *end = '\0';
+    const double v = std::strtod(g_number, nullptr);
+    if (std::isinf(v)) return false;
+    out = neg ? -v : v;
+    return true;
+}
+
+// Where a read stopped on an unreadable field.
+struct BadField {
+    const Step* step = nullptr;
+    std::size_t col = 0;  // first column, 0-based
+    std::string field, line;
+};
+
+// Reads one field of step s at column pos of cur into t; false when it is unreadable.
+bool read_field(const Step& s, std::string_view cur, std::size_t& pos, const Target& t) {
+    const std::string_view rest = pos < cur.size() ? cur.substr(pos) : std::string_view();
+    if (s.op == Op::Alpha) {
+        if (t.kind != Target::Text) {
+            assert(!"a number target for a text field");
+            return false;
+        }
+        std::string& out = *static_cast<std::string*>(t.p);
+        if (s.w == 0) {
+            out.assign(rest);
+            pos = std::max(pos, cur.size());
+        } else {
+            out.assign(rest.substr(0, std::size_t(s.w)));
+            out.resize(std::size_t(s.w), ' ');
+            pos += std::size_t(s.w);
+        }
+        return true;
+    }
+    const std::string_view f = rest.substr(0, std::size_t(s.w));
+    pos += std::size_t(s.w);
+    if (s.op == Op::Int) {
+        if (t.kind != Target::Int) {
+            assert(!"a target of the wrong kind for an integer field");
+            return false;
+        }
+        return parse_int(f, *static_cast<int*>(t.p));
+    }
+    if (t.kind != Target::Real8) {
+        assert(!"a target of the wrong kind for a real field");
+        return false;
+    }
+    return parse_real(f, s.d, *static_cast<double*>(t.p));
+}
+
+// Carries out one read; next(cur) supplies the next line and returns false at the end.
+template <class Next>
+ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets, Next&& next, BadField& bad) {
+    const Layout& L = fmt::layout(fmtext);
+    std::string_view cur;
+    if (!next(cur)) return ReadStatus::End;
+    std::size_t pos = 0, k = 0, pc = 0;
+    long long work = 0;
+    struct Frame {
+        std::size_t begin;
+        int left;
+    } stack[fmt::kMaxDepth + 1];
+    int sp = 0;
+    const std::size_t nsteps = L.steps.size();
+    for (;;) {
+        if (work > fmt::kWorkLimit) fmt::runaway(fmtext);
+        if (pc == nsteps) {
+            if (k >= targets.size()) return ReadStatus::Ok;
+            if (!L.revert_has_data) {
+                assert(!"targets left over for a layout without fields to fill them");
+                return ReadStatus::Ok;
+            }
+            if (!next(cur)) return ReadStatus::End;
+            pos = 0;
+            work += 64;
+            pc = std::size_t(L.revert);
+            sp = 0;
+            continue;
+        }
+        const Step& s = L.steps[pc];
+        switch (s.op) {
+        case Op::GroupBegin:
+            stack[sp++] = Frame{pc, s.count};
+            ++work;
+            ++pc;
+            break;
+        case Op::GroupEnd:
+            ++work;
+            if (--stack[sp - 1].left > 0) {
+                pc = stack[sp - 1].begin + 1;
+            } else {
+                --sp;
+                ++pc;
+            }
+            break;
+        case Op::Text:
+            fmt::layout_error(fmtext, "a quoted text in a read layout");
+        case Op::Skip:
+            pos += std::size_t(s.w);
+            work += 1 + s.w;
+            ++pc;
+            break;
+        case Op::Slash:
+            for (int r = 0; r < s.count; ++r) {
+                if (!next(cur)) return ReadStatus::End;
+                pos = 0;
+                work += 64;
+            }
+            ++pc;
+            break;
+        default:
+            for (int r = 0; r < s.count; ++r) {
+                if (k >= targets.size()) return ReadStatus::Ok;
+                const std::size_t at = pos;
+                if (!read_field(s, cur, pos, targets[k])) {
+                    bad.step = &s;
+                    bad.col = at;
+                    const std::size_t w = s.w > 0 ? std::size_t(s.w) : cur.size();
+                    bad.field = at < cur.size() ? std::string(cur.substr(at, w)) : std::string();
+                    bad.line = std::string(cur);
+                    return ReadStatus::Error;
+                }
+                ++k;
+            }
+            ++pc;
+        }
+    }
+}
+
+// Text for a message: control and non-ASCII bytes escaped, long texts cut.
+std::string shown(std::string_view s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    const std::size_t n = std::min<std::size_t>(s.size(), 80);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = (unsigned char)s[i];
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c >= 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    if (s.size() > n) out += "...";
+    return out;
+}
+
+std::string describe(const Step& s) {
+    switch (s.op) {
+    case Op::Int:
+        return "I" + std::to_string(s.w);
+    case Op::Alpha:
+        return s.w > 0 ? "A" + std::to_string(s.w) : "A";
+    default:
+        return std::string(1, s.letter) + std::to_string(s.w) + "." + std::to_string(s.d);
+    }
+}
+
+std::string unreadable(const BadField& b) {
+    std::string cols = std::to_string(b.col + 1);
+    if (b.step->w > 1) cols += "-" + std::to_string(b.col + std::size_t(b.step->w));
+    return "unreadable field \"" + shown(b.field) + "\" (" + describe(*b.step) + ", column" +
+           (b.step->w > 1 ? "s " : " ") + cols + ") in the line \"" + shown(b.line) + "\"";
+}
+
+ReadStatus read_unit(int unit, std::string_view fmt, const Targets& t, BadField& bad) {
+    static std::string buf;
+    return run_read(fmt, t.list(),
+                    [&](std::string_view& cur) {
+                        if (!read_line(unit, buf)) return false;
+                        cur = buf;
+                        return true;
+                    },
+                    bad);
+}
+
+}  // namespace
+
+void read_fmt_targets(int unit, std::string_view fmt, const Targets& t) {
+    BadField bad;
+    switch (read_unit(unit, fmt, t, bad)) {
+    case ReadStatus::Ok:
+        return;
+    case ReadStatus::End:
+        io_error(unit, "end of file");
+    case ReadStatus::Error:
+        io_error(unit, unreadable(bad));
+    }
+}
+
+ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets& t) {
+    BadField bad;
+    return read_unit(unit, fmt, t, bad);
+}
+
+bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t) {
+    BadField bad;
+    bool used = false;
+    const ReadStatus st = run_read(fmt, t.list(),
+                                   [&](std::string_view& cur) {
+                                       if (used) return false;
+                                       used = true;
+                                       cur = text;
+                                       return true;
+                                   },
+                                   bad);
+    return st == ReadStatus::Ok;
+}
+
+}  // namespace rt
