@@ -273,7 +273,7 @@ TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
                     for (int v = 0; v < 3; ++v) {
                         const double got = fortran_real(l.substr(11 + 15 * v, 15));
                         const double expect = rec == 1 ? own(node, 25 + 1 + v) : 0.0;
-                        EXPECT_NEAR(got, expect, 1e-6 * std::fabs(expect)) << l;
+                        EXPECT_NEAR(got, expect, 5.01e-6 * std::fabs(expect)) << l;  // six digits
                     }
                 }
 

@@ -4,10 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"
 #include "runtime/units.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace hst {
 
@@ -136,24 +134,17 @@ inline Record read_record(int unit, int rec) {
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "halfspace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
         slab.E0 = 30.0;
         slab.NU0 = 0.35;
     }
     void TearDown() override {
-        for (int unit : {4, 9, 37, 38, 50}) rt::close(unit);
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        for (int unit : {4, 9, 37, 50}) rt::close(unit);
     }
     void open_work_files() {
         rt::open(4, "report.txt");
         rt::open(37, "hsflex.bin", rt::Form::Unformatted, rt::Access::Direct, kRecl);
     }
-    std::filesystem::path old_, dir_;
+    TempFolder folder_;
 };
 
 }  // namespace hst
