@@ -14,9 +14,11 @@
 #include "analysis/contact.hpp"
 #include "analysis/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
+#include "analysis/half_space_records.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"
+#include "analysis/slab_interaction.hpp"
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
@@ -113,7 +115,7 @@ protected:
         rt::open(50, "contsol", rt::Form::Unformatted, rt::Access::Direct, 3600);
     }
     void TearDown() override {
-        for (int u : {4, 10, 27, 37, 50}) rt::close(u);
+        for (int u : {4, 9, 10, 27, 37, 50}) rt::close(u);
     }
 
     // Rigid plate (no elastic deflection at all) on independent springs of flexibility 1/k.
@@ -170,6 +172,33 @@ protected:
             rt::write_direct(27, r, REC.data(), sizeof(REC));
         }
         rt::write_direct(37, 1, F.data(), sizeof(F));
+    }
+
+    // Rigid plate (no elastic deflection) on the elastic half-space: the slab's own record
+    // computed by the half-space routines and read back for the checks.
+    void rigid_on_half_space(int IS, double e0, double nu0) {
+        const int N = slab.IUZ, K = joints.NEDGN(IS);
+        for (int k = 1; k <= N; ++k) {
+            slabs.XYS(IS, 1, k) = slab.XY(1, k);
+            slabs.XYS(IS, 2, k) = slab.XY(2, k);
+        }
+        slabs.NXS(IS) = slab.NX;
+        slabs.NYS(IS) = slab.NY;
+        slabs.XY0(IS, 1) = slabs.XY0(IS, 2) = 0.0;
+        slabs.IDTYP(IS) = 1;
+        run.NDES = IS;  // slabs before IS: same type, far away
+        for (int j = 1; j < IS; ++j) {
+            slabs.IDTYP(j) = 1;
+            slabs.XY0(j, 1) = 1000.0 * j;
+        }
+        slab.E0 = e0;
+        slab.NU0 = nu0;
+        ZAPIS();
+        POLPRS(IS);
+        rt::read_direct(37, slabs.ISZAP(IS, IS, 1), F.data(), sizeof(F));
+        WREC.fill(0.0);
+        REC.fill(0.0);
+        for (int r = 1; r <= N + 1 + K; ++r) rt::write_direct(27, r, REC.data(), sizeof(REC));
     }
 
     void solve(int IS, int IJOINT = 0) {
@@ -540,6 +569,75 @@ TEST_F(Contact, CurlingEntersFromTheThresholdOn) {
         EXPECT_NEAR(SOL(N + 1), W0, 1e-15);
         for (int m = 1; m <= N; ++m) EXPECT_NEAR(SOL(m), -100.0 * (W0 + slab.WT(m)), 1e-12) << m;
     }
+}
+
+// --- rigid plate on the elastic half-space ---
+
+// A rigid square plate under a uniform load settles without tilting; the half-space answers
+// with the rigid-punch pressure, concentrated at the edges and most of all at the corners,
+// symmetric and balancing the load; the plate settles a little less than the mean settlement
+// of the same load spread uniformly.
+TEST_F(Contact, RigidPlateOnTheHalfSpacePressesHardestAtItsEdges) {
+    make_slab(1, 11, 11, 4.0, 4.0);
+    const int N = slab.IUZ;
+    const double q = 0.05, e0 = 100.0, nu0 = 0.3;
+    loads.IDRUH = 0;
+    loads.Q = loads.Q0 = q;
+    rigid_on_half_space(1, e0, nu0);
+    solve(1);
+    check_contact(1, q * 16.0, 0.0, 0.0);
+    EXPECT_NEAR(SOL(N + 2), 0.0, 1e-12 * SOL(N + 1));
+    EXPECT_NEAR(SOL(N + 3), 0.0, 1e-12 * SOL(N + 1));
+    for (int m = 1; m <= N; ++m)
+        for (auto [mx, my] : {std::pair{true, false}, {false, true}, {true, true}})
+            EXPECT_NEAR(SOL(m), SOL(mirror(m, mx, my)), 1e-9 * q) << m;
+    // Every edge node presses harder than any interior node, the corners hardest; the centre
+    // carries less than the mean pressure. (Next to a corner the point-collocated model gives a
+    // slight tension, so that node is released: pressure shapes one element wide cannot follow
+    // the singular corner pressure more closely.)
+    double edge_min = 1e300, inner_max = 0.0;
+    for (int m = 1; m <= N; ++m) {
+        const bool edge = ICIF(m, 1) == 1 || ICIF(m, 1) == 11 || ICIF(m, 2) == 1 || ICIF(m, 2) == 11;
+        if (edge) {
+            EXPECT_EQ(slabs.ICS(1, m), 1) << m;
+            edge_min = std::fmin(edge_min, -SOL(m));
+            if (m != 1 && m != 11 && m != 111 && m != 121) {
+                EXPECT_LT(-SOL(m), -SOL(1)) << m;
+            }
+        } else {
+            inner_max = std::fmax(inner_max, -SOL(m));
+        }
+    }
+    EXPECT_GT(edge_min, 2.0 * inner_max);
+    EXPECT_LT(-SOL(61), q);
+    // Mean settlement of the uniform load, from the closed form of a loaded rectangle.
+    double mean = 0.0, area = 0.0;
+    for (int m = 1; m <= N; ++m) {
+        const double x = slab.XY(1, m), y = slab.XY(2, m);
+        auto c = [](double a, double b) {
+            const double d = std::hypot(a, b);
+            return (a == 0.0 || b == 0.0) ? 0.0 : a * std::log((b + d) / a) + b * std::log((a + d) / b);
+        };
+        // Integral of 1/r over the square seen from (x, y): four corner rectangles.
+        const double s = c(x, y) + c(4 - x, y) + c(x, 4 - y) + c(4 - x, 4 - y);
+        mean += A(m) * q * (1 - nu0 * nu0) / (PI * e0) * s;
+        area += A(m);
+    }
+    mean /= area;
+    EXPECT_LT(SOL(N + 1), mean);
+    EXPECT_GT(SOL(N + 1), 0.85 * mean);
+}
+
+// Lifting off the elastic half-space: a load far off centre releases the far side, and the
+// released nodes stay above the settled subgrade surface.
+TEST_F(Contact, RigidPlateOnTheHalfSpaceLiftsOffUnderAnOffCentreLoad) {
+    make_slab(1, 9, 7, 4.0, 3.0);
+    loads.IDRUH = 1;
+    loads.QUZ(55) = 1.0;  // column 8, row 6: (3.5, 0.5)
+    rigid_on_half_space(1, 100.0, 0.3);
+    solve(1);
+    EXPECT_GT(check_contact(1, 1.0, 1.0 * (3.5 - 2.0), 1.0 * (0.5 - 1.5)), 0);
+    EXPECT_EQ(slabs.ICS(1, 1), 0);  // corner (0, 3) lifts
 }
 
 // --- flexible plate: every contact condition, symmetry, edge values ---
