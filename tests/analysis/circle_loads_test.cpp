@@ -293,12 +293,14 @@ std::vector<std::string> file_lines(const std::string& name) {
 // nodes, grid lines and diagonals and vertices fall on circles.
 TEST_F(CircleLoads, EveryTriangleTakesItsExactShareOfRandomCircles) {
     std::mt19937_64 rng(20240611);
-    std::uniform_real_distribution<double> ux(-0.6, 3.6), uy(-0.6, 2.6), ur(0.02, 1.6), uq(0.5, 2.0);
+    // radii spread evenly on a log scale: small circles near vertices are the hard cases
+    std::uniform_real_distribution<double> ux(-0.6, 3.6), uy(-0.6, 2.6), ulogr(std::log(0.02), std::log(1.6)),
+        uq(0.5, 2.0);
     std::uniform_int_distribution<int> lx(-5, 29), ly(-5, 21), lr(1, 12);
     for (int n = 0; n < 2000; ++n) {
         Circle c;
         if (n % 2 == 0) {
-            c = {ux(rng), uy(rng), ur(rng), uq(rng)};
+            c = {ux(rng), uy(rng), std::exp(ulogr(rng)), uq(rng)};
         } else {
             c = {0.125 * lx(rng), 0.125 * ly(rng), 0.125 * lr(rng), uq(rng)};
         }
