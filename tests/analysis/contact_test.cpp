@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "analysis/contact.hpp"
+#include "analysis/circle_loads.hpp"
 #include "analysis/edge_nodes.hpp"
+#include "analysis/element_resultants.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/half_space_records.hpp"
 #include "analysis/load_tables.hpp"
+#include "analysis/plate_triangle.hpp"
+#include "analysis/quadrilateral_loads.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_interaction.hpp"
@@ -442,6 +446,66 @@ TEST(Resultant, RectangleCountsTheElementsTheAssemblyLoads) {
     EXPECT_DOUBLE_EQ(R(1), 3.0 * 0.5);
     EXPECT_DOUBLE_EQ(R(2), 1.5 * (1.0 / 3.0 - 2.0));
     EXPECT_DOUBLE_EQ(R(3), 1.5 * (1.0 / 3.0 - 2.0));
+}
+
+// Wheels distributed onto the mesh count with exactly their area over the slab: a wheel wholly
+// inside, one overhanging side 1 (only its segment over the slab), and the self-weight circle;
+// the same through the vertex forces and through the consistent nodal loads.
+TEST(Resultant, DistributedWheelsCountWithTheirAreaOverTheSlab) {
+    TempFolder tmp;
+    const double r1 = 0.4, q1 = 0.7;             // inside, centre (3.3, 1.2)
+    const double r2 = 0.3, d = 0.1, q2 = 0.9;    // centre (-0.1, 2.1), outside side 1 by d
+    const double q3 = 0.005;                     // self-weight
+    const double seg = r2 * r2 * std::acos(d / r2) - d * std::sqrt(r2 * r2 - d * d);
+    const double seg_x = -d + 2.0 / 3.0 * std::pow(r2 * r2 - d * d, 1.5) / seg;
+    const double f1 = PI * r1 * r1 * q1, f2 = seg * q2, f3 = 5.0 * 4.0 * q3;
+    for (int inod : {0, 1}) {
+        make_slab(1, 11, 9, 5.0, 4.0);
+        slab.IPRINT = 0;
+        loads.ELQ.fill(0.0);
+        loads.IDRUH = 2;
+        loads.INOD = inod;
+        loads.NLOAD = 3;
+        const double circ[3][4] = {{3.3, 1.2, r1, q1}, {-d, 2.1, r2, q2}, {2.5, 2.0, 10.0, q3}};
+        for (int i = 1; i <= 3; ++i)
+            for (int c = 1; c <= 4; ++c) loads.CIRC(c, i) = circ[i - 1][c - 1];
+        LOADN();
+        rt::close(8);
+        if (inod == 1) {
+            AINV = AINV_EXACT;
+            scale_plate_table();
+            plate_integral_tables();
+            NOADL(MEXP);
+            ASSERT_EQ(loads.INOD, 1);
+        }
+        FArray<double, 3> R;
+        RESULT(R, 1);
+        const double tol = 1e-9 * (f1 + f2 + f3);
+        EXPECT_NEAR(R(1), f1 + f2 + f3, tol) << inod;
+        EXPECT_NEAR(R(2), f1 * (3.3 - 2.5) + f2 * (seg_x - 2.5), tol) << inod;
+        EXPECT_NEAR(R(3), f1 * (1.2 - 2.0) + f2 * (2.1 - 2.0), tol) << inod;
+    }
+}
+
+TEST(Resultant, QuadrilateralOverhangingAnEdgeCountsWithItsPartOverTheSlab) {
+    TempFolder tmp;
+    make_slab(1, 11, 9, 5.0, 4.0);
+    loads.ELQ.fill(0.0);
+    loads.IDRUH = 4;
+    loads.NLOAD = 1;
+    const double xq[4] = {-0.3, 1.2, 1.2, -0.3}, yq[4] = {0.7, 0.7, 1.6, 1.6};
+    for (int n = 1; n <= 4; ++n) {
+        loads.XQ(n, 1) = xq[n - 1];
+        loads.YQ(n, 1) = yq[n - 1];
+    }
+    loads.QQ(1) = 2.0;
+    LOADOB();
+    FArray<double, 3> R;
+    RESULT(R, 1);
+    const double f = 2.0 * 1.2 * 0.9;  // x from 0 to 1.2, y from 0.7 to 1.6
+    EXPECT_NEAR(R(1), f, 1e-12);
+    EXPECT_NEAR(R(2), f * (0.6 - 2.5), 1e-12);
+    EXPECT_NEAR(R(3), f * (1.15 - 2.0), 1e-12);
 }
 
 // --- the pass logic ---
