@@ -222,17 +222,19 @@ void solve_columns(int c0, int nns) {
 }
 
 // Writes the eliminated blocks to "xs15" (and SLABFACT on the full path) and the reduced
-// right-hand sides to "xs16", in the record layouts of the scratch files.
+// right-hand sides to "xs16", in the record layouts of the scratch files. The direct files are
+// written from their last record down, so each is extended once.
 void write_blocks(int nns, int ncol, bool full) {
-    if (full) rt::rewind(kSlabFact);
-    for (int b = 1; b <= nns; ++b) {
+    auto block_rows = [](int b) {
+        for (int i = 1; i <= 6; ++i) {
+            const double* row = KR[6 * (b - 1) + i - 1];
+            for (int j = 1; j <= kRow; ++j) KBREC(i, j) = row[j - 1];
+        }
+    };
+    for (int b = nns; b >= 1; --b) {
         if (full) {
-            for (int i = 1; i <= 6; ++i) {
-                const double* row = KR[6 * (b - 1) + i - 1];
-                for (int j = 1; j <= kRow; ++j) KBREC(i, j) = row[j - 1];
-            }
+            block_rows(b);
             rt::write_direct(kXs15, b, KBREC.data(), sizeof(KBREC.data_));
-            rt::write_sequential(kSlabFact, KBREC.data(), sizeof(KBREC.data_));
         }
         for (int i = 1; i <= 6; ++i) {
             const double* row = RHS[6 * (b - 1) + i - 1];
@@ -240,6 +242,12 @@ void write_blocks(int nns, int ncol, bool full) {
             for (int c = ncol + 1; c <= MXRHS; ++c) PXREC(i, c) = 0.0;
         }
         rt::write_direct(kXs16, b, PXREC.data(), sizeof(PXREC.data_));
+    }
+    if (!full) return;
+    rt::rewind(kSlabFact);
+    for (int b = 1; b <= nns; ++b) {
+        block_rows(b);
+        rt::write_sequential(kSlabFact, KBREC.data(), sizeof(KBREC.data_));
     }
 }
 
@@ -288,7 +296,7 @@ void edge_coefficients(int IDES, int m, const double* x) {
 }
 
 // Reuse path: the stored unit-load solutions (records 2..NCOL of SLABSOL) go to "xs17" as they
-// are; record 1 is solved anew.
+// are, the last first; record 1 is solved anew.
 void copy_stored_solutions(int IDES, int nns, int ncol) {
     const long long have = rt::direct_record_count(kSlabSol);
     if (have < ncol)
@@ -296,7 +304,7 @@ void copy_stored_solutions(int IDES, int nns, int ncol) {
                       "\" (unit 27) hold " + std::to_string(have) + " records, but this slab has " + std::to_string(ncol) +
                       " load cases; IRES >= 1 needs the solutions of an earlier run of the same slab");
     double* x = XREC[0];
-    for (int c = 2; c <= ncol; ++c) {
+    for (int c = ncol; c >= 2; --c) {
         rt::read_direct(kSlabSol, c, x, sizeof(double) * lim::MXSOL);
         rt::write_direct(kXs17, c, x, sizeof(double) * lim::MXSOL);
         if (c > nns + 1) edge_coefficients(IDES, c - nns - 1, x);
@@ -393,19 +401,27 @@ void ZOSTAV(int IDES) {
         solve_columns<1>(0, nns);
     }
 
-    // Solution records, gathered a group of columns at a time.
-    for (int c0 = 0; c0 < nload; c0 += kGroup) {
-        const int g = std::min(kGroup, nload - c0);
+    // Solution records, gathered a group of columns at a time; the last record goes first so
+    // that "xs17" and SLABSOL are extended once.
+    auto gather = [neq, nns](int c0, int g) {
         for (int e = 0; e < neq; ++e) {
             const double* row = &XS[e][c0];
             for (int k = 0; k < g; ++k) XREC[k][e] = row[k];
         }
         for (int k = 0; k < g; ++k) {
-            double* x = XREC[k];
-            for (int e = neq; e < lim::MXSOL; ++e) x[e] = 0.0;
-            free_edges(x, nns);
-            put_solution(IDES, c0 + k + 1, x, nns);
+            for (int e = neq; e < lim::MXSOL; ++e) XREC[k][e] = 0.0;
+            free_edges(XREC[k], nns);
         }
+    };
+    if (nload > 1) {
+        gather(nload - 1, 1);
+        rt::write_direct(kXs17, nload, XREC[0], sizeof(double) * lim::MXSOL);
+        rt::write_direct(kSlabSol, nload, XREC[0], sizeof(double) * lim::MXSOL);
+    }
+    for (int c0 = 0; c0 < nload; c0 += kGroup) {
+        const int g = std::min(kGroup, nload - c0);
+        gather(c0, g);
+        for (int k = 0; k < g; ++k) put_solution(IDES, c0 + k + 1, XREC[k], nns);
     }
 
     EDGEINF(IDES);
