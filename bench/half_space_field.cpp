@@ -1,0 +1,79 @@
+// Times the half-space flexibility records of a 3 x 3 field of equal 21 x 21 slabs: the record
+// assignment and every slab's records written to a temporary HSFLEX.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "analysis/grid_mesh.hpp"
+#include "analysis/half_space_records.hpp"
+#include "analysis/run_settings.hpp"
+#include "analysis/slab_interaction.hpp"
+#include "analysis/slab_model.hpp"
+#include "analysis/slab_tables.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+constexpr double kLx = 5.0, kLy = 4.0;
+
+// Slab is of the field as the current slab: a uniform 21 x 21 grid, its origin and type.
+void set_slab(int is) {
+    slab.NX = slab.NY = 21;
+    slab.LX = kLx;
+    slab.LY = kLy;
+    slab.INEROV = 0;
+    slab.IPRINT = 0;
+    slab.ISYM(1) = slab.ISYM(2) = 0;
+    convert_star_offsets();
+    TRIG();
+    for (int k = 1; k <= slab.IUZ; ++k) {
+        slabs.XYS(is, 1, k) = slab.XY(1, k);
+        slabs.XYS(is, 2, k) = slab.XY(2, k);
+    }
+    slabs.NXS(is) = slab.NX;
+    slabs.NYS(is) = slab.NY;
+    slabs.XY0(is, 1) = kLx * ((is - 1) % 3);
+    slabs.XY0(is, 2) = kLy * ((is - 1) / 3);
+    slabs.IDTYP(is) = 1;
+}
+
+void body() {
+    slab.E0 = 120.0;
+    slab.NU0 = 0.35;
+    run.NDES = 9;
+    for (int is = 1; is <= 9; ++is) set_slab(is);
+
+    rt::open(4, "report.txt");
+    rt::open(37, "hsflex.bin", rt::Form::Unformatted, rt::Access::Direct, 1600000);
+    const auto t0 = std::chrono::steady_clock::now();
+    ZAPIS();
+    for (int is = 1; is <= 9; ++is) {
+        set_slab(is);
+        POLPRS(is);
+    }
+    rt::flush_all();
+    const auto t1 = std::chrono::steady_clock::now();
+    rt::close(37);
+    rt::close(4);
+    const double secs = std::chrono::duration<double>(t1 - t0).count();
+    std::printf("half_space_field: 3 x 3 slabs of 21 x 21 nodes, %d records computed for 81 pairs, %.3f s\n",
+                slabs.IZAP, secs);
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "half_space_field-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) return 1;
+    std::filesystem::current_path(tmpl);
+    rt::set_program_name("half_space_field");
+    const int status = rt::run_program(body);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(tmpl);
+    return status;
+}
