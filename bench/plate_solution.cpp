@@ -50,13 +50,7 @@ void bench_slab() {
     const double circ[2][4] = {{2.5, 2.0, 0.15, 0.7}, {2.5, 2.0, 5.0, 0.0048}};
     for (int i = 1; i <= 2; ++i)
         for (int k = 1; k <= 4; ++k) loads.CIRC(k, i) = circ[i - 1][k - 1];
-    try {
-        LOADN();
-    } catch (const rt::Failure&) {
-        // Without the circle distribution: the self-weight covers every element.
-        for (int e = 1; e <= 2 * (slab.NX - 1) * (slab.NY - 1); ++e) loads.LFLAG(e, 2) = 10;
-    }
-    rt::close(8);
+    LOADN();  // opens the load trace "load.dat" on unit 8, which the node equations continue
     slabs.IREA(1, 1) = 0;
     DEFEDGE(1);
 }
@@ -90,6 +84,7 @@ int main(int argc, char** argv) {
             rt::flush_all();
             elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             for (int u : {13, 15, 16, 17}) rt::close_delete(u);
+            rt::close(8);
         });
         if (r >= 0) seconds.push_back(elapsed);
     }
