@@ -40,6 +40,15 @@ void EDGECOEF(int IS, int A1, int A2, int A3, int A4, int B1, int B2, int B3, in
 
 void EDGEINF(int IS) {
     const int nx = slab.NX, ny = slab.NY;
+    // With an even number of lines the mesh and the supported centre node are not mirror
+    // images of themselves, so the mirrored coefficients would not belong to this plate: every
+    // coefficient is computed, and those computed stand.
+    if (nx % 2 == 0 || ny % 2 == 0) {
+        const int n = joints.NEDGN(IS);
+        for (int m = 1; m <= n; ++m)
+            for (int k = 1; k <= n; ++k) joints.EDGINF(IS, m, k) = joints.WEDGINFL(IS, m, k);
+        return;
+    }
     const int ny1 = ny + 1, nx1 = nx + 1;
     // Sources: the first half of side 1 with its images on sides 1 and 2.
     for (int p = 1; p <= ny1 / 2; ++p) {

@@ -56,7 +56,7 @@ TEST(EdgeNodes, ThreeByThreeGridTables) {
 // A coefficient field that depends only on mirror-invariant quantities comes back unchanged,
 // and every entry is written, on odd and even grids.
 TEST(EdgeNodes, CompletionKeepsASymmetricFieldAndFillsEveryEntry) {
-    for (auto [nx, ny] : {std::pair{3, 3}, {5, 4}, {4, 7}, {21, 21}, {20, 11}}) {
+    for (auto [nx, ny] : {std::pair{3, 3}, {5, 4}, {4, 7}, {21, 21}, {20, 11}, {7, 9}}) {
         make_grid(nx, ny, 5.0, 4.0);
         DEFEDGE(1);
         const int n = joints.NEDGN(1);
@@ -81,7 +81,7 @@ TEST(EdgeNodes, CompletionKeepsASymmetricFieldAndFillsEveryEntry) {
 
 // Whatever the computed coefficients, the completed matrix has both mirror symmetries.
 TEST(EdgeNodes, CompletedMatrixIsMirrorSymmetric) {
-    const int nx = 5, ny = 4;
+    const int nx = 5, ny = 7;
     make_grid(nx, ny, 5.0, 4.0);
     DEFEDGE(1);
     const int n = joints.NEDGN(1);
@@ -106,5 +106,19 @@ TEST(EdgeNodes, CompletedMatrixIsMirrorSymmetric) {
             EXPECT_EQ(joints.EDGINF(1, m, k), joints.EDGINF(1, mirror_x(m), mirror_x(k)));
             EXPECT_EQ(joints.EDGINF(1, m, k), joints.EDGINF(1, mirror_y(m), mirror_y(k)));
         }
+    }
+}
+
+// An even grid is no mirror image of itself: its computed coefficients stand as they are.
+TEST(EdgeNodes, EvenGridKeepsItsComputedCoefficients) {
+    for (auto [nx, ny] : {std::pair{4, 5}, {5, 6}, {20, 16}}) {
+        make_grid(nx, ny, 5.0, 4.0);
+        DEFEDGE(1);
+        const int n = joints.NEDGN(1);
+        for (int m = 1; m <= n; ++m)
+            for (int k = 1; k <= n; ++k) joints.WEDGINFL(1, m, k) = 1000.0 * m + k;
+        EDGEINF(1);
+        for (int m = 1; m <= n; ++m)
+            for (int k = 1; k <= n; ++k) ASSERT_EQ(joints.EDGINF(1, m, k), 1000.0 * m + k) << nx << "x" << ny;
     }
 }

@@ -1,0 +1,102 @@
+// Times the plate solution of one slab (DESKA: element stage, assembly, elimination and all load
+// columns) on the bench slab: 21 x 21 grid, 5 m x 4 m, 0.2 m, E 30000, NU 0.15, free edges, a
+// central wheel and the self-weight. Usage: plate_solution [runs] [reuse] (default 5 runs);
+// with "reuse" the timed runs solve the external load with the stored factor (IRES = 1) after
+// one full solution. Prints the median and the fastest wall time.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/circle_loads.hpp"
+#include "analysis/edge_nodes.hpp"
+#include "analysis/grid_mesh.hpp"
+#include "analysis/load_tables.hpp"
+#include "analysis/plate_triangle.hpp"
+#include "analysis/slab_model.hpp"
+#include "analysis/slab_tables.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+int ires = 0;
+
+void bench_slab() {
+    slab.LX = 5.0;
+    slab.LY = 4.0;
+    slab.H = 0.2;
+    slab.E = 30000.0;
+    slab.NU = 0.15;
+    slab.INEROV = 0;
+    slab.IOKR = 1;
+    slab.IPRINT = 0;
+    slab.IRES = ires;
+    slab.ISYM(1) = slab.ISYM(2) = 0;
+    slab.NX = 21;
+    slab.NY = 21;
+    convert_star_offsets();
+    TRIG();
+    OKRAJ();
+    loads = LoadTables{};
+    loads.IDRUH = 2;
+    loads.INOD = 0;
+    loads.NLOAD = 2;
+    const double circ[2][4] = {{2.5, 2.0, 0.15, 0.7}, {2.5, 2.0, 5.0, 0.0048}};
+    for (int i = 1; i <= 2; ++i)
+        for (int k = 1; k <= 4; ++k) loads.CIRC(k, i) = circ[i - 1][k - 1];
+    LOADN();  // opens the load trace "load.dat" on unit 8, which the node equations continue
+    slabs.IREA(1, 1) = 0;
+    DEFEDGE(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool reuse = argc > 2 && std::string(argv[2]) == "reuse";
+    const std::string dir = (std::filesystem::temp_directory_path() / "plate_solution.XXXXXX").string();
+    std::vector<char> pattern(dir.begin(), dir.end());
+    pattern.push_back('\0');
+    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.data()) != 0) return 1;
+
+    std::vector<double> seconds;
+    int status = rt::run_program([] {
+        AINV = AINV_EXACT;
+        scale_plate_table();
+    });
+    for (int r = reuse ? -1 : 0; r < runs && status == 0; ++r) {
+        ires = reuse && r >= 0 ? 1 : 0;
+        static double elapsed;
+        // each run as the driver sets a slab up: its files open, the scratch files deleted after
+        status = rt::run_program([] {
+            rt::open(25, "slab1.fac", rt::Form::Unformatted, rt::Access::Sequential);
+            rt::open(27, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
+            rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
+            bench_slab();
+            const auto t0 = std::chrono::steady_clock::now();
+            DESKA(1);
+            rt::flush_all();
+            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            for (int u : {13, 15, 16, 17}) rt::close_delete(u);
+            rt::close(8);
+        });
+        if (r >= 0) seconds.push_back(elapsed);
+    }
+    std::filesystem::remove_all(pattern.data());
+    if (status != 0) return status;
+    std::sort(seconds.begin(), seconds.end());
+    if (reuse)
+        std::printf("plate solution (DESKA) with the stored factor, 21 x 21 grid, external load only: median %.3f s, "
+                    "fastest %.3f s over %d runs\n",
+                    seconds[seconds.size() / 2], seconds.front(), runs);
+    else
+        std::printf("plate solution (DESKA), 21 x 21 grid, %d load columns: median %.3f s, fastest %.3f s over %d runs\n",
+                    441 + 1 + 84, seconds[seconds.size() / 2], seconds.front(), runs);
+    return 0;
+}

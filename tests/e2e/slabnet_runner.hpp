@@ -1,0 +1,134 @@
+// Runs slabnet as a whole process in a fresh folder and reads back what it leaves there.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/temp_folder.hpp"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;      // exit status of the process
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+// Copies every file of examples/<name> into the current folder.
+inline void copy_example(const std::string& name) {
+    for (const auto& e : fs::directory_iterator(fs::path(EXAMPLES_DIR) / name))
+        if (e.is_regular_file()) fs::copy_file(e.path(), fs::current_path() / e.path().filename(),
+                                               fs::copy_options::overwrite_existing);
+}
+
+// Runs slabnet in the current folder.
+inline Run run_slabnet() {
+    const std::string cmd = std::string("'") + SLABNET_EXE + "' > run.out 2> run.err";
+    const int raw = std::system(cmd.c_str());
+    Run r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file("run.out");
+    r.err = read_file("run.err");
+    return r;
+}
+
+// The lines of a text file without their CR LF ends.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        std::string l = text.substr(pos, nl - pos);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+// A number written in D or E exponent form (or fixed point).
+inline double number(const std::string& field) {
+    std::string s = field;
+    for (char& c : s)
+        if (c == 'D' || c == 'd') c = 'E';
+    // a three-digit exponent drops its letter: 0.100000+101
+    const std::size_t e = s.find_first_of("+-", s.find_first_not_of(" +-"));
+    if (s.find('E') == std::string::npos && e != std::string::npos) s.insert(e, "E");
+    return std::strtod(s.c_str(), nullptr);
+}
+
+// One node row of a result table: node, x, y and the values after them.
+struct NodeRow {
+    int node = 0;
+    double x = 0, y = 0;
+    std::vector<double> v;  // W, DW/DX, DW/DY, MX, MXY, MY, REAKCE [, W PODLOZI]
+};
+
+// The node rows of slab `slab`'s final result table in a report.
+inline std::vector<NodeRow> final_table(const std::vector<std::string>& report, int slab) {
+    std::vector<NodeRow> rows;
+    char title[64];
+    std::snprintf(title, sizeof title, "      PRAVOUHLE DESKY c. %2d  V KONTAKTU S PODLOZIM", slab);
+    std::size_t k = 0;
+    // the last table of that slab is the final one
+    std::size_t start = std::string::npos;
+    for (; k < report.size(); ++k)
+        if (report[k] == title) start = k;
+    if (start == std::string::npos) return rows;
+    for (k = start + 1; k < report.size(); ++k) {
+        const std::string& l = report[k];
+        if (l.find("EXTREMNI HODNOTY") != std::string::npos) break;
+        if (l.size() < 20 || l.find("UZEL") != std::string::npos) continue;
+        NodeRow r;
+        r.node = std::atoi(l.substr(1, 3).c_str());
+        r.x = std::atof(l.substr(6, 7).c_str());
+        r.y = std::atof(l.substr(13, 7).c_str());
+        for (std::size_t p = 21; p + 14 <= l.size(); p += 14) r.v.push_back(number(l.substr(p, 14)));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Value (i, j) of record `rec` of a HSFLEX file (441 x 445 doubles, first index fastest).
+inline double hsflex_entry(const std::string& file, int rec, int i, int j) {
+    std::ifstream in(file, std::ios::binary);
+    const long long off = (long long)(rec - 1) * 6400000LL + ((long long)(j - 1) * 441 + (i - 1)) * 8;
+    in.seekg(off);
+    double v = 0;
+    in.read(reinterpret_cast<char*>(&v), 8);
+    return v;
+}
+
+// Values 1..n of record `rec` of a direct file of `reclen_bytes` records.
+inline std::vector<double> direct_values(const std::string& file, int rec, long long reclen_bytes, int n) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg((long long)(rec - 1) * reclen_bytes);
+    std::vector<double> v(std::size_t(n));
+    in.read(reinterpret_cast<char*>(v.data()), std::streamsize(n * 8));
+    return v;
+}
+
+}  // namespace e2e
