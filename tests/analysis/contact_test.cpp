@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/block_solver.hpp"
 #include "analysis/contact.hpp"
 #include "analysis/circle_loads.hpp"
 #include "analysis/edge_nodes.hpp"
@@ -20,6 +21,7 @@
 #include "analysis/load_tables.hpp"
 #include "analysis/plate_triangle.hpp"
 #include "analysis/quadrilateral_loads.hpp"
+#include "analysis/result_tables.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_interaction.hpp"
@@ -119,7 +121,9 @@ protected:
         rt::open(50, "contsol", rt::Form::Unformatted, rt::Access::Direct, 3600);
     }
     void TearDown() override {
-        for (int u : {4, 9, 10, 27, 37, 50}) rt::close(u);
+        for (int u : {4, 8, 9, 10, 25, 27, 37, 50, 60}) rt::close(u);
+        for (int u : {13, 15, 16, 17}) rt::close_delete(u);
+        slab.TCOEF = slab.TGRAD = 0.0;
     }
 
     // Rigid plate (no elastic deflection at all) on independent springs of flexibility 1/k.
@@ -181,7 +185,15 @@ protected:
     // Rigid plate (no elastic deflection) on the elastic half-space: the slab's own record
     // computed by the half-space routines and read back for the checks.
     void rigid_on_half_space(int IS, double e0, double nu0) {
+        rigid_on_half_space_record(IS, e0, nu0);
         const int N = slab.IUZ, K = joints.NEDGN(IS);
+        WREC.fill(0.0);
+        REC.fill(0.0);
+        for (int r = 1; r <= N + 1 + K; ++r) rt::write_direct(27, r, REC.data(), sizeof(REC));
+    }
+    // The slab's own half-space record, computed and read back.
+    void rigid_on_half_space_record(int IS, double e0, double nu0) {
+        const int N = slab.IUZ;
         for (int k = 1; k <= N; ++k) {
             slabs.XYS(IS, 1, k) = slab.XY(1, k);
             slabs.XYS(IS, 2, k) = slab.XY(2, k);
@@ -200,9 +212,6 @@ protected:
         ZAPIS();
         POLPRS(IS);
         rt::read_direct(37, slabs.ISZAP(IS, IS, 1), F.data(), sizeof(F));
-        WREC.fill(0.0);
-        REC.fill(0.0);
-        for (int r = 1; r <= N + 1 + K; ++r) rt::write_direct(27, r, REC.data(), sizeof(REC));
     }
 
     void solve(int IS, int IJOINT = 0) {
@@ -702,6 +711,122 @@ TEST_F(Contact, RigidPlateOnTheHalfSpaceLiftsOffUnderAnOffCentreLoad) {
     solve(1);
     EXPECT_GT(check_contact(1, 1.0, 1.0 * (3.5 - 2.0), 1.0 * (0.5 - 1.5)), 0);
     EXPECT_EQ(slabs.ICS(1, 1), 0);  // corner (0, 3) lifts
+}
+
+// --- the real plate on the elastic half-space ---
+
+namespace {
+
+// Free concrete slab 5 by 4 on a 11 by 9 grid over the elastic half-space: distributes the
+// circles in CIRC, solves the plate and computes the half-space record, as the set-up does.
+void real_slab_on_half_space() {
+    const int N = slab.IUZ;
+    slab.E = 3.0e4;
+    slab.H = 0.2;
+    slab.NU = 0.15;
+    slab.IOKR = 1;
+    OKRAJ();
+    slabs.IREA(1, 1) = 0;
+    loads.ELQ.fill(0.0);
+    loads.IDRUH = 2;
+    loads.INOD = 0;
+    LOADN();
+    rt::close(8);
+    AINV = AINV_EXACT;
+    scale_plate_table();
+    rt::open(25, "slab.fac", rt::Form::Unformatted, rt::Access::Sequential);
+    rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
+    plate_element_stage();
+    ZOSTAV(1);
+    for (int u : {13, 15, 16, 17}) rt::close_delete(u);
+    for (int r = 1; r <= N + 1 + joints.NEDGN(1); ++r) {
+        rt::read_direct(27, r, REC.data(), sizeof(REC));
+        for (int m = 1; m <= N; ++m) WREC(r, m) = REC(6 * m - 5);
+    }
+}
+
+}  // namespace
+
+// A wheel overhanging side 1 with the self-weight: the contact stresses carry the load that
+// is on the slab, the slab lies on the subgrade where in contact, and the superposed plate
+// solution is still at the grid centre node, whose modified diagonals therefore carry nothing:
+// every plate equation holds, those three rows included.
+TEST_F(Contact, OverhangingWheelOnTheRealPlateLeavesNoForceAtTheSupport) {
+    make_slab(1, 11, 9, 5.0, 4.0);
+    const int N = slab.IUZ, K = joints.NEDGN(1), centre = (N + 1) / 2;
+    const double r = 0.3, d = 0.1, q = 0.9, g = 0.005;
+    loads.NLOAD = 2;
+    const double circ[2][4] = {{-d, 1.3, r, q}, {2.5, 2.0, 10.0, g}};
+    for (int i = 1; i <= 2; ++i)
+        for (int c = 1; c <= 4; ++c) loads.CIRC(c, i) = circ[i - 1][c - 1];
+    real_slab_on_half_space();
+    rigid_on_half_space_record(1, 100.0, 0.35);
+    ASSERT_EQ(loads.QUZ(centre), 0.0);  // nothing was dropped at the centre node
+    solve(1);
+
+    const double seg = r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d);
+    const double seg_x = -d + 2.0 / 3.0 * std::pow(r * r - d * d, 1.5) / seg;
+    const double fw = q * seg, fg = g * 20.0;
+    check_contact(1, fw + fg, fw * (seg_x - 2.5), fw * (1.3 - 2.0));
+
+    double scale = 0.0;
+    static FArray<double, 2650> el;
+    el.fill(0.0);
+    for (int rec = 1; rec <= N + 1 + K; ++rec) {
+        rt::read_direct(27, rec, REC.data(), sizeof(REC));
+        const double c = rec == 1 ? 1.0 : rec <= N + 1 ? SOL(rec - 1) : 0.0;
+        for (int v = 1; v <= 6 * N; ++v) el(v) += c * REC(v);
+    }
+    for (int m = 1; m <= N; ++m) scale = std::fmax(scale, std::fabs(el(6 * m - 5)));
+    ASSERT_GT(scale, 0.0);
+    for (int dof = 1; dof <= 3; ++dof)
+        EXPECT_NEAR(el(6 * centre - 6 + dof), 0.0, 1e-9 * scale) << "dof " << dof;
+}
+
+// A load symmetric about both centre lines: symmetric deflections, moments and contact
+// stresses (slopes and twist turning sign with each mirror), and no normal moment along the
+// free edges.
+TEST_F(Contact, SymmetricLoadOnTheRealPlate) {
+    make_slab(1, 11, 9, 5.0, 4.0);
+    const int N = slab.IUZ;
+    loads.NLOAD = 5;
+    const double circ[5][4] = {{1.3, 1.1, 0.3, 0.6}, {3.7, 1.1, 0.3, 0.6}, {1.3, 2.9, 0.3, 0.6},
+                               {3.7, 2.9, 0.3, 0.6}, {2.5, 2.0, 10.0, 0.005}};
+    for (int i = 1; i <= 5; ++i)
+        for (int c = 1; c <= 4; ++c) loads.CIRC(c, i) = circ[i - 1][c - 1];
+    real_slab_on_half_space();
+    rigid_on_half_space_record(1, 100.0, 0.35);
+    slab.TCOEF = 1.0e-5;
+    slab.TGRAD = 30.0;
+    solve(1);
+    check_contact(1, 4 * 0.6 * PI * 0.09 + 0.1, 0.0, 0.0);
+    FORCE(SOL, slab.TCOEF, slab.TGRAD, WN, 1, 1);
+
+    double big[7] = {};
+    for (int m = 1; m <= N; ++m) {
+        for (int j = 1; j <= 6; ++j) big[j] = std::fmax(big[j], std::fabs(VNODE(j, m)));
+        big[0] = std::fmax(big[0], std::fabs(SOL(m)));
+    }
+    // Sign of each value under the mirror in x, in y: w, dw/dx, dw/dy, Mx, Mxy, My.
+    const double sx[7] = {1, 1, -1, 1, 1, -1, 1}, sy[7] = {1, 1, 1, -1, 1, -1, 1};
+    for (int m = 1; m <= N; ++m)
+        for (auto [mx, my] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            const int n = mirror(m, mx, my);
+            EXPECT_NEAR(SOL(m), SOL(n), 1e-9 * big[0]) << m;
+            for (int j = 1; j <= 6; ++j) {
+                const double sign = (mx ? sx[j] : 1.0) * (my ? sy[j] : 1.0);
+                EXPECT_NEAR(VNODE(j, m), sign * VNODE(j, n), 1e-9 * big[j]) << m << " value " << j;
+            }
+        }
+    for (int m = 1; m <= N; ++m) {
+        if (ICIF(m, 1) == 1 || ICIF(m, 1) == 11) {
+            EXPECT_NEAR(VNODE(4, m), 0.0, 1e-9 * big[4]) << m;
+        }
+        if (ICIF(m, 2) == 1 || ICIF(m, 2) == 9) {
+            EXPECT_NEAR(VNODE(6, m), 0.0, 1e-9 * big[6]) << m;
+        }
+    }
+    EXPECT_GT(big[4], 0.0);
 }
 
 // --- flexible plate: every contact condition, symmetry, edge values ---
