@@ -109,7 +109,11 @@ TEST_F(OneSlab, FreeEdgesCarryNoNormalMoment) {
     for (const auto& r : *table_) {
         const bool on_x_edge = r.x < 1e-9 || std::fabs(r.x - 5.0) < 1e-9;
         const bool on_y_edge = r.y < 1e-9 || std::fabs(r.y - 4.0) < 1e-9;
-        if (on_x_edge) EXPECT_LE(std::fabs(r.v[3]), 1e-9 * mmax) << "MX at node " << r.node;
-        if (on_y_edge) EXPECT_LE(std::fabs(r.v[5]), 1e-9 * mmax) << "MY at node " << r.node;
+        if (on_x_edge) {
+            EXPECT_LE(std::fabs(r.v[3]), 1e-9 * mmax) << "MX at node " << r.node;
+        }
+        if (on_y_edge) {
+            EXPECT_LE(std::fabs(r.v[5]), 1e-9 * mmax) << "MY at node " << r.node;
+        }
     }
 }

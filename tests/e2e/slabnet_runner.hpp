@@ -126,7 +126,7 @@ inline double hsflex_entry(const std::string& file, int rec, int i, int j) {
 inline std::vector<double> direct_values(const std::string& file, int rec, long long reclen_bytes, int n) {
     std::ifstream in(file, std::ios::binary);
     in.seekg((long long)(rec - 1) * reclen_bytes);
-    std::vector<double> v(std::size_t(n));
+    std::vector<double> v(static_cast<std::size_t>(n));
     in.read(reinterpret_cast<char*>(v.data()), std::streamsize(n * 8));
     return v;
 }
