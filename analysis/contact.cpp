@@ -184,6 +184,10 @@ void solve_working_system(int IS, int p, int N) {
     for (int k = 1; k <= n; ++k)
         if (!std::isfinite(X(k)))
             fail(IS, p, "the solution is not finite at unknown " + std::to_string(k));
+    // A released node's equation reads X(m) = 0; equation swaps can leave rounding noise there,
+    // which must not reach the file as a (tiny) contact stress.
+    for (int m = 1; m <= N; ++m)
+        if (ICON(m) == 0) X(m) = 0.0;
 }
 
 void pack_flags(int N, int slot) {
