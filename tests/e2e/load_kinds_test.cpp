@@ -74,10 +74,13 @@ Load disc_at_side_2(double q, double xc, double yc, double r) {
 struct Case {
     const char* folder;
     const char* outname;
-    int nodes;
+    int nx, ny;
     Load load;
     bool symmetric;
     bool lifts_off;
+    // Symmetry holds to rounding, relative to the largest contact stress; the 21 x 21 plate
+    // system is conditioned so that rounding reaches about 1e-5 of it.
+    double symmetry_tolerance = 1e-9;
 };
 
 std::vector<Case> cases() {
@@ -86,27 +89,28 @@ std::vector<Case> cases() {
     {
         Load l = self_weight;
         l += {kPi * 0.15 * 0.15 * 0.7, 0, 0};
-        c.push_back({"one-slab", "oneslab.txt", 99, l, true, false});
+        c.push_back({"one-slab", "oneslab.txt", 11, 9, l, true, false});
+        c.push_back({"fine-grid", "finegrid.txt", 21, 21, l, true, false, 3e-5});
     }
     {
         Load l = self_weight;
         l += uniform(0.05 - 0.0048, 3.0, 1.0, 4.5, 3.0);
-        c.push_back({"rectangle-load", "rectload.txt", 99, l, false, false});
+        c.push_back({"rectangle-load", "rectload.txt", 11, 9, l, false, false});
     }
     {
         // 0.01 MN at the centre node, 0.004 MN at each corner
-        c.push_back({"nodal-forces", "nodalf.txt", 25, Load{0.026, 0, 0}, true, false});
+        c.push_back({"nodal-forces", "nodalf.txt", 5, 5, Load{0.026, 0, 0}, true, false});
     }
     {
         Load l = self_weight;
         l += polygon(0.7, clip_at_side_2({{4.6, 1.7}, {5.2, 1.8}, {5.1, 2.3}, {4.7, 2.2}}));
-        c.push_back({"quadrilaterals", "quads.txt", 99, l, false, false});
+        c.push_back({"quadrilaterals", "quads.txt", 11, 9, l, false, false});
     }
-    c.push_back({"curling", "curling.txt", 99, self_weight, true, true});
+    c.push_back({"curling", "curling.txt", 11, 9, self_weight, true, true});
     {
         Load l = self_weight;
         l += disc_at_side_2(0.7, 4.95, 2.0, 0.15);
-        c.push_back({"wheel-at-edge", "edgewheel.txt", 99, l, false, false});
+        c.push_back({"wheel-at-edge", "edgewheel.txt", 11, 9, l, false, false});
     }
     return c;
 }
@@ -123,7 +127,7 @@ TEST_P(LoadKind, ContactStressesBalanceTheLoadAndMeetTheContactConditions) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
     // Equilibrium from the files: contact stresses (CONTSOL) over the hat shapes (HSFLEX).
-    const int n = c.nodes;
+    const int n = c.nx * c.ny;
     const std::vector<double> sol = e2e::direct_values("contsol", 1, 14400, 445);
     Load carried;
     for (int i = 1; i <= n; ++i) {
@@ -169,13 +173,16 @@ TEST_P(LoadKind, ContactStressesBalanceTheLoadAndMeetTheContactConditions) {
 
     // A load symmetric about both centre lines gives symmetric contact stresses on file.
     if (c.symmetric) {
-        const int nx = n == 25 ? 5 : 11, ny = n == 25 ? 5 : 9;
+        const int nx = c.nx, ny = c.ny;
+        double smax = 0;
+        for (int k = 1; k <= n; ++k) smax = std::max(smax, std::fabs(sol[k - 1]));
+        const double stol = c.symmetry_tolerance * smax;
         for (int i = 1; i <= nx; ++i) {
             for (int j = 1; j <= ny; ++j) {
                 const int k = (i - 1) * ny + j;
                 const int kx = (nx - i) * ny + j, ky = (i - 1) * ny + (ny + 1 - j);
-                EXPECT_NEAR(sol[k - 1], sol[kx - 1], 1e-9 * c.load.f) << c.folder << " node " << k;
-                EXPECT_NEAR(sol[k - 1], sol[ky - 1], 1e-9 * c.load.f) << c.folder << " node " << k;
+                EXPECT_NEAR(sol[k - 1], sol[kx - 1], stol) << c.folder << " node " << k;
+                EXPECT_NEAR(sol[k - 1], sol[ky - 1], stol) << c.folder << " node " << k;
             }
         }
     }
