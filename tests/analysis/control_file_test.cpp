@@ -13,6 +13,7 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -99,8 +100,7 @@ protected:
     int ijoint = 0, ij2 = 0;
 
     void SetUp() override {
-        static const SlabTables blank{};
-        slabs = blank;
+        clear_slab_tables();
         run = RunSettings{};
     }
     void TearDown() override { rt::close_all(); }

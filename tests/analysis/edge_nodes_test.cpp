@@ -9,18 +9,9 @@
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 
 namespace {
-
-void make_grid(int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    convert_star_offsets();
-    TRIG();
-}
 
 // Point of edge node k of slab 1.
 void point(int k, double& x, double& y) {

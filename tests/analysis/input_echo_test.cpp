@@ -18,6 +18,7 @@
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -70,10 +71,8 @@ protected:
     TempFolder tmp;
 
     void SetUp() override {
-        static const SlabTables blank_slabs{};
-        static const LoadTables blank_loads{};
-        slabs = blank_slabs;
-        loads = blank_loads;
+        clear_slab_tables();
+        clear_load_tables();
         joints.NEDGS.fill(0);
         joints.VOSDOW.fill(0.0);
         slab.LX = 3.0;

@@ -14,6 +14,7 @@
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -204,16 +205,11 @@ struct ElementStage : ::testing::Test {
     void SetUp() override {
         AINV = AINV_EXACT;
         scale_plate_table();
-        slab.NX = slab.NY = 3;
-        slab.LX = slab.LY = 2.0;
-        slab.INEROV = 0;
-        slab.ISYM(1) = slab.ISYM(2) = 0;
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.2;
-        convert_star_offsets();
-        TRIG();
-        loads = LoadTables{};
+        make_grid(3, 3, 2.0, 2.0);
+        clear_load_tables();
         rt::open(4, "report.txt");
     }
     void TearDown() override {

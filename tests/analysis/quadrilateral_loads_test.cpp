@@ -18,6 +18,7 @@
 #include "analysis/slab_model.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -72,34 +73,17 @@ struct Tri {
     Pt v[3];
 };
 
-void make_grid(int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    slab.IPRINT = 0;
-    convert_star_offsets();
-    TRIG();
-}
-
 std::vector<Tri> triangles() {
     std::vector<Tri> t(std::size_t(2 * (slab.NX - 1) * (slab.NY - 1) + 1));
-    rt::FArray<int, 10> ring;
-    int count = 0;
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
-        for (int j = 1; j <= count; ++j) {
-            int e = 0;
-            NUMB(k, ring(j), ring(j + 1), e);
-            const int nodes[3] = {k, ring(j), ring(j + 1)};
-            for (int v = 0; v < 3; ++v) {
-                t[std::size_t(e)].n[v] = nodes[v];
-                t[std::size_t(e)].v[v] = {slab.XY(1, nodes[v]), slab.XY(2, nodes[v])};
-            }
+    each_star_triangle([&t](int k, int a, int b) {
+        int e = 0;
+        NUMB(k, a, b, e);
+        const int nodes[3] = {k, a, b};
+        for (int v = 0; v < 3; ++v) {
+            t[std::size_t(e)].n[v] = nodes[v];
+            t[std::size_t(e)].v[v] = {slab.XY(1, nodes[v]), slab.XY(2, nodes[v])};
         }
-    }
+    });
     return t;
 }
 

@@ -13,6 +13,7 @@
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -61,8 +62,7 @@ protected:
     int IRW = 0;
 
     void SetUp() override {
-        static const SlabTables blank{};
-        slabs = blank;
+        clear_slab_tables();
         run = RunSettings{};
         joints.QDOW.fill(0.0);
         XINI.fill(0.0);

@@ -16,6 +16,7 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -89,10 +90,8 @@ protected:
     TempFolder tmp;
 
     void SetUp() override {
-        static const SlabTables blank_slabs{};
-        static const LoadTables blank_loads{};
-        slabs = blank_slabs;
-        loads = blank_loads;
+        clear_slab_tables();
+        clear_load_tables();
         run = RunSettings{};
     }
     void TearDown() override { rt::close_all(); }
