@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -253,24 +253,6 @@ protected:
     std::vector<Tri> tris_;
 };
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> file_lines(const std::string& name) {
-    std::vector<std::string> out;
-    std::istringstream in(read_file(name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
-
 }  // namespace
 
 // Random circles, half of them on a coarse lattice of centres and radii so that centres fall on
@@ -339,7 +321,7 @@ TEST_F(CircleLoads, CircleInsideOneTriangle) {
         EXPECT_NEAR(loads.QUZ(k), vertex ? third : 0.0, 1e-14) << k;
     }
     rt::close(8);
-    const std::string trace = read_file("load.dat");
+    const std::string trace = file_text("load.dat");
     EXPECT_NE(trace.find("ITRX=3"), std::string::npos);
     // only the triangles before it in the walk were looked at
     std::size_t looked = 0;
@@ -366,7 +348,7 @@ TEST_F(CircleLoads, ElementResultantsLeaveNodalForcesAlone) {
     run({{1.2, 0.8, 0.5, 1.0}}, 1);
     for (int k = 1; k <= slab.IUZ; ++k) EXPECT_EQ(loads.QUZ(k), 0.0);
     rt::close(8);
-    const std::string trace = read_file("load.dat");
+    const std::string trace = file_text("load.dat");
     EXPECT_NE(trace.find("vrcholy"), std::string::npos);
     EXPECT_EQ(trace.find("RESULTANT LOAD"), std::string::npos);
     EXPECT_EQ(trace.find("VRCHOLY"), std::string::npos);
@@ -375,7 +357,7 @@ TEST_F(CircleLoads, ElementResultantsLeaveNodalForcesAlone) {
 TEST_F(CircleLoads, NoCirclesWriteNothing) {
     run({}, 0);
     rt::close(8);
-    EXPECT_EQ(read_file("load.dat"), "");
+    EXPECT_EQ(file_text("load.dat"), "");
 }
 
 // The trace of a circle at the centroid of the first triangle of a 3 by 3 grid, carrying a

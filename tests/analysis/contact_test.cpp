@@ -32,6 +32,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 using rt::FArray;
 
@@ -962,13 +963,7 @@ namespace {
 
 std::vector<std::string> report_lines() {
     rt::close(4);
-    std::ifstream in("report.txt", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return file_lines("report.txt");
 }
 
 // Flag lines: 5 blanks, then up to 20 flags of 5 columns.

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -87,11 +87,6 @@ ControlSpec two_slabs(int ijoint) {
         c.slab[1].numdow = {4, 0, 0, 0};
     }
     return c;
-}
-
-void write_lines(const std::string& name, const std::vector<std::string>& lines, const char* eol = "\n") {
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& l : lines) out << l << eol;
 }
 
 class ControlFile : public ::testing::Test {

@@ -4,10 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,19 +18,13 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
 constexpr std::size_t kPage = std::size_t(MXLINE) * ECHO_WIDTH;
 
 std::string sp(int n) { return std::string(std::size_t(n), ' '); }
-
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string width(std::string s) {
     s.resize(ECHO_WIDTH, ' ');
@@ -101,7 +93,7 @@ protected:
     // Record ides of the echo file as 120-character lines.
     std::vector<std::string> stored_page(int ides) {
         rt::close(70);
-        const std::string file = slurp("echopage");
+        const std::string file = file_text("echopage");
         const std::size_t at = std::size_t(ides - 1) * 4 * 18000;
         EXPECT_GE(file.size(), at + 4 * 18000);
         std::vector<std::string> lines;
@@ -301,7 +293,7 @@ TEST_F(InputEcho, ReportGetsThreeEmptyLinesAndExactlyTheUsedLines) {
     rt::close(4);
     std::string want = "before\r\n\r\n\r\n\r\n";
     for (int l = 1; l <= 28; ++l) want += page[std::size_t(l - 1)] + "\r\n";
-    const std::string got = slurp("report.txt");
+    const std::string got = file_text("report.txt");
     EXPECT_EQ(got, want);
     EXPECT_NE(got.find(sp(6) + "ZATIZENI VLASTNI HMOTNOSTI :  0.004800" + sp(120 - 44) + "\r\n"), std::string::npos);
     EXPECT_EQ(page[27].substr(0, 25), sp(6) + "TEPLOTNI GRADIENT :");

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -112,11 +112,6 @@ std::vector<double> rigid(int mode) {
         v[2] = mode == 2 ? 1.0 : 0.0;
     }
     return u;
-}
-
-std::string file_text(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 const std::vector<Grid> kGrids = {

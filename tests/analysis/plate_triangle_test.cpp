@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "analysis/load_tables.hpp"
@@ -16,6 +14,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -217,10 +216,6 @@ struct ElementStage : ::testing::Test {
         rt::close(4);
         slab.IPRINT = 0;
     }
-    static std::string read(const std::string& name) {
-        std::ifstream f(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
 };
 
 }  // namespace
@@ -231,7 +226,7 @@ TEST_F(ElementStage, QuietWithoutPrintSwitchAndNoResultantsWithoutINOD) {
     loads.ELQ(1, 1) = 5.0;  // would load node 1 if the resultants were distributed
     plate_element_stage();
     rt::flush_all();
-    EXPECT_EQ(read("report.txt"), "");
+    EXPECT_EQ(file_text("report.txt"), "");
     for (double v : loads.PN) EXPECT_EQ(v, 0.0);
     EXPECT_EQ(loads.INOD, 0);
     // one class on the uniform grid: one record of 3200 four-byte units
@@ -253,7 +248,7 @@ TEST_F(ElementStage, PrintsTheNodalForceCheck) {
     for (int k = 1; k <= 9; ++k) loads.QUZ(k) = 0.5 * k;  // sums to 22.5
     plate_element_stage();
     rt::flush_all();
-    const std::string text = read("report.txt");
+    const std::string text = file_text("report.txt");
     EXPECT_NE(text.find("      KONTROLA VYPOCTU UZLOVYCH SIL  QUZ()"), std::string::npos);
     EXPECT_NE(text.find("   0.500000D+00   0.100000D+01   0.150000D+01   0.200000D+01   0.250000D+01   0.300000D+01\r\n"
                         "   0.350000D+01   0.400000D+01   0.450000D+01\r\n"),

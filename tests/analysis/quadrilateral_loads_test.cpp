@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -353,10 +353,7 @@ TEST_F(QuadrilateralLoads, QuadrilateralInsideOneTriangle) {
     }
     for (std::size_t e = 1; e < tris_.size(); ++e) EXPECT_EQ(loads.LFLAG(int(e), 1), 1) << e;
     rt::close(4);
-    std::ifstream in("fort.4");
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) lines.push_back(line.substr(0, line.find('\r')));
+    const std::vector<std::string> lines = file_lines("fort.4");
     std::string ones;
     for (int i = 0; i < 16; ++i) ones += "    1";
     EXPECT_EQ(lines, (std::vector<std::string>{"     " + ones, "     " + ones}));

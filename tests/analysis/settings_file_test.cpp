@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -80,9 +80,7 @@ protected:
     void TearDown() override { rt::close_all(); }
 
     void read(const std::vector<std::string>& lines) {
-        std::ofstream out("MURVELT.INI", std::ios::binary);
-        for (const std::string& l : lines) out << l << "\r\n";
-        out.close();
+        write_lines("MURVELT.INI", lines, "\r\n");
         READINI(XINI, IDOW, RDOW, INERTRN, IRW);
     }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -98,11 +98,6 @@ void from_class(const int (&n)[3], K18& K, F18& F) {
         }
 }
 
-std::string file_bytes(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 }  // namespace
 
 TEST_F(Classes, KeysOfTheSmallestGrid) {
@@ -150,7 +145,7 @@ TEST_F(Classes, UniformGridHasOneClassAndOneRecord) {
         EXPECT_EQ(slab.KLS(1), 1);
         for (int e = 1; e <= slab.NE; ++e) EXPECT_EQ(slab.KLASS(e), 1);
         rt::flush_all();
-        const std::string bytes = file_bytes("xs13");
+        const std::string bytes = file_text("xs13");
         ASSERT_EQ(bytes.size(), 12800u);
 
         const double dx = lx / 3, dy = ly / 4;
@@ -197,7 +192,7 @@ TEST_F(Classes, RelativeGridWithThreeClasses) {
             }
     }
     rt::flush_all();
-    EXPECT_EQ(file_bytes("xs13").size(), 3u * 12800u);
+    EXPECT_EQ(file_text("xs13").size(), 3u * 12800u);
 }
 
 // The class test is relative, with a tolerance of 1.0E-5 inclusive: the last leg ratio that

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -79,11 +79,6 @@ struct SlabSpec {
         return l;
     }
 };
-
-void write_lines(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& l : lines) out << l << "\n";
-}
 
 class SlabDataFile : public ::testing::Test {
 protected:
