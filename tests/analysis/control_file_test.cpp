@@ -12,21 +12,13 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/input_lines.hpp"
 #include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
 
 namespace {
-
-std::string i5(std::initializer_list<int> values) {
-    std::string s;
-    char buf[16];
-    for (int v : values) {
-        std::snprintf(buf, sizeof buf, "%5d", v);
-        s += buf;
-    }
-    return s;
-}
 
 std::string f10(double a, double b) {
     char buf[32];
@@ -110,14 +102,9 @@ protected:
 
     // The failure a control file ends the run with.
     rt::Failure failure(const std::vector<std::string>& lines) {
-        try {
-            read(lines);
-        } catch (const rt::Failure& f) {
-            rt::close_all();
-            return f;
-        }
+        const rt::Failure f = failure_of([&] { read(lines); });
         rt::close_all();
-        return rt::Failure("no failure", 0);
+        return f;
     }
 };
 

@@ -18,6 +18,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
 
@@ -224,12 +225,7 @@ protected:
 };
 
 std::string message_of(const std::vector<Quad>& qs) {
-    try {
-        run(qs, 0);
-    } catch (const rt::Failure& f) {
-        return f.what();
-    }
-    return "";
+    return failure_of([&] { run(qs, 0); }).what();
 }
 
 }  // namespace

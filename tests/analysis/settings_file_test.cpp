@@ -13,6 +13,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
 
@@ -85,13 +86,9 @@ protected:
     }
 
     rt::Failure failure(const std::vector<std::string>& lines) {
-        try {
-            read(lines);
-        } catch (const rt::Failure& f) {
-            rt::close_all();
-            return f;
-        }
-        return rt::Failure("no failure", 0);
+        const rt::Failure f = failure_of([&] { read(lines); });
+        rt::close_all();
+        return f;
     }
 
     void expect_no_explicit_dowels() {

@@ -8,21 +8,9 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
-
-namespace {
-
-std::string failure_of(void (*f)()) {
-    try {
-        f();
-    } catch (const rt::Failure& e) {
-        return e.what();
-    }
-    return "no failure";
-}
-
-}  // namespace
 
 TEST(FixedRead, IntegerFields) {
     struct Case {
@@ -220,7 +208,7 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
         int n = 0;
         double v = 0;
         rt::read_fmt(3, "(I5,F10.0)", n, v);
-    });
+    }).what();
     EXPECT_NE(bad.find("unreadable field \"   1.2.3  \""), std::string::npos) << bad;
     EXPECT_NE(bad.find("columns 6-15"), std::string::npos) << bad;
     EXPECT_NE(bad.find("    5   1.2.3  \\tend"), std::string::npos) << bad;
@@ -230,7 +218,7 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
     const std::string end = failure_of([] {
         int n = 0;
         rt::read_fmt(3, "(I5)", n);
-    });
+    }).what();
     EXPECT_NE(end.find("end of file"), std::string::npos) << end;
     EXPECT_NE(end.find("unit 3"), std::string::npos) << end;
     EXPECT_NE(end.find("\"slab.dat\""), std::string::npos) << end;
@@ -240,6 +228,6 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
         rt::open(19, "MURVELT.INI");
         double t = 0;
         rt::read_fmt(19, "(TR10,F10.0)", t);
-    });
+    }).what();
     EXPECT_NE(missing.find("end of file, unit 19, file \"MURVELT.INI\""), std::string::npos) << missing;
 }
