@@ -23,11 +23,6 @@ namespace {
 
 const double PI = std::acos(-1.0);
 
-// Integrals over a region: its area and first moments about the origin.
-struct Moments {
-    double a = 0, mx = 0, my = 0;
-};
-
 // Green's theorem on a straight piece from (ax, ay) to (bx, by):
 // area = 1/2 closed integral of (x dy - y dx), int x dA = 1/2 of x^2 dy, int y dA = -1/2 of y^2 dx.
 void add_line(Moments& m, double ax, double ay, double bx, double by) {
@@ -219,11 +214,7 @@ bool check_circles(const std::vector<Tri>& tris, const std::vector<Circle>& cs, 
         got.mx += w.mx;
         got.my += w.my;
     }
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        got.a += loads.QUZ(k);
-        got.mx += loads.QUZ(k) * slab.XY(1, k);
-        got.my += loads.QUZ(k) * slab.XY(2, k);
-    }
+    add_nodal_forces(got);
     EXPECT_NEAR(got.a, total.a, tol) << label << " total";
     EXPECT_NEAR(got.mx, total.mx, tolm) << label << " x moment";
     EXPECT_NEAR(got.my, total.my, tolm) << label << " y moment";

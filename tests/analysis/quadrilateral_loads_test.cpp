@@ -28,10 +28,6 @@ struct Pt {
     double x, y;
 };
 
-struct Moments {
-    double a = 0, mx = 0, my = 0;
-};
-
 // Area and first moments of a simple polygon (counterclockwise positive).
 Moments shoelace(const std::vector<Pt>& p) {
     Moments m;
@@ -173,11 +169,7 @@ bool check_quads(const std::vector<Tri>& tris, const std::vector<Quad>& qs, cons
             got.my += w.my;
         }
     }
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        got.a += loads.QUZ(k);
-        got.mx += loads.QUZ(k) * slab.XY(1, k);
-        got.my += loads.QUZ(k) * slab.XY(2, k);
-    }
+    add_nodal_forces(got);
     const bool ok = std::fabs(got.a - total.a) <= tol && std::fabs(got.mx - total.mx) <= tolm &&
                     std::fabs(got.my - total.my) <= tolm;
     EXPECT_TRUE(ok) << label << ": vertex forces " << got.a << " moments " << got.mx << ", " << got.my

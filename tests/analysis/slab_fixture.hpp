@@ -1,5 +1,6 @@
 // Set-up of the current slab shared by the analysis tests: its grid mesh, walks over the
-// triangles of the mesh, the plate of a slab with its edge nodes, and blank tables.
+// triangles of the mesh, load resultants, the plate of a slab with its edge nodes, and blank
+// tables.
 #pragma once
 
 #include <algorithm>
@@ -79,6 +80,20 @@ void each_element(Fn&& f) {
         NUMB(k, a, b, e);
         if (seen.insert(e).second) f(e, k, a, b);
     });
+}
+
+// A load's resultant: its force (or area) and its first moments about the axes.
+struct Moments {
+    double a = 0, mx = 0, my = 0;
+};
+
+// Adds the nodal forces QUZ of the current slab and their moments to m.
+inline void add_nodal_forces(Moments& m) {
+    for (int k = 1; k <= slab.IUZ; ++k) {
+        m.a += loads.QUZ(k);
+        m.mx += loads.QUZ(k) * slab.XY(1, k);
+        m.my += loads.QUZ(k) * slab.XY(2, k);
+    }
 }
 
 // A slab for the plate solution: grid, free-edge switch and material.
