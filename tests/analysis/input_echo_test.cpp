@@ -53,6 +53,9 @@ Page head() {
 const std::string kUniform = sp(6) + "ROVNOMERNE DELENI KONTAKTNI OBLASTI";
 const std::string kLoads = sp(6) + "VSTUPNI UDAJE ZATIZENI";
 const std::string kTemperature = sp(6) + "TEPLOTNI GRADIENT :" + "     0.050";
+// The nodal-force kind: its heading and the column numbers under it.
+const std::string kNodalForces = sp(6) + "NACTENE UZLOVE SILY";
+const std::string kNodeNumbers = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
 
 std::string circle_row(const char* i, const char* x, const char* y, const char* r, const char* q) {
     return sp(6) + i + sp(3) + x + sp(2) + y + sp(2) + r + sp(2) + q;
@@ -166,8 +169,8 @@ TEST_F(InputEcho, LoadSectionByKind) {
           {23, sp(27) + "Y1=" + "  0.5000" + "  Y2=" + "  3.0000"}},
          24},
         {"nodal forces", [] { loads.IDRUH = 1; },
-         {{21, sp(6) + "NACTENE UZLOVE SILY"},
-          {22, sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5"}},
+         {{21, kNodalForces},
+          {22, kNodeNumbers}},
          24},
     };
     for (const Case& c : cases) {
@@ -208,8 +211,8 @@ TEST_F(InputEcho, NonUniformDivision) {
     want[19] = sp(6) + "RX =" + run_of(1, 6);
     want[21] = sp(6) + "RY =" + run_of(1, 6);
     want[22] = kLoads;
-    want[24] = sp(6) + "NACTENE UZLOVE SILY";
-    want[25] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[24] = kNodalForces;
+    want[25] = kNodeNumbers;
     want[27] = kTemperature;
     expect_page(1, want, 27);
 
@@ -225,8 +228,8 @@ TEST_F(InputEcho, NonUniformDivision) {
     want[22] = sp(6) + "RY =" + run_of(1, 8);
     want[23] = sp(10) + run_of(9, 11);
     want[25] = kLoads;
-    want[27] = sp(6) + "NACTENE UZLOVE SILY";
-    want[28] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[27] = kNodalForces;
+    want[28] = kNodeNumbers;
     want[30] = kTemperature;
     expect_page(2, want, 30);
 }
@@ -253,8 +256,8 @@ TEST_F(InputEcho, JointSidesInColumns) {
     want[26] = sp(13) + " 4" + sp(15) + sp(12) + "    2.100000";
     want[27] = sp(13) + " 5" + sp(15) + sp(12) + "    2.700000";
     want[29] = kLoads;
-    want[31] = sp(6) + "NACTENE UZLOVE SILY";
-    want[32] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[31] = kNodalForces;
+    want[32] = kNodeNumbers;
     want[34] = kTemperature;
     expect_page(1, want, 34);
 
@@ -274,8 +277,8 @@ TEST_F(InputEcho, JointSidesInColumns) {
     want[24] = sp(13) + " 2" + sp(15) + "    2.000000";
     want[25] = sp(13) + " 3" + sp(15) + "    0.000000";
     want[27] = kLoads;
-    want[29] = sp(6) + "NACTENE UZLOVE SILY";
-    want[30] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[29] = kNodalForces;
+    want[30] = kNodeNumbers;
     want[32] = kTemperature;
     expect_page(1, want, 32);
 }
