@@ -1,10 +1,7 @@
 // Times the half-space flexibility records of a 3 x 3 field of equal 21 x 21 slabs: the record
 // assignment and every slab's records written to a temporary HSFLEX.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "analysis/grid_mesh.hpp"
@@ -15,6 +12,7 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace {
 
@@ -67,13 +65,7 @@ void body() {
 }  // namespace
 
 int main() {
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "half_space_field-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return 1;
-    std::filesystem::current_path(tmpl);
+    TempFolder folder;  // the work files go to a fresh folder, removed at the end
     rt::set_program_name("half_space_field");
-    const int status = rt::run_program(body);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(tmpl);
-    return status;
+    return rt::run_program(body);
 }
