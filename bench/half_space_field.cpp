@@ -12,6 +12,7 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -20,20 +21,8 @@ constexpr double kLx = 5.0, kLy = 4.0;
 
 // Slab is of the field as the current slab: a uniform 21 x 21 grid, its origin and type.
 void set_slab(int is) {
-    slab.NX = slab.NY = 21;
-    slab.LX = kLx;
-    slab.LY = kLy;
-    slab.INEROV = 0;
-    slab.IPRINT = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    convert_star_offsets();
-    TRIG();
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        slabs.XYS(is, 1, k) = slab.XY(1, k);
-        slabs.XYS(is, 2, k) = slab.XY(2, k);
-    }
-    slabs.NXS(is) = slab.NX;
-    slabs.NYS(is) = slab.NY;
+    make_grid(21, 21, kLx, kLy);
+    record_grid(is);
     slabs.XY0(is, 1) = kLx * ((is - 1) % 3);
     slabs.XY0(is, 2) = kLy * ((is - 1) / 3);
     slabs.IDTYP(is) = 1;
