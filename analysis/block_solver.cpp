@@ -128,47 +128,51 @@ void band_limits(int nns) {
     }
 }
 
-// Eliminates the assembled rows in place, pivot row after pivot row.
-void factor(int IDES, int nns) {
+// Walks the pivot rows in order: pivot(e, p) on the pivot p of each equation e (0-based), then
+// use(e, j, f, prow, reach) for every multiplier f = prow[j - 1] / p that is not skipped; the
+// pivot row prow reaches up to band column reach.
+template <class Pivot, class Use>
+void each_multiplier(int nns, Pivot&& pivot, Use&& use) {
     for (int b = 1; b <= nns; ++b) {
         const int w = WB[b];
         for (int i = 1; i <= 6; ++i) {
             const int e = 6 * (b - 1) + i - 1;
             const double* prow = KR[e];
             const double p = prow[0];
-            pivot_test(IDES, e, p);
+            pivot(e, p);
             for (int j = 2; j <= w - i; ++j) {
                 const double f = prow[j - 1] / p;
                 if (std::fabs(f) < kSkip) continue;
-                double* trow = KR[e + j - 1];
-                const double* src = prow + (j - 1);
-                const int len = w - i - j + 1;
-                for (int l = 0; l < len; ++l) trow[l] -= f * src[l];
+                use(e, j, f, prow, w - i);
             }
         }
     }
+}
+
+// Eliminates the assembled rows in place, pivot row after pivot row.
+void factor(int IDES, int nns) {
+    each_multiplier(
+        nns, [IDES](int e, double p) { pivot_test(IDES, e, p); },
+        [](int e, int j, double f, const double* prow, int reach) {
+            double* trow = KR[e + j - 1];
+            const double* src = prow + (j - 1);
+            const int len = reach - j + 1;
+            for (int l = 0; l < len; ++l) trow[l] -= f * src[l];
+        });
 }
 
 // The multipliers of every pivot row, from the eliminated rows (a pivot row does not change
 // after it has served), filed under their target equations.
 void multipliers(int nns) {
     for (int e = 0; e < 6 * nns; ++e) MN[e] = 0;
-    for (int b = 1; b <= nns; ++b) {
-        const int w = WB[b];
-        for (int i = 1; i <= 6; ++i) {
-            const int e = 6 * (b - 1) + i - 1;
-            const double* prow = KR[e];
-            const double p = prow[0];
-            for (int j = 2; j <= w - i; ++j) {
-                const double f = prow[j - 1] / p;
-                if (std::fabs(f) < kSkip) continue;
-                const int t = e + j - 1;
-                MJ[t][MN[t]] = j - 1;
-                MF[t][MN[t]] = f;
-                ++MN[t];
-            }
-        }
-    }
+    each_multiplier(
+        nns, [](int, double) {},
+        [](int e, int j, double f, const double*, int) {
+            const int t = e + j - 1;
+            MJ[t][MN[t]] = j - 1;
+            MF[t][MN[t]] = f;
+            ++MN[t];
+        });
 }
 
 // Forward reduction of CW load columns from c0 on. Each target row takes the updates of its

@@ -45,6 +45,18 @@ void put_items(int L, std::string_view fmt, const rt::Items& items) {
     put(L, rt::write_internal_items(ECHO_WIDTH, fmt, items));
 }
 
+// The line positions v(1..n) of one direction: eight on the labelled line at L, the rest on a
+// continuation line; returns the line after them.
+int put_positions(int L, std::string_view fmt, const double* v, int n) {
+    put_fmt(L, fmt, rt::range(v, std::min(n, 8)));
+    L += 1;
+    if (n > 8) {
+        put_fmt(L, "(TR10,8D13.5)", rt::range(v + 8, n - 8));
+        L += 1;
+    }
+    return L;
+}
+
 // Grid division; returns the line after the section.
 int put_division(int L) {
     if (slab.INEROV == 0) {
@@ -53,19 +65,10 @@ int put_division(int L) {
     }
     put_fmt(L, "(TR6,'NEROVNOMERNE DELENI KONTAKTNI OBLASTI')");
     L += 2;
-    put_fmt(L, "(TR6,'RX =',8D13.5)", rt::range(&slab.RX(1), std::min(slab.NX2, 8)));
+    L = put_positions(L, "(TR6,'RX =',8D13.5)", &slab.RX(1), slab.NX2);
     L += 1;
-    if (slab.NX2 > 8) {
-        put_fmt(L, "(TR10,8D13.5)", rt::range(&slab.RX(9), slab.NX2 - 8));
-        L += 1;
-    }
-    L += 1;
-    put_fmt(L, "(TR6,'RY =',8D13.5)", rt::range(&slab.RY(1), std::min(slab.NY2, 8)));
-    L += 1;
-    if (slab.NY2 > 8) {
-        put_fmt(L, "(TR10,8D13.5)", rt::range(&slab.RY(9), slab.NY2 - 8));
-        L += 2;
-    }
+    L = put_positions(L, "(TR6,'RY =',8D13.5)", &slab.RY(1), slab.NY2);
+    if (slab.NY2 > 8) L += 1;  // a blank line only after a continued RY
     return L;
 }
 

@@ -90,34 +90,40 @@ void each_int(F&& f) {
     f(static_cast<int*>(nullptr), 1);
 }
 
+// Copies stretches one after the other into the record buffer buf from position at on;
+// reserved words go in as zeros.
+template <typename T>
+auto packer(T* buf, std::size_t& at) {
+    return [buf, &at](const auto* p, std::size_t n) {
+        if (p) std::memcpy(buf + at, p, n * sizeof(T));
+        else std::memset(buf + at, 0, n * sizeof(T));
+        at += n;
+    };
+}
+
+// Copies stretches one after the other out of the record buffer buf from position at on;
+// reserved words are passed over.
+template <typename T>
+auto unpacker(const T* buf, std::size_t& at) {
+    return [buf, &at](auto* p, std::size_t n) {
+        if (p) std::memcpy(p, buf + at, n * sizeof(T));
+        at += n;
+    };
+}
+
 }  // namespace
 
 void SAVDAT(int IS, int IMODE) {
+    std::size_t nd = 0, ni = 0;
     if (IMODE < 1) {
-        std::size_t nd = 0, ni = 0;
-        each_double([&](const double* p, std::size_t n) {
-            if (p) std::memcpy(dbuf + nd, p, n * sizeof(double));
-            else std::memset(dbuf + nd, 0, n * sizeof(double));
-            nd += n;
-        });
-        each_int([&](const int* p, std::size_t n) {
-            if (p) std::memcpy(ibuf + ni, p, n * sizeof(std::int32_t));
-            else std::memset(ibuf + ni, 0, n * sizeof(std::int32_t));
-            ni += n;
-        });
+        each_double(packer(dbuf, nd));
+        each_int(packer(ibuf, ni));
         assert(nd == kDoubles && ni == kInts);
         rt::write_direct(kUnit, IS, {rt::ConstBytes{dbuf, sizeof dbuf}, rt::ConstBytes{ibuf, sizeof ibuf}});
     } else {
         rt::read_direct(kUnit, IS, {rt::MutBytes{dbuf, sizeof dbuf}, rt::MutBytes{ibuf, sizeof ibuf}});
-        std::size_t nd = 0, ni = 0;
-        each_double([&](double* p, std::size_t n) {
-            if (p) std::memcpy(p, dbuf + nd, n * sizeof(double));
-            nd += n;
-        });
-        each_int([&](int* p, std::size_t n) {
-            if (p) std::memcpy(p, ibuf + ni, n * sizeof(std::int32_t));
-            ni += n;
-        });
+        each_double(unpacker(dbuf, nd));
+        each_int(unpacker(ibuf, ni));
         assert(nd == kDoubles && ni == kInts);
     }
 }

@@ -1,10 +1,7 @@
 // Times the half-space flexibility records of a 3 x 3 field of equal 21 x 21 slabs: the record
 // assignment and every slab's records written to a temporary HSFLEX.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "analysis/grid_mesh.hpp"
@@ -15,6 +12,8 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace {
 
@@ -22,20 +21,8 @@ constexpr double kLx = 5.0, kLy = 4.0;
 
 // Slab is of the field as the current slab: a uniform 21 x 21 grid, its origin and type.
 void set_slab(int is) {
-    slab.NX = slab.NY = 21;
-    slab.LX = kLx;
-    slab.LY = kLy;
-    slab.INEROV = 0;
-    slab.IPRINT = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    convert_star_offsets();
-    TRIG();
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        slabs.XYS(is, 1, k) = slab.XY(1, k);
-        slabs.XYS(is, 2, k) = slab.XY(2, k);
-    }
-    slabs.NXS(is) = slab.NX;
-    slabs.NYS(is) = slab.NY;
+    make_grid(21, 21, kLx, kLy);
+    record_grid(is);
     slabs.XY0(is, 1) = kLx * ((is - 1) % 3);
     slabs.XY0(is, 2) = kLy * ((is - 1) / 3);
     slabs.IDTYP(is) = 1;
@@ -67,13 +54,7 @@ void body() {
 }  // namespace
 
 int main() {
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "half_space_field-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return 1;
-    std::filesystem::current_path(tmpl);
+    TempFolder folder;  // the work files go to a fresh folder, removed at the end
     rt::set_program_name("half_space_field");
-    const int status = rt::run_program(body);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(tmpl);
-    return status;
+    return rt::run_program(body);
 }

@@ -3,13 +3,10 @@
 // central wheel and the self-weight. Usage: plate_solution [runs] [reuse] (default 5 runs);
 // with "reuse" the timed runs solve the external load with the stored factor (IRES = 1) after
 // one full solution. Prints the median and the fastest wall time.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace {
 
@@ -60,10 +58,7 @@ void bench_slab() {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const bool reuse = argc > 2 && std::string(argv[2]) == "reuse";
-    const std::string dir = (std::filesystem::temp_directory_path() / "plate_solution.XXXXXX").string();
-    std::vector<char> pattern(dir.begin(), dir.end());
-    pattern.push_back('\0');
-    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.data()) != 0) return 1;
+    TempFolder folder;  // the runs' files go to a fresh folder, removed at the end
 
     std::vector<double> seconds;
     int status = rt::run_program([] {
@@ -88,7 +83,6 @@ int main(int argc, char** argv) {
         });
         if (r >= 0) seconds.push_back(elapsed);
     }
-    std::filesystem::remove_all(pattern.data());
     if (status != 0) return status;
     std::sort(seconds.begin(), seconds.end());
     if (reuse)

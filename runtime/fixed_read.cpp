@@ -162,17 +162,13 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
     const Layout& L = fmt::layout(fmtext);
     std::string_view cur;
     if (!next(cur)) return ReadStatus::End;
-    std::size_t pos = 0, k = 0, pc = 0;
+    std::size_t pos = 0, k = 0;
     long long work = 0;
-    struct Frame {
-        std::size_t begin;
-        int left;
-    } stack[fmt::kMaxDepth + 1];
-    int sp = 0;
-    const std::size_t nsteps = L.steps.size();
+    fmt::Walker walk(L);
     for (;;) {
+        const Step* step = walk.next(work);
         if (work > fmt::kWorkLimit) fmt::runaway(fmtext);
-        if (pc == nsteps) {
+        if (step == nullptr) {
             if (k >= targets.size()) return ReadStatus::Ok;
             if (!L.revert_has_data) {
                 assert(!"targets left over for a layout without fields to fill them");
@@ -181,32 +177,16 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
             if (!next(cur)) return ReadStatus::End;
             pos = 0;
             work += 64;
-            pc = std::size_t(L.revert);
-            sp = 0;
+            walk.restart();
             continue;
         }
-        const Step& s = L.steps[pc];
+        const Step& s = *step;
         switch (s.op) {
-        case Op::GroupBegin:
-            stack[sp++] = Frame{pc, s.count};
-            ++work;
-            ++pc;
-            break;
-        case Op::GroupEnd:
-            ++work;
-            if (--stack[sp - 1].left > 0) {
-                pc = stack[sp - 1].begin + 1;
-            } else {
-                --sp;
-                ++pc;
-            }
-            break;
         case Op::Text:
             fmt::layout_error(fmtext, "a quoted text in a read layout");
         case Op::Skip:
             pos += std::size_t(s.w);
             work += 1 + s.w;
-            ++pc;
             break;
         case Op::Slash:
             for (int r = 0; r < s.count; ++r) {
@@ -214,7 +194,6 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
                 pos = 0;
                 work += 64;
             }
-            ++pc;
             break;
         default:
             for (int r = 0; r < s.count; ++r) {
@@ -230,7 +209,6 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
                 }
                 ++k;
             }
-            ++pc;
         }
     }
 }

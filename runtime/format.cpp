@@ -412,13 +412,8 @@ void run_write(std::string_view fmtext, const std::vector<Item>& items, Emit&& e
     line.clear();
     long long pending = 0;  // blanks owed by TR moves, written only when something follows
     long long work = 0;     // effort outside the value fields
-    struct Frame {
-        std::size_t begin;
-        int left;
-    } stack[fmt::kMaxDepth + 1];
-    int sp = 0;
-    std::size_t next = 0, pc = 0;
-    const std::size_t nsteps = L.steps.size();
+    fmt::Walker walk(L);
+    std::size_t next = 0;
     auto end_line = [&]() {
         emit(line);
         line.clear();
@@ -426,49 +421,32 @@ void run_write(std::string_view fmtext, const std::vector<Item>& items, Emit&& e
         work += 64;
     };
     for (;;) {
+        const Step* step = walk.next(work);
         if (work > fmt::kWorkLimit) fmt::runaway(fmtext);
-        if (pc == nsteps) {
+        if (step == nullptr) {
             if (next >= items.size()) break;
             if (!L.revert_has_data) {
                 assert(!"values left over for a layout without value fields to take them");
                 break;
             }
             end_line();
-            pc = std::size_t(L.revert);
-            sp = 0;
+            walk.restart();
             continue;
         }
-        const Step& s = L.steps[pc];
+        const Step& s = *step;
         switch (s.op) {
-        case Op::GroupBegin:
-            stack[sp++] = Frame{pc, s.count};
-            ++work;
-            ++pc;
-            break;
-        case Op::GroupEnd:
-            ++work;
-            if (--stack[sp - 1].left > 0) {
-                pc = stack[sp - 1].begin + 1;
-            } else {
-                --sp;
-                ++pc;
-            }
-            break;
         case Op::Text:
             line.append(std::size_t(pending), ' ');
             pending = 0;
             line.append(L.texts, std::size_t(s.link), std::size_t(s.w));
             work += 1 + s.w;
-            ++pc;
             break;
         case Op::Skip:
             pending += s.w;
             work += 1 + s.w;
-            ++pc;
             break;
         case Op::Slash:
             for (int r = 0; r < s.count; ++r) end_line();
-            ++pc;
             break;
         default:
             for (int r = 0; r < s.count; ++r) {
@@ -480,7 +458,6 @@ void run_write(std::string_view fmtext, const std::vector<Item>& items, Emit&& e
                 pending = 0;
                 put_value(line, s, items[next++]);
             }
-            ++pc;
         }
     }
     emit(line);

@@ -45,6 +45,55 @@ struct Layout {
 // The parsed layout of fmt, cached by its text. A malformed layout ends the run (rt::Failure).
 const Layout& layout(std::string_view fmt);
 
+// Steps through a layout in the order a write or a read carries it out. Group brackets are
+// taken care of here (a group runs its count of passes, each bracket one unit of work), so the
+// caller sees only texts, moves, slashes and fields.
+class Walker {
+public:
+    explicit Walker(const Layout& L) : L_(L), nsteps_(L.steps.size()) {}
+
+    // The next step that is not a group bracket; nullptr at the end of the layout.
+    const Step* next(long long& work) {
+        while (pc_ < nsteps_) {
+            const Step& s = L_.steps[pc_];
+            if (s.op == Op::GroupBegin) {
+                stack_[sp_++] = Frame{pc_, s.count};
+                ++work;
+                ++pc_;
+            } else if (s.op == Op::GroupEnd) {
+                ++work;
+                if (--stack_[sp_ - 1].left > 0) {
+                    pc_ = stack_[sp_ - 1].begin + 1;
+                } else {
+                    --sp_;
+                    ++pc_;
+                }
+            } else {
+                ++pc_;
+                return &s;
+            }
+        }
+        return nullptr;
+    }
+
+    // Starts again at the layout's restart point with no group open.
+    void restart() {
+        pc_ = std::size_t(L_.revert);
+        sp_ = 0;
+    }
+
+private:
+    struct Frame {
+        std::size_t begin;
+        int left;
+    };
+    const Layout& L_;
+    const std::size_t nsteps_;
+    std::size_t pc_ = 0;
+    Frame stack_[kMaxDepth + 1];
+    int sp_ = 0;
+};
+
 // Ends the run because a layout cannot be carried out.
 [[noreturn]] void layout_error(std::string_view fmt, std::string_view what);
 

@@ -127,6 +127,42 @@ long long record_offset(int unit, const Unit& u, int rec) {
     return (long long)(rec - 1) * u.reclen;
 }
 
+// The pieces of a record that hold bytes, in order; returns how many bytes they hold.
+template <class Piece>
+std::size_t gather(std::initializer_list<Piece> pieces, std::vector<iovec>& iov) {
+    std::size_t total = 0;
+    for (const Piece& p : pieces) {
+        if (p.bytes == 0) continue;
+        iov.push_back(iovec{const_cast<void*>(static_cast<const void*>(p.data)), p.bytes});
+        total += p.bytes;
+    }
+    return total;
+}
+
+// Moves the pieces between memory and the file from offset at on, going on after a partial
+// transfer or an interruption; move is ::pwritev or ::preadv. False when a call moved nothing
+// (the file ends there).
+bool move_all(int unit, const Unit& u, std::vector<iovec>& iov, long long at,
+              ssize_t (*move)(int, const iovec*, int, off_t), const char* failed) {
+    std::size_t k = 0;
+    while (k < iov.size()) {
+        const ssize_t n = move(u.fd, &iov[k], int(std::min<std::size_t>(iov.size() - k, 1024)), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            io_error(unit, failed + errno_text());
+        }
+        if (n == 0) return false;
+        at += n;
+        std::size_t left = std::size_t(n);
+        while (k < iov.size() && left >= iov[k].iov_len) left -= iov[k++].iov_len;
+        if (left > 0) {
+            iov[k].iov_base = static_cast<char*>(iov[k].iov_base) + left;
+            iov[k].iov_len -= left;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void open(int unit, std::string_view name_in, Form form, Access access, int recl) {
@@ -252,29 +288,9 @@ void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
     Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
     const long long off = record_offset(unit, u, rec);
     std::vector<iovec> iov;
-    std::size_t total = 0;
-    for (const ConstBytes& p : pieces) {
-        if (p.bytes == 0) continue;
-        iov.push_back(iovec{const_cast<void*>(p.data), p.bytes});
-        total += p.bytes;
-    }
+    const std::size_t total = gather(pieces, iov);
     if ((long long)total > u.reclen) io_error(unit, "record too long for the record length");
-    long long at = off;
-    std::size_t k = 0;
-    while (k < iov.size()) {
-        const ssize_t n = ::pwritev(u.fd, &iov[k], int(std::min<std::size_t>(iov.size() - k, 1024)), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            io_error(unit, "write failed: " + errno_text());
-        }
-        at += n;
-        std::size_t left = std::size_t(n);
-        while (k < iov.size() && left >= iov[k].iov_len) left -= iov[k++].iov_len;
-        if (left > 0) {
-            iov[k].iov_base = static_cast<char*>(iov[k].iov_base) + left;
-            iov[k].iov_len -= left;
-        }
-    }
+    if (!move_all(unit, u, iov, off, ::pwritev, "write failed: ")) io_error(unit, "write failed: nothing written");
     // The rest of the record is zero padding: extend the file over it without writing it.
     if (off + u.reclen > u.size) {
         if (::ftruncate(u.fd, off + u.reclen) != 0) io_error(unit, "cannot extend file: " + errno_text());
@@ -285,33 +301,13 @@ void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
 void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
     Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
     const long long off = record_offset(unit, u, rec);
-    std::size_t total = 0;
     std::vector<iovec> iov;
-    for (const MutBytes& p : pieces) {
-        if (p.bytes == 0) continue;
-        iov.push_back(iovec{p.data, p.bytes});
-        total += p.bytes;
-    }
+    const std::size_t total = gather(pieces, iov);
     if ((long long)total > u.reclen) io_error(unit, "short record: record " + std::to_string(rec) + " holds fewer values than read");
     if (off + u.reclen > u.size)
         io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
-    long long at = off;
-    std::size_t k = 0;
-    while (k < iov.size()) {
-        const ssize_t n = ::preadv(u.fd, &iov[k], int(std::min<std::size_t>(iov.size() - k, 1024)), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            io_error(unit, "read failed: " + errno_text());
-        }
-        if (n == 0) io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
-        at += n;
-        std::size_t left = std::size_t(n);
-        while (k < iov.size() && left >= iov[k].iov_len) left -= iov[k++].iov_len;
-        if (left > 0) {
-            iov[k].iov_base = static_cast<char*>(iov[k].iov_base) + left;
-            iov[k].iov_len -= left;
-        }
-    }
+    if (!move_all(unit, u, iov, off, ::preadv, "read failed: "))
+        io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
 }
 
 long long direct_record_count(int unit) {

@@ -25,20 +25,13 @@
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
 
 constexpr int kSolBytes = 88000;  // SLABSOL, LOADSOL and "xs17" records
 constexpr int kSolValues = 2650;
-
-struct Slab {
-    int nx, ny;
-    double lx, ly;
-    int iokr = 1;
-    double E = 3.0e4, NU = 0.15, H = 0.2;
-    std::vector<double> rx = {}, ry = {};  // relative line positions; empty: uniform
-};
 
 std::string file_bytes(const std::string& name, std::size_t limit = std::string::npos) {
     std::ifstream f(name, std::ios::binary);
@@ -87,25 +80,8 @@ struct PlateSolver : ::testing::Test {
         for (int u : {13, 15, 16, 17}) rt::close_delete(u);
     }
     // Mesh and edge nodes of slab ides; loads cleared, the rectangle load kind.
-    static void make_slab(const Slab& s, int ides = 1) {
-        slab.NX = s.nx;
-        slab.NY = s.ny;
-        slab.LX = s.lx;
-        slab.LY = s.ly;
-        slab.E = s.E;
-        slab.NU = s.NU;
-        slab.H = s.H;
-        slab.ISYM(1) = slab.ISYM(2) = 0;
-        slab.IOKR = s.iokr;
-        slab.IPRINT = 0;
-        slab.INEROV = s.rx.empty() ? 0 : 1;
-        for (std::size_t i = 0; i < s.rx.size(); ++i) slab.RX(int(i) + 1) = s.rx[i];
-        for (std::size_t j = 0; j < s.ry.size(); ++j) slab.RY(int(j) + 1) = s.ry[j];
-        convert_star_offsets();
-        TRIG();
-        if (s.iokr > 0) OKRAJ();
-        DEFEDGE(ides);
-        loads = LoadTables{};
+    static void make_slab(const PlateSlab& s, int ides = 1) {
+        make_plate(s, ides);
         loads.IDRUH = 0;
     }
     static void rectangle(double q, double q0, double x1, double y1, double x2, double y2) {
@@ -115,14 +91,6 @@ struct PlateSolver : ::testing::Test {
     }
     static int ncol(int ides = 1) { return slab.NNS + 1 + joints.NEDGN(ides); }
     static int node(int i, int j) { return (i - 1) * slab.NY + j; }
-    static rt::FArray<int, 800> coverage() {
-        rt::FArray<int, 800> maxv;
-        for (int e = 1; e <= 800; ++e) {
-            maxv(e) = 0;
-            for (int i = 1; i <= 15; ++i) maxv(e) = std::max(maxv(e), loads.LFLAG(e, i));
-        }
-        return maxv;
-    }
 };
 
 // Dense solve with partial pivoting in extended precision: A (n x n, column-major) X = B.
@@ -157,11 +125,11 @@ std::vector<long double> dense_solve(std::vector<long double> A, std::vector<lon
 // built from the node blocks (upper band completed by symmetry) for the external load, unit
 // pressures and unit edge forces, on uniform and relatively divided grids.
 TEST_F(PlateSolver, SolutionsEqualADenseSolveOfTheAssembledSystem) {
-    const std::vector<Slab> cases = {
+    const std::vector<PlateSlab> cases = {
         {5, 4, 6.0, 3.5},
         {6, 5, 4.0, 5.0, 1, 3.0e4, 0.2, 0.25, {0, 0.2, 0.45, 0.55, 0.8, 1}, {0, 0.3, 0.5, 0.7, 1}},
     };
-    for (const Slab& s : cases) {
+    for (const PlateSlab& s : cases) {
         make_slab(s);
         rectangle(1.5, 0.2, 0.25 * s.lx, 0.1 * s.ly, 0.6 * s.lx, 0.7 * s.ly);
         plate_element_stage();
@@ -169,7 +137,7 @@ TEST_F(PlateSolver, SolutionsEqualADenseSolveOfTheAssembledSystem) {
         const int nns = slab.NNS;
         const std::vector<int> cols = {1, 2, 1 + (slab.NN + 1) / 2, nns + 1, nns + 2, nns + 1 + slab.NY, nc};
         std::vector<long double> A(std::size_t(n) * n, 0.0L), B(std::size_t(n) * cols.size(), 0.0L);
-        const rt::FArray<int, 800> maxv = coverage();
+        const rt::FArray<int, 800> maxv = load_coverage();
         for (int k = 1; k <= slab.IUZ; ++k) {
             SETEQ(1, k, maxv);
             const int e0 = 6 * (k - 1);
@@ -215,8 +183,9 @@ TEST_F(PlateSolver, SolutionsEqualADenseSolveOfTheAssembledSystem) {
 // so (no free-edge conditions), the plate must return the field: it is zero with its slopes at
 // the grid centre, so the rigid-body support holds it where it stands.
 TEST_F(PlateSolver, PatchTestConstantCurvatureAndTwistComeBack) {
-    for (const Slab& s : {Slab{5, 7, 4.0, 6.0, 0}, Slab{7, 5, 6.0, 4.0, 0, 3.0e4, 0.2, 0.25,
-                                                         {0, 0.1, 0.3, 0.5, 0.7, 0.9, 1}, {0, 0.35, 0.5, 0.65, 1}}}) {
+    for (const PlateSlab& s : {PlateSlab{5, 7, 4.0, 6.0, 0},
+                               PlateSlab{7, 5, 6.0, 4.0, 0, 3.0e4, 0.2, 0.25, {0, 0.1, 0.3, 0.5, 0.7, 0.9, 1},
+                                         {0, 0.35, 0.5, 0.65, 1}}}) {
         make_slab(s);
         const double a = 2.0e-3, b = -1.3e-3;
         const double xc = s.lx / 2, yc = s.ly / 2;
@@ -366,7 +335,7 @@ TEST_F(PlateSolver, FilesHoldWhatTheBlockByBlockProcedureLeaves) {
     using Px = rt::FArray<double, 6, 529>;
     std::vector<Kb> kb(std::size_t(nns) + 1);
     std::vector<Px> px(std::size_t(nns) + 1);
-    const rt::FArray<int, 800> maxv = coverage();
+    const rt::FArray<int, 800> maxv = load_coverage();
     for (int b = 1; b <= nns; ++b) {
         SETEQ(ides, b, maxv);
         kb[std::size_t(b)] = KB;
@@ -447,7 +416,7 @@ TEST_F(PlateSolver, FilesHoldWhatTheBlockByBlockProcedureLeaves) {
 // comes out bit for bit as on the full path; the unit-load records, the factor and the edge
 // coefficients stay as stored; LOADSOL gets the new solution.
 TEST_F(PlateSolver, ReusePathReproducesTheFullPathBitForBit) {
-    const Slab s{5, 5, 4.0, 4.0};
+    const PlateSlab s{5, 5, 4.0, 4.0};
     make_slab(s);
     rectangle(1.0, 0.1, 1.0, 1.0, 2.5, 3.0);
     plate_element_stage();
@@ -497,7 +466,7 @@ TEST_F(PlateSolver, ReusePathReproducesTheFullPathBitForBit) {
 // with IRES set, another slab's factor, a broken frame) or too few stored solutions stop the
 // run with an input error naming the file. A negative IRES takes the full path.
 TEST_F(PlateSolver, ReusePathRefusesFilesOfAnotherSlab) {
-    auto run = [](const Slab& s, int ires) {
+    auto run = [](const PlateSlab& s, int ires) {
         make_slab(s);
         rectangle(1.0, 1.0, 0, 0, 0, 0);
         slab.IRES = ires;
@@ -506,7 +475,7 @@ TEST_F(PlateSolver, ReusePathRefusesFilesOfAnotherSlab) {
         rt::flush_all();
         scratch_away();
     };
-    auto refused = [&](const Slab& s, const std::string& file) {
+    auto refused = [&](const PlateSlab& s, const std::string& file) {
         try {
             run(s, 1);
             ADD_FAILURE() << "the reuse path ran on " << file;
@@ -516,7 +485,7 @@ TEST_F(PlateSolver, ReusePathRefusesFilesOfAnotherSlab) {
         }
         scratch_away();
     };
-    const Slab small{3, 3, 2.0, 2.0}, large{5, 5, 4.0, 4.0};
+    const PlateSlab small{3, 3, 2.0, 2.0}, large{5, 5, 4.0, 4.0};
     refused(large, "slab.fac");  // nothing stored yet
     run(large, -1);              // full path
     EXPECT_EQ(std::filesystem::file_size("slab.fac"), 25u * 6632);
@@ -564,14 +533,14 @@ TEST_F(PlateSolver, SymmetryReductionIsRefused) {
 // replaces it (the rigid-body support then holds nothing), no stiffness at all, and a material
 // that makes the stiffness infinite.
 TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
-    const Slab base{5, 5, 4.0, 3.0};
+    const PlateSlab base{5, 5, 4.0, 3.0};
     // E that puts the assembled centre diagonal of DOF d at 1.0 (stiffness is linear in E)
     auto unit_diagonal_E = [&](int d) {
-        Slab s = base;
+        PlateSlab s = base;
         s.E = 1.0;
         make_slab(s);
         plate_element_stage();
-        SETEQ(1, 13, coverage());
+        SETEQ(1, 13, load_coverage());
         scratch_away();
         return 1.0 / assembled_diagonal(d);
     };
@@ -586,7 +555,7 @@ TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
         {3.0e4, 1.0, "slab 1 are singular at node 1, degree of freedom 1 (w)"},
     };
     for (const Case& c : cases) {
-        Slab s = base;
+        PlateSlab s = base;
         s.E = c.E;
         s.NU = c.NU;
         make_slab(s);
@@ -605,7 +574,7 @@ TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
         scratch_away();
     }
     // the support only fails near 1.0: one part in a thousand off is solved
-    Slab s = base;
+    PlateSlab s = base;
     s.E = unit_diagonal_E(1) * 1.001;
     make_slab(s);
     rectangle(1.0, 1.0, 0, 0, 0, 0);
@@ -617,7 +586,7 @@ TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
 // realistic range and lengths in metres or centimetres, pass the pivot test with finite
 // solutions.
 TEST_F(PlateSolver, WellPosedSlabsPass) {
-    const std::vector<Slab> cases = {
+    const std::vector<PlateSlab> cases = {
         {3, 3, 5.0, 4.0, 1, 1.0e3, 0.15, 0.05},
         {3, 21, 20.0, 5.0, 0, 1.0e5, 0.2, 1.0},
         {21, 3, 5.0, 20.0, 1, 1.0e3, 0.35, 0.05},
@@ -626,7 +595,7 @@ TEST_F(PlateSolver, WellPosedSlabsPass) {
         {21, 21, 500.0, 400.0, 1, 3.0e3, 0.15, 20.0},  // cm and kN/cm2
         {21, 15, 5.0, 4.0, 0, 1.0e3, 0.15, 1.0},
     };
-    for (const Slab& s : cases) {
+    for (const PlateSlab& s : cases) {
         make_slab(s);
         rectangle(1.0, 1.0, 0, 0, 0, 0);
         plate_element_stage();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,16 +15,13 @@
 #include "analysis/load_tables.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
 const double PI = std::acos(-1.0);
-
-// Integrals over a region: its area and first moments about the origin.
-struct Moments {
-    double a = 0, mx = 0, my = 0;
-};
 
 // Green's theorem on a straight piece from (ax, ay) to (bx, by):
 // area = 1/2 closed integral of (x dy - y dx), int x dA = 1/2 of x^2 dy, int y dA = -1/2 of y^2 dx.
@@ -105,38 +101,21 @@ struct Tri {
     double x[3], y[3];
 };
 
-void make_grid(int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    slab.IPRINT = 0;
-    convert_star_offsets();
-    TRIG();
-}
-
 // Every triangle of the mesh by element number, vertices counterclockwise.
 std::vector<Tri> triangles() {
     const int nel = 2 * (slab.NX - 1) * (slab.NY - 1);
     std::vector<Tri> t(std::size_t(nel + 1));
-    rt::FArray<int, 10> ring;
-    int count = 0;
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
-        for (int j = 1; j <= count; ++j) {
-            int e = 0;
-            NUMB(k, ring(j), ring(j + 1), e);
-            Tri& tr = t[std::size_t(e)];
-            const int nodes[3] = {k, ring(j), ring(j + 1)};
-            for (int v = 0; v < 3; ++v) {
-                tr.n[v] = nodes[v];
-                tr.x[v] = slab.XY(1, nodes[v]);
-                tr.y[v] = slab.XY(2, nodes[v]);
-            }
+    each_star_triangle([&t](int k, int a, int b) {
+        int e = 0;
+        NUMB(k, a, b, e);
+        Tri& tr = t[std::size_t(e)];
+        const int nodes[3] = {k, a, b};
+        for (int v = 0; v < 3; ++v) {
+            tr.n[v] = nodes[v];
+            tr.x[v] = slab.XY(1, nodes[v]);
+            tr.y[v] = slab.XY(2, nodes[v]);
         }
-    }
+    });
     return t;
 }
 
@@ -235,11 +214,7 @@ bool check_circles(const std::vector<Tri>& tris, const std::vector<Circle>& cs, 
         got.mx += w.mx;
         got.my += w.my;
     }
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        got.a += loads.QUZ(k);
-        got.mx += loads.QUZ(k) * slab.XY(1, k);
-        got.my += loads.QUZ(k) * slab.XY(2, k);
-    }
+    add_nodal_forces(got);
     EXPECT_NEAR(got.a, total.a, tol) << label << " total";
     EXPECT_NEAR(got.mx, total.mx, tolm) << label << " x moment";
     EXPECT_NEAR(got.my, total.my, tolm) << label << " y moment";
@@ -268,24 +243,6 @@ protected:
     TempFolder tmp_;
     std::vector<Tri> tris_;
 };
-
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> file_lines(const std::string& name) {
-    std::vector<std::string> out;
-    std::istringstream in(read_file(name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -355,7 +312,7 @@ TEST_F(CircleLoads, CircleInsideOneTriangle) {
         EXPECT_NEAR(loads.QUZ(k), vertex ? third : 0.0, 1e-14) << k;
     }
     rt::close(8);
-    const std::string trace = read_file("load.dat");
+    const std::string trace = file_text("load.dat");
     EXPECT_NE(trace.find("ITRX=3"), std::string::npos);
     // only the triangles before it in the walk were looked at
     std::size_t looked = 0;
@@ -382,7 +339,7 @@ TEST_F(CircleLoads, ElementResultantsLeaveNodalForcesAlone) {
     run({{1.2, 0.8, 0.5, 1.0}}, 1);
     for (int k = 1; k <= slab.IUZ; ++k) EXPECT_EQ(loads.QUZ(k), 0.0);
     rt::close(8);
-    const std::string trace = read_file("load.dat");
+    const std::string trace = file_text("load.dat");
     EXPECT_NE(trace.find("vrcholy"), std::string::npos);
     EXPECT_EQ(trace.find("RESULTANT LOAD"), std::string::npos);
     EXPECT_EQ(trace.find("VRCHOLY"), std::string::npos);
@@ -391,7 +348,7 @@ TEST_F(CircleLoads, ElementResultantsLeaveNodalForcesAlone) {
 TEST_F(CircleLoads, NoCirclesWriteNothing) {
     run({}, 0);
     rt::close(8);
-    EXPECT_EQ(read_file("load.dat"), "");
+    EXPECT_EQ(file_text("load.dat"), "");
 }
 
 // The trace of a circle at the centroid of the first triangle of a 3 by 3 grid, carrying a

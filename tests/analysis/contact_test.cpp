@@ -30,7 +30,9 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 using rt::FArray;
 
@@ -73,38 +75,24 @@ void reset_loads() {
 
 // A uniform grid of nx by ny lines on lx by ly, with its edge nodes as slab IS.
 void make_slab(int IS, int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    slab.IPRINT = 0;
     slab.TCOEF = slab.TGRAD = 0.0;
     slab.E = 30000.0;
     slab.H = 0.2;
     slab.NU = 0.15;
-    convert_star_offsets();
-    TRIG();
+    make_grid(nx, ny, lx, ly);
     for (int l = 1; l <= 4; ++l) slabs.ITYPE(IS, l) = 0;
     DEFEDGE(IS);
     // Hat integrals and first moments from the triangles of every node's star.
-    FArray<int, 10> ring;
-    int count = 0;
-    for (int i = 1; i <= slab.IUZ; ++i) {
-        A(i) = MX(i) = MY(i) = 0.0;
-        NUMUZ(ICIF(i, 1), ICIF(i, 2), ring, count);
-        for (int t = 1; t <= count; ++t) {
-            const int j = ring(t), k = ring(t + 1);
-            const double xi = slab.XY(1, i), yi = slab.XY(2, i);
-            const double xj = slab.XY(1, j), yj = slab.XY(2, j);
-            const double xk = slab.XY(1, k), yk = slab.XY(2, k);
-            const double area = 0.5 * std::fabs((xj - xi) * (yk - yi) - (xk - xi) * (yj - yi));
-            A(i) += area / 3.0;
-            MX(i) += area * (2.0 * xi + xj + xk) / 12.0;
-            MY(i) += area * (2.0 * yi + yj + yk) / 12.0;
-        }
-    }
+    for (int i = 1; i <= slab.IUZ; ++i) A(i) = MX(i) = MY(i) = 0.0;
+    each_star_triangle([](int i, int j, int k) {
+        const double xi = slab.XY(1, i), yi = slab.XY(2, i);
+        const double xj = slab.XY(1, j), yj = slab.XY(2, j);
+        const double xk = slab.XY(1, k), yk = slab.XY(2, k);
+        const double area = triangle_area(i, j, k);
+        A(i) += area / 3.0;
+        MX(i) += area * (2.0 * xi + xj + xk) / 12.0;
+        MY(i) += area * (2.0 * yi + yj + yk) / 12.0;
+    });
     reset_loads();
     WN.fill(0.0);
     run.IAPX = 0;
@@ -193,13 +181,7 @@ protected:
     }
     // The slab's own half-space record, computed and read back.
     void rigid_on_half_space_record(int IS, double e0, double nu0) {
-        const int N = slab.IUZ;
-        for (int k = 1; k <= N; ++k) {
-            slabs.XYS(IS, 1, k) = slab.XY(1, k);
-            slabs.XYS(IS, 2, k) = slab.XY(2, k);
-        }
-        slabs.NXS(IS) = slab.NX;
-        slabs.NYS(IS) = slab.NY;
+        record_grid(IS);
         slabs.XY0(IS, 1) = slabs.XY0(IS, 2) = 0.0;
         slabs.IDTYP(IS) = 1;
         run.NDES = IS;  // slabs before IS: same type, far away
@@ -981,13 +963,7 @@ namespace {
 
 std::vector<std::string> report_lines() {
     rt::close(4);
-    std::ifstream in("report.txt", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return file_lines("report.txt");
 }
 
 // Flag lines: 5 blanks, then up to 20 flags of 5 columns.

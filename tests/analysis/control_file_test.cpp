@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,19 +12,13 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/input_lines.hpp"
+#include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
-
-std::string i5(std::initializer_list<int> values) {
-    std::string s;
-    char buf[16];
-    for (int v : values) {
-        std::snprintf(buf, sizeof buf, "%5d", v);
-        s += buf;
-    }
-    return s;
-}
 
 std::string f10(double a, double b) {
     char buf[32];
@@ -88,19 +81,13 @@ ControlSpec two_slabs(int ijoint) {
     return c;
 }
 
-void write_lines(const std::string& name, const std::vector<std::string>& lines, const char* eol = "\n") {
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& l : lines) out << l << eol;
-}
-
 class ControlFile : public ::testing::Test {
 protected:
     TempFolder tmp;
     int ijoint = 0, ij2 = 0;
 
     void SetUp() override {
-        static const SlabTables blank{};
-        slabs = blank;
+        clear_slab_tables();
         run = RunSettings{};
     }
     void TearDown() override { rt::close_all(); }
@@ -115,14 +102,9 @@ protected:
 
     // The failure a control file ends the run with.
     rt::Failure failure(const std::vector<std::string>& lines) {
-        try {
-            read(lines);
-        } catch (const rt::Failure& f) {
-            rt::close_all();
-            return f;
-        }
+        const rt::Failure f = failure_of([&] { read(lines); });
         rt::close_all();
-        return rt::Failure("no failure", 0);
+        return f;
     }
 };
 

@@ -9,17 +9,20 @@
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 
 namespace {
 
-void make_grid(int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    convert_star_offsets();
-    TRIG();
+// Edge nodes of an nx by ny grid on 5 by 4 as slab 1, every computed coefficient numbered
+// 1000 m + k, then completed; returns the number of edge nodes.
+int complete_numbered(int nx, int ny) {
+    make_grid(nx, ny, 5.0, 4.0);
+    DEFEDGE(1);
+    const int n = joints.NEDGN(1);
+    for (int m = 1; m <= n; ++m)
+        for (int k = 1; k <= n; ++k) joints.WEDGINFL(1, m, k) = 1000.0 * m + k;
+    EDGEINF(1);
+    return n;
 }
 
 // Point of edge node k of slab 1.
@@ -82,12 +85,7 @@ TEST(EdgeNodes, CompletionKeepsASymmetricFieldAndFillsEveryEntry) {
 // Whatever the computed coefficients, the completed matrix has both mirror symmetries.
 TEST(EdgeNodes, CompletedMatrixIsMirrorSymmetric) {
     const int nx = 5, ny = 7;
-    make_grid(nx, ny, 5.0, 4.0);
-    DEFEDGE(1);
-    const int n = joints.NEDGN(1);
-    for (int m = 1; m <= n; ++m)
-        for (int k = 1; k <= n; ++k) joints.WEDGINFL(1, m, k) = 1000.0 * m + k;
-    EDGEINF(1);
+    const int n = complete_numbered(nx, ny);
     // mirror images of an edge node: in x and in y
     auto mirror_x = [&](int k) {
         const int side = joints.KSIDE(1, k), pos = joints.KPOS(1, k);
@@ -112,12 +110,7 @@ TEST(EdgeNodes, CompletedMatrixIsMirrorSymmetric) {
 // An even grid is no mirror image of itself: its computed coefficients stand as they are.
 TEST(EdgeNodes, EvenGridKeepsItsComputedCoefficients) {
     for (auto [nx, ny] : {std::pair{4, 5}, {5, 6}, {20, 16}}) {
-        make_grid(nx, ny, 5.0, 4.0);
-        DEFEDGE(1);
-        const int n = joints.NEDGN(1);
-        for (int m = 1; m <= n; ++m)
-            for (int k = 1; k <= n; ++k) joints.WEDGINFL(1, m, k) = 1000.0 * m + k;
-        EDGEINF(1);
+        const int n = complete_numbered(nx, ny);
         for (int m = 1; m <= n; ++m)
             for (int k = 1; k <= n; ++k) ASSERT_EQ(joints.EDGINF(1, m, k), 1000.0 * m + k) << nx << "x" << ny;
     }

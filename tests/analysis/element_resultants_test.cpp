@@ -15,6 +15,7 @@
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace {
@@ -50,37 +51,15 @@ struct Tri {
 struct Resultants : ::testing::Test {
     std::vector<Tri> tris;
     void SetUp() override {
-        slab.NX = 5;
-        slab.NY = 4;
-        slab.LX = 6.0;
-        slab.LY = 3.0;
-        slab.INEROV = 1;
-        const double rx[5] = {0, 0.2, 0.5, 0.7, 1}, ry[4] = {0, 0.4, 0.6, 1};
-        for (int i = 0; i < 5; ++i) slab.RX(i + 1) = rx[i];
-        for (int j = 0; j < 4; ++j) slab.RY(j + 1) = ry[j];
-        slab.ISYM(1) = slab.ISYM(2) = 0;
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.2;
-        slab.IPRINT = 0;
-        convert_star_offsets();
-        TRIG();
+        make_grid(5, 4, 6.0, 3.0, {0, 0.2, 0.5, 0.7, 1}, {0, 0.4, 0.6, 1});
         AINV = AINV_EXACT;
         scale_plate_table();
         plate_integral_tables();
-        loads = LoadTables{};
-        std::vector<bool> seen(800, false);
-        for (int k = 1; k <= slab.IUZ; ++k) {
-            rt::FArray<int, 10> ring{};
-            int count = 0;
-            NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
-            for (int t = 1; t <= count; ++t) {
-                int e = 0;
-                NUMB(k, ring(t), ring(t + 1), e);
-                if (!seen[e - 1]) tris.push_back({e, {k, ring(t), ring(t + 1)}});
-                seen[e - 1] = true;
-            }
-        }
+        clear_load_tables();
+        each_element([this](int e, int k, int a, int b) { tris.push_back({e, {k, a, b}}); });
         slab.INEROV = 0;
     }
     void TearDown() override { slab.IPRINT = 0; }
@@ -96,7 +75,7 @@ struct Resultants : ::testing::Test {
 TEST_F(Resultants, ForceAtAVertexLoadsOnlyThatNodesDeflection) {
     for (const Tri& t : {tris[0], tris[7], tris[tris.size() - 1]})
         for (int v = 0; v < 3; ++v) {
-            loads = LoadTables{};
+            clear_load_tables();
             loads.INOD = 1;
             const int node = t.n[v];
             put(t.e, 2.5, slab.XY(1, node), slab.XY(2, node));

@@ -9,19 +9,9 @@
 
 #include "analysis/grid_mesh.hpp"
 #include "analysis/slab_model.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 
 namespace {
-
-void make_grid(int nx, int ny, double lx = 5.0, double ly = 4.0) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    convert_star_offsets();
-    TRIG();
-}
 
 using Tri = std::array<int, 3>;
 
@@ -54,7 +44,7 @@ std::set<Tri> cell_pattern(int nx, int ny) {
 }  // namespace
 
 TEST(GridMesh, CountsAndBandsOfTheLargestGrid) {
-    make_grid(21, 21);
+    make_grid(21, 21, 5.0, 4.0);
     EXPECT_EQ(slab.IUZ, 441);
     EXPECT_EQ(slab.NN, 441);
     EXPECT_EQ(slab.NX2, 11);
@@ -79,7 +69,7 @@ TEST(GridMesh, NodeNumberingRunsDownEachColumn) {
 // each triangle from each of its three vertices; the element numbers are 1..2(NX-1)(NY-1) once each.
 TEST(GridMesh, StarsAreExactlyTheTrianglesOfTheCellPattern) {
     for (auto [nx, ny] : std::vector<std::pair<int, int>>{{3, 3}, {4, 3}, {3, 4}, {5, 7}, {10, 6}, {11, 9}, {21, 21}, {20, 21}}) {
-        make_grid(nx, ny);
+        make_grid(nx, ny, 5.0, 4.0);
         const std::set<Tri> pattern = cell_pattern(nx, ny);
         std::map<Tri, int> seen;
         std::vector<int> numbers;
@@ -110,7 +100,7 @@ TEST(GridMesh, StarsAreExactlyTheTrianglesOfTheCellPattern) {
 }
 
 TEST(GridMesh, ElementNumbersRunStripByStrip) {
-    make_grid(3, 3);
+    make_grid(3, 3, 5.0, 4.0);
     auto node = [](int i, int j) { return (i - 1) * 3 + j; };
     int nel = 0;
     // strip 1: left triangles from the top row down, then the right ones
@@ -125,7 +115,7 @@ TEST(GridMesh, ElementNumbersRunStripByStrip) {
 }
 
 TEST(GridMesh, StarSizesByPosition) {
-    make_grid(7, 5);
+    make_grid(7, 5, 5.0, 4.0);
     auto star = [](int i, int j) {
         rt::FArray<int, 10> ring{};
         int count = 0;
@@ -145,17 +135,7 @@ TEST(GridMesh, StarSizesByPosition) {
 }
 
 TEST(GridMesh, RelativeDivisionAndFreeEdgeTypes) {
-    slab.NX = 5;
-    slab.NY = 3;
-    slab.LX = 10.0;
-    slab.LY = 2.0;
-    slab.INEROV = 1;
-    const double rx[5] = {0, 0.2, 0.5, 0.8, 1};
-    const double ry[3] = {0, 0.5, 1};
-    for (int i = 0; i < 5; ++i) slab.RX(i + 1) = rx[i];
-    for (int j = 0; j < 3; ++j) slab.RY(j + 1) = ry[j];
-    convert_star_offsets();
-    TRIG();
+    make_grid(5, 3, 10.0, 2.0, {0, 0.2, 0.5, 0.8, 1}, {0, 0.5, 1});
     EXPECT_DOUBLE_EQ(slab.XY(1, 4), 2.0);  // column 2
     EXPECT_DOUBLE_EQ(slab.XY(2, 4), 2.0);  // row 1 is y = LY
     EXPECT_DOUBLE_EQ(slab.XY(2, 6), 0.0);
@@ -174,7 +154,7 @@ TEST(GridMesh, NodeExactlyOneMicronFromAnEdgeIsInterior) {
 }
 
 TEST(GridMesh, MirroredIndexFunctions) {
-    make_grid(5, 4);
+    make_grid(5, 4, 5.0, 4.0);
     const int cols[5] = {1, 2, 3, -2, -1};
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(ICIFF((i - 1) * 4 + 1, 1), cols[i - 1]);
     EXPECT_EQ(IUR(1, 5, 3), 1);

@@ -11,6 +11,7 @@
 #include "analysis/half_space_kernel.hpp"
 #include "analysis/slab_model.hpp"
 #include "tests/analysis/half_space_test_support.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 
 namespace {
 
@@ -180,24 +181,6 @@ TEST(HalfSpaceKernel, TendsToTheBoussinesqPointLoad) {
     }
 }
 
-namespace {
-
-void make_grid(int nx, int ny, double lx, double ly, const std::vector<double>& rx = {},
-               const std::vector<double>& ry = {}) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = rx.empty() ? 0 : 1;
-    for (int i = 0; i < int(rx.size()); ++i) slab.RX(i + 1) = rx[i];
-    for (int j = 0; j < int(ry.size()); ++j) slab.RY(j + 1) = ry[j];
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    convert_star_offsets();
-    TRIG();
-}
-
-}  // namespace
-
 // The hat integral and first moments of every first-quarter node equal the exact values from
 // the triangles of the cell pattern; the local maps put the node at (0, H), the foot at (0, 0)
 // and the opposite edge on eta = 0, so the hat shape is eta/H.
@@ -243,7 +226,7 @@ TEST(HalfSpaceKernelStar, HatIntegralsMomentsAndLocalFrames) {
                     EXPECT_NEAR(D2, 0.0, 1e-12);
                 }
                 // half the base times the height is the triangle's area
-                EXPECT_NEAR(0.5 * (D1 + D2) * H, hst::triangle_area(k, n1, n2), 1e-12);
+                EXPECT_NEAR(0.5 * (D1 + D2) * H, triangle_area(k, n1, n2), 1e-12);
             }
         }
     }

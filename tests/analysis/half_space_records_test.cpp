@@ -5,38 +5,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/half_space_records.hpp"
 #include "analysis/slab_interaction.hpp"
 #include "tests/analysis/half_space_test_support.hpp"
+#include "tests/test_files.hpp"
 
 using hst::SlabDef;
 
 namespace {
 
 class HalfSpaceRecords : public hst::TempDirTest {};
-
-std::string read_file(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 double fortran_real(std::string s) {
     for (char& ch : s)
@@ -243,7 +224,7 @@ TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
     rt::close(37);
     rt::close(4);
 
-    const std::string bin = read_file("hsflex.bin");
+    const std::string bin = file_text("hsflex.bin");
     ASSERT_EQ(bin.size(), 2u * 4u * hst::kRecl);
     rt::open(37, "hsflex.bin", rt::Form::Unformatted, rt::Access::Direct, hst::kRecl);
     for (int rec : {1, 2}) {
@@ -259,7 +240,7 @@ TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
 
     // two lines per node pair (column, row and its mirror row) for each of the two records
     const hst::Record own = hst::read_record(37, 1);
-    const std::vector<std::string> trace = lines_of(read_file("subg.dat"));
+    const std::vector<std::string> trace = text_lines(file_text("subg.dat"));
     ASSERT_EQ(trace.size(), 2u * 2u * 5u * 3u);
     std::size_t k = 0;
     for (int rec = 1; rec <= 2; ++rec)
@@ -278,10 +259,10 @@ TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
                 }
 
     // heading, one "KE =" block per first-quarter node and the column sums
-    const std::string report = read_file("report.txt");
+    const std::string report = file_text("report.txt");
     EXPECT_NE(report.find("KONTROLA VYPOCTU PRUHYBU POLOPROSTORU"), std::string::npos);
     std::size_t ke = 0;
-    for (const std::string& l : lines_of(report))
+    for (const std::string& l : text_lines(report))
         if (l.find("KE =") != std::string::npos) ++ke;
     EXPECT_EQ(ke, 9u);
 
@@ -292,20 +273,20 @@ TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
     slab.IPRINT = 1;
     POLPRS(2);
     rt::close(4);
-    EXPECT_EQ(read_file("hsflex.bin").size(), bin.size());
-    EXPECT_EQ(lines_of(read_file("subg.dat")).size(), trace.size());
-    EXPECT_NE(read_file("report2.txt").find("KONTROLA VYPOCTU PRUHYBU POLOPROSTORU"), std::string::npos);
+    EXPECT_EQ(file_text("hsflex.bin").size(), bin.size());
+    EXPECT_EQ(text_lines(file_text("subg.dat")).size(), trace.size());
+    EXPECT_NE(file_text("report2.txt").find("KONTROLA VYPOCTU PRUHYBU POLOPROSTORU"), std::string::npos);
 
     rt::open(4, "report3.txt");
     hst::load_slab(1, defs[0]);
     slab.IPRINT = -1;
     POLPRS(1);
     rt::close(4);
-    const std::string quiet = read_file("report3.txt");
+    const std::string quiet = file_text("report3.txt");
     EXPECT_EQ(quiet.find("KONTROLA"), std::string::npos);
     ke = 0;
     std::size_t values = 0;
-    for (const std::string& l : lines_of(quiet)) {
+    for (const std::string& l : text_lines(quiet)) {
         if (l.find("KE =") != std::string::npos) ++ke;
         else ++values;
     }

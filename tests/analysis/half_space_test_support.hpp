@@ -13,6 +13,7 @@
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace hst {
@@ -36,23 +37,8 @@ struct SlabDef {
 
 // Makes slab `is` of the definition the current slab and records its grid in the slab tables.
 inline void load_slab(int is, const SlabDef& d) {
-    slab.NX = d.nx;
-    slab.NY = d.ny;
-    slab.LX = d.lx;
-    slab.LY = d.ly;
-    slab.INEROV = d.rx.empty() ? 0 : 1;
-    for (int i = 0; i < int(d.rx.size()); ++i) slab.RX(i + 1) = d.rx[i];
-    for (int j = 0; j < int(d.ry.size()); ++j) slab.RY(j + 1) = d.ry[j];
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    slab.IPRINT = 0;
-    convert_star_offsets();
-    TRIG();
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        slabs.XYS(is, 1, k) = slab.XY(1, k);
-        slabs.XYS(is, 2, k) = slab.XY(2, k);
-    }
-    slabs.NXS(is) = d.nx;
-    slabs.NYS(is) = d.ny;
+    make_grid(d.nx, d.ny, d.lx, d.ly, d.rx, d.ry);
+    record_grid(is);
     slabs.XY0(is, 1) = d.x0;
     slabs.XY0(is, 2) = d.y0;
     slabs.IDTYP(is) = d.type;
@@ -61,11 +47,6 @@ inline void load_slab(int is, const SlabDef& d) {
 inline void load_field(const std::vector<SlabDef>& defs) {
     run.NDES = int(defs.size());
     for (int is = 1; is <= run.NDES; ++is) load_slab(is, defs[is - 1]);
-}
-
-inline double triangle_area(int a, int b, int c) {
-    return 0.5 * std::fabs((slab.XY(1, b) - slab.XY(1, a)) * (slab.XY(2, c) - slab.XY(2, a)) -
-                           (slab.XY(2, b) - slab.XY(2, a)) * (slab.XY(1, c) - slab.XY(1, a)));
 }
 
 // Integral and first moments of the hat shape of a node of the current slab, summed over the

@@ -4,10 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,20 +16,15 @@
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
 constexpr std::size_t kPage = std::size_t(MXLINE) * ECHO_WIDTH;
 
 std::string sp(int n) { return std::string(std::size_t(n), ' '); }
-
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string width(std::string s) {
     s.resize(ECHO_WIDTH, ' ');
@@ -60,6 +53,9 @@ Page head() {
 const std::string kUniform = sp(6) + "ROVNOMERNE DELENI KONTAKTNI OBLASTI";
 const std::string kLoads = sp(6) + "VSTUPNI UDAJE ZATIZENI";
 const std::string kTemperature = sp(6) + "TEPLOTNI GRADIENT :" + "     0.050";
+// The nodal-force kind: its heading and the column numbers under it.
+const std::string kNodalForces = sp(6) + "NACTENE UZLOVE SILY";
+const std::string kNodeNumbers = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
 
 std::string circle_row(const char* i, const char* x, const char* y, const char* r, const char* q) {
     return sp(6) + i + sp(3) + x + sp(2) + y + sp(2) + r + sp(2) + q;
@@ -70,10 +66,8 @@ protected:
     TempFolder tmp;
 
     void SetUp() override {
-        static const SlabTables blank_slabs{};
-        static const LoadTables blank_loads{};
-        slabs = blank_slabs;
-        loads = blank_loads;
+        clear_slab_tables();
+        clear_load_tables();
         joints.NEDGS.fill(0);
         joints.VOSDOW.fill(0.0);
         slab.LX = 3.0;
@@ -102,7 +96,7 @@ protected:
     // Record ides of the echo file as 120-character lines.
     std::vector<std::string> stored_page(int ides) {
         rt::close(70);
-        const std::string file = slurp("echopage");
+        const std::string file = file_text("echopage");
         const std::size_t at = std::size_t(ides - 1) * 4 * 18000;
         EXPECT_GE(file.size(), at + 4 * 18000);
         std::vector<std::string> lines;
@@ -175,8 +169,8 @@ TEST_F(InputEcho, LoadSectionByKind) {
           {23, sp(27) + "Y1=" + "  0.5000" + "  Y2=" + "  3.0000"}},
          24},
         {"nodal forces", [] { loads.IDRUH = 1; },
-         {{21, sp(6) + "NACTENE UZLOVE SILY"},
-          {22, sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5"}},
+         {{21, kNodalForces},
+          {22, kNodeNumbers}},
          24},
     };
     for (const Case& c : cases) {
@@ -217,8 +211,8 @@ TEST_F(InputEcho, NonUniformDivision) {
     want[19] = sp(6) + "RX =" + run_of(1, 6);
     want[21] = sp(6) + "RY =" + run_of(1, 6);
     want[22] = kLoads;
-    want[24] = sp(6) + "NACTENE UZLOVE SILY";
-    want[25] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[24] = kNodalForces;
+    want[25] = kNodeNumbers;
     want[27] = kTemperature;
     expect_page(1, want, 27);
 
@@ -234,8 +228,8 @@ TEST_F(InputEcho, NonUniformDivision) {
     want[22] = sp(6) + "RY =" + run_of(1, 8);
     want[23] = sp(10) + run_of(9, 11);
     want[25] = kLoads;
-    want[27] = sp(6) + "NACTENE UZLOVE SILY";
-    want[28] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[27] = kNodalForces;
+    want[28] = kNodeNumbers;
     want[30] = kTemperature;
     expect_page(2, want, 30);
 }
@@ -262,8 +256,8 @@ TEST_F(InputEcho, JointSidesInColumns) {
     want[26] = sp(13) + " 4" + sp(15) + sp(12) + "    2.100000";
     want[27] = sp(13) + " 5" + sp(15) + sp(12) + "    2.700000";
     want[29] = kLoads;
-    want[31] = sp(6) + "NACTENE UZLOVE SILY";
-    want[32] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[31] = kNodalForces;
+    want[32] = kNodeNumbers;
     want[34] = kTemperature;
     expect_page(1, want, 34);
 
@@ -283,8 +277,8 @@ TEST_F(InputEcho, JointSidesInColumns) {
     want[24] = sp(13) + " 2" + sp(15) + "    2.000000";
     want[25] = sp(13) + " 3" + sp(15) + "    0.000000";
     want[27] = kLoads;
-    want[29] = sp(6) + "NACTENE UZLOVE SILY";
-    want[30] = sp(17) + "1" + sp(14) + "2" + sp(14) + "3" + sp(14) + "4" + sp(14) + "5";
+    want[29] = kNodalForces;
+    want[30] = kNodeNumbers;
     want[32] = kTemperature;
     expect_page(1, want, 32);
 }
@@ -302,7 +296,7 @@ TEST_F(InputEcho, ReportGetsThreeEmptyLinesAndExactlyTheUsedLines) {
     rt::close(4);
     std::string want = "before\r\n\r\n\r\n\r\n";
     for (int l = 1; l <= 28; ++l) want += page[std::size_t(l - 1)] + "\r\n";
-    const std::string got = slurp("report.txt");
+    const std::string got = file_text("report.txt");
     EXPECT_EQ(got, want);
     EXPECT_NE(got.find(sp(6) + "ZATIZENI VLASTNI HMOTNOSTI :  0.004800" + sp(120 - 44) + "\r\n"), std::string::npos);
     EXPECT_EQ(page[27].substr(0, 25), sp(6) + "TEPLOTNI GRADIENT :");

@@ -11,20 +11,14 @@
 #include "analysis/node_conditions.hpp"
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 
 namespace {
 
 void grid(int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
     slab.E = 1.0;
     slab.NU = 0.2;
-    convert_star_offsets();
-    TRIG();
+    make_grid(nx, ny, lx, ly);
     plate_integral_tables();
 }
 
@@ -109,7 +103,7 @@ TEST(RemovedDofs, ByNodePosition) {
 }
 
 TEST(ElementLoad, RectangleAndWhollyCoveringAreaLoads) {
-    loads = LoadTables{};
+    clear_load_tables();
     loads.IDRUH = 0;
     loads.Q = 2.0;
     loads.Q0 = 0.5;
@@ -130,5 +124,5 @@ TEST(ElementLoad, RectangleAndWhollyCoveringAreaLoads) {
     loads.LFLAG(9, 3) = 10;
     EXPECT_DOUBLE_EQ(LOAD(0, 0, 9), 3.2);
     EXPECT_EQ(LOAD(0, 0, 8), 0.0);
-    loads = LoadTables{};
+    clear_load_tables();
 }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +20,9 @@
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -60,34 +61,15 @@ struct NodeEquations : ::testing::Test {
     // Mesh, edge nodes and class matrices of a slab; loads cleared.
     void make_slab(const Grid& g) {
         rt::close_delete(13);
-        slab.NX = g.nx;
-        slab.NY = g.ny;
-        slab.LX = g.lx;
-        slab.LY = g.ly;
-        slab.E = 3.0e4;
-        slab.NU = 0.15;
-        slab.H = 0.2;
-        slab.ISYM(1) = slab.ISYM(2) = 0;
-        slab.IOKR = g.iokr;
-        slab.IPRINT = 0;
         slab.IRES = 0;
-        slab.INEROV = g.rx.empty() ? 0 : 1;
-        for (std::size_t i = 0; i < g.rx.size(); ++i) slab.RX(int(i) + 1) = g.rx[i];
-        for (std::size_t j = 0; j < g.ry.size(); ++j) slab.RY(int(j) + 1) = g.ry[j];
-        convert_star_offsets();
-        TRIG();
-        if (g.iokr > 0) OKRAJ();
-        DEFEDGE(1);
-        loads = LoadTables{};
+        PlateSlab s{g.nx, g.ny, g.lx, g.ly, g.iokr};
+        s.rx = g.rx;
+        s.ry = g.ry;
+        make_plate(s);
         plate_element_stage();
         coverage();
     }
-    void coverage() {
-        for (int e = 1; e <= 800; ++e) {
-            maxv(e) = 0;
-            for (int i = 1; i <= 15; ++i) maxv(e) = std::max(maxv(e), loads.LFLAG(e, i));
-        }
-    }
+    void coverage() { maxv = load_coverage(); }
     int ncol() const { return slab.NNS + 1 + joints.NEDGN(1); }
 
     Assembled assemble() {
@@ -130,32 +112,6 @@ std::vector<double> rigid(int mode) {
         v[2] = mode == 2 ? 1.0 : 0.0;
     }
     return u;
-}
-
-// Calls f(node, a, b) for every triangle of the mesh once, with its three nodes.
-template <typename Fn>
-void each_triangle(Fn f) {
-    std::set<int> seen;
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        rt::FArray<int, 10> ring;
-        int count = 0;
-        NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
-        for (int t = 1; t <= count; ++t) {
-            int e = 0;
-            NUMB(k, ring(t), ring(t + 1), e);
-            if (seen.insert(e).second) f(e, k, ring(t), ring(t + 1));
-        }
-    }
-}
-
-double area(int a, int b, int c) {
-    return 0.5 * std::fabs((slab.XY(1, b) - slab.XY(1, a)) * (slab.XY(2, c) - slab.XY(2, a)) -
-                           (slab.XY(1, c) - slab.XY(1, a)) * (slab.XY(2, b) - slab.XY(2, a)));
-}
-
-std::string file_text(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 const std::vector<Grid> kGrids = {
@@ -248,8 +204,8 @@ TEST_F(NodeEquations, LoadColumnsCarryTheirResultantAndMoments) {
         const int nns = slab.NNS;
         // expected resultant and moments per column: unit pressure at node n is the hat shape
         std::vector<double> R(std::size_t(a.ncol + 1), 0.0), MX(R), MY(R);
-        each_triangle([&](int, int p, int q, int r) {
-            const double A = area(p, q, r);
+        each_element([&](int, int p, int q, int r) {
+            const double A = triangle_area(p, q, r);
             const int v[3] = {p, q, r};
             for (int i = 0; i < 3; ++i) {
                 const int n = v[i], m1 = v[(i + 1) % 3], m2 = v[(i + 2) % 3];
@@ -324,7 +280,7 @@ TEST_F(NodeEquations, ElementPressureByLoadKind) {
         bool loaded;
     };
     for (const Case& c : {Case{2, 10, true}, Case{2, 1, false}, Case{1, 10, false}}) {
-        loads = LoadTables{};
+        clear_load_tables();
         loads.IDRUH = c.idruh;
         loads.INOD = 0;
         loads.NLOAD = 2;

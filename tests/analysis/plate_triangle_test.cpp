@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "analysis/load_tables.hpp"
@@ -14,7 +12,9 @@
 #include "analysis/plate_triangle.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -204,26 +204,17 @@ struct ElementStage : ::testing::Test {
     void SetUp() override {
         AINV = AINV_EXACT;
         scale_plate_table();
-        slab.NX = slab.NY = 3;
-        slab.LX = slab.LY = 2.0;
-        slab.INEROV = 0;
-        slab.ISYM(1) = slab.ISYM(2) = 0;
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.2;
-        convert_star_offsets();
-        TRIG();
-        loads = LoadTables{};
+        make_grid(3, 3, 2.0, 2.0);
+        clear_load_tables();
         rt::open(4, "report.txt");
     }
     void TearDown() override {
         rt::close_delete(13);
         rt::close(4);
         slab.IPRINT = 0;
-    }
-    static std::string read(const std::string& name) {
-        std::ifstream f(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
     }
 };
 
@@ -235,7 +226,7 @@ TEST_F(ElementStage, QuietWithoutPrintSwitchAndNoResultantsWithoutINOD) {
     loads.ELQ(1, 1) = 5.0;  // would load node 1 if the resultants were distributed
     plate_element_stage();
     rt::flush_all();
-    EXPECT_EQ(read("report.txt"), "");
+    EXPECT_EQ(file_text("report.txt"), "");
     for (double v : loads.PN) EXPECT_EQ(v, 0.0);
     EXPECT_EQ(loads.INOD, 0);
     // one class on the uniform grid: one record of 3200 four-byte units
@@ -257,7 +248,7 @@ TEST_F(ElementStage, PrintsTheNodalForceCheck) {
     for (int k = 1; k <= 9; ++k) loads.QUZ(k) = 0.5 * k;  // sums to 22.5
     plate_element_stage();
     rt::flush_all();
-    const std::string text = read("report.txt");
+    const std::string text = file_text("report.txt");
     EXPECT_NE(text.find("      KONTROLA VYPOCTU UZLOVYCH SIL  QUZ()"), std::string::npos);
     EXPECT_NE(text.find("   0.500000D+00   0.100000D+01   0.150000D+01   0.200000D+01   0.250000D+01   0.300000D+01\r\n"
                         "   0.350000D+01   0.400000D+01   0.450000D+01\r\n"),

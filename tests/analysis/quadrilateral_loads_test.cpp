@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,16 +17,15 @@
 #include "analysis/slab_model.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
 struct Pt {
     double x, y;
-};
-
-struct Moments {
-    double a = 0, mx = 0, my = 0;
 };
 
 // Area and first moments of a simple polygon (counterclockwise positive).
@@ -72,34 +70,17 @@ struct Tri {
     Pt v[3];
 };
 
-void make_grid(int nx, int ny, double lx, double ly) {
-    slab.NX = nx;
-    slab.NY = ny;
-    slab.LX = lx;
-    slab.LY = ly;
-    slab.INEROV = 0;
-    slab.ISYM(1) = slab.ISYM(2) = 0;
-    slab.IPRINT = 0;
-    convert_star_offsets();
-    TRIG();
-}
-
 std::vector<Tri> triangles() {
     std::vector<Tri> t(std::size_t(2 * (slab.NX - 1) * (slab.NY - 1) + 1));
-    rt::FArray<int, 10> ring;
-    int count = 0;
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
-        for (int j = 1; j <= count; ++j) {
-            int e = 0;
-            NUMB(k, ring(j), ring(j + 1), e);
-            const int nodes[3] = {k, ring(j), ring(j + 1)};
-            for (int v = 0; v < 3; ++v) {
-                t[std::size_t(e)].n[v] = nodes[v];
-                t[std::size_t(e)].v[v] = {slab.XY(1, nodes[v]), slab.XY(2, nodes[v])};
-            }
+    each_star_triangle([&t](int k, int a, int b) {
+        int e = 0;
+        NUMB(k, a, b, e);
+        const int nodes[3] = {k, a, b};
+        for (int v = 0; v < 3; ++v) {
+            t[std::size_t(e)].n[v] = nodes[v];
+            t[std::size_t(e)].v[v] = {slab.XY(1, nodes[v]), slab.XY(2, nodes[v])};
         }
-    }
+    });
     return t;
 }
 
@@ -188,11 +169,7 @@ bool check_quads(const std::vector<Tri>& tris, const std::vector<Quad>& qs, cons
             got.my += w.my;
         }
     }
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        got.a += loads.QUZ(k);
-        got.mx += loads.QUZ(k) * slab.XY(1, k);
-        got.my += loads.QUZ(k) * slab.XY(2, k);
-    }
+    add_nodal_forces(got);
     const bool ok = std::fabs(got.a - total.a) <= tol && std::fabs(got.mx - total.mx) <= tolm &&
                     std::fabs(got.my - total.my) <= tolm;
     EXPECT_TRUE(ok) << label << ": vertex forces " << got.a << " moments " << got.mx << ", " << got.my
@@ -240,12 +217,7 @@ protected:
 };
 
 std::string message_of(const std::vector<Quad>& qs) {
-    try {
-        run(qs, 0);
-    } catch (const rt::Failure& f) {
-        return f.what();
-    }
-    return "";
+    return failure_of([&] { run(qs, 0); }).what();
 }
 
 }  // namespace
@@ -369,10 +341,7 @@ TEST_F(QuadrilateralLoads, QuadrilateralInsideOneTriangle) {
     }
     for (std::size_t e = 1; e < tris_.size(); ++e) EXPECT_EQ(loads.LFLAG(int(e), 1), 1) << e;
     rt::close(4);
-    std::ifstream in("fort.4");
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) lines.push_back(line.substr(0, line.find('\r')));
+    const std::vector<std::string> lines = file_lines("fort.4");
     std::string ones;
     for (int i = 0; i < 16; ++i) ones += "    1";
     EXPECT_EQ(lines, (std::vector<std::string>{"     " + ones, "     " + ones}));

@@ -15,6 +15,7 @@
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
 using rt::FArray;
@@ -38,14 +39,10 @@ protected:
 
     // A 3 by 3 grid on 2 by 2 (nodes 1 (0, 2), 2 (0, 1), 3 (0, 0), 4 (1, 2), ..., 9 (2, 0)).
     void make_slab(double E, double H, double NU) {
-        slab.NX = slab.NY = 3;
-        slab.LX = slab.LY = 2.0;
-        slab.INEROV = 0;
         slab.E = E;
         slab.H = H;
         slab.NU = NU;
-        convert_star_offsets();
-        TRIG();
+        make_grid(3, 3, 2.0, 2.0);
         for (int l = 1; l <= 4; ++l) slabs.ITYPE(1, l) = 0;
         DEFEDGE(1);
         joints.QOKRAJ.fill(0.0);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,10 @@
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -61,8 +63,7 @@ protected:
     int IRW = 0;
 
     void SetUp() override {
-        static const SlabTables blank{};
-        slabs = blank;
+        clear_slab_tables();
         run = RunSettings{};
         joints.QDOW.fill(0.0);
         XINI.fill(0.0);
@@ -80,20 +81,14 @@ protected:
     void TearDown() override { rt::close_all(); }
 
     void read(const std::vector<std::string>& lines) {
-        std::ofstream out("MURVELT.INI", std::ios::binary);
-        for (const std::string& l : lines) out << l << "\r\n";
-        out.close();
+        write_lines("MURVELT.INI", lines, "\r\n");
         READINI(XINI, IDOW, RDOW, INERTRN, IRW);
     }
 
     rt::Failure failure(const std::vector<std::string>& lines) {
-        try {
-            read(lines);
-        } catch (const rt::Failure& f) {
-            rt::close_all();
-            return f;
-        }
-        return rt::Failure("no failure", 0);
+        const rt::Failure f = failure_of([&] { read(lines); });
+        rt::close_all();
+        return f;
     }
 
     void expect_no_explicit_dowels() {

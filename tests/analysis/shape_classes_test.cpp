@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -20,7 +19,9 @@
 #include "analysis/slab_model.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -41,32 +42,23 @@ struct Classes : ::testing::Test {
     void TearDown() override { rt::close_delete(13); }
     // Uniform grid, or relative division with the given line positions (0 .. 1).
     static void grid(int nx, int ny, double lx, double ly, std::vector<double> rx = {}, std::vector<double> ry = {}) {
-        slab.NX = nx;
-        slab.NY = ny;
-        slab.LX = lx;
-        slab.LY = ly;
-        slab.ISYM(1) = slab.ISYM(2) = 0;
-        slab.INEROV = rx.empty() ? 0 : 1;
-        for (std::size_t i = 0; i < rx.size(); ++i) slab.RX(int(i) + 1) = rx[i];
-        for (std::size_t j = 0; j < ry.size(); ++j) slab.RY(int(j) + 1) = ry[j];
-        convert_star_offsets();
-        TRIG();
+        make_grid(nx, ny, lx, ly, rx, ry);
         plate_integral_tables();
     }
     static int key_of(int a, int b, int c) {
         return (ICIF(a, 1) + ICIF(b, 1) + ICIF(c, 1) - 3) * slab.M3 + ICIF(a, 2) + ICIF(b, 2) + ICIF(c, 2);
     }
-    // Calls f(K, n1, n2) for every triangle of every node star.
-    template <typename Fn>
-    static void each_star_triangle(Fn f) {
-        for (int k = 1; k <= slab.IUZ; ++k) {
-            rt::FArray<int, 10> ring{};
-            int count = 0;
-            NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
-            for (int t = 1; t <= count; ++t) f(k, ring(t), ring(t + 1));
-        }
-    }
 };
+
+// Matrices of the triangle with the vertices xyt.
+void matrices(const Xyt& xyt, K18& K, F18& F) {
+    Tv TV;
+    Tm TM;
+    Cm CM;
+    Dloc DLOC;
+    TFIM(xyt, TV, TM, CM, DLOC);
+    STIF(TV, TM, CM, DLOC, K, F);
+}
 
 // Matrices of the triangle with the nodes n[0..2], in that node order, from its own vertices.
 void direct(const int (&n)[3], K18& K, F18& F) {
@@ -75,12 +67,7 @@ void direct(const int (&n)[3], K18& K, F18& F) {
         xyt(1, i) = slab.XY(1, n[i - 1]);
         xyt(2, i) = slab.XY(2, n[i - 1]);
     }
-    Tv TV;
-    Tm TM;
-    Cm CM;
-    Dloc DLOC;
-    TFIM(xyt, TV, TM, CM, DLOC);
-    STIF(TV, TM, CM, DLOC, K, F);
+    matrices(xyt, K, F);
 }
 
 // The same matrices from the triangle's class record, mapped as the node equations map it:
@@ -109,11 +96,6 @@ void from_class(const int (&n)[3], K18& K, F18& F) {
             for (int k = 0; k < 3; ++k) F(6 * i + d, k + 1) = dsig(d) * kfcl(row, 18 + v[k]);
             F(6 * i + d, 4) = dsig(d) * kfcl(row, 22);
         }
-}
-
-std::string file_bytes(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 }  // namespace
@@ -163,7 +145,7 @@ TEST_F(Classes, UniformGridHasOneClassAndOneRecord) {
         EXPECT_EQ(slab.KLS(1), 1);
         for (int e = 1; e <= slab.NE; ++e) EXPECT_EQ(slab.KLASS(e), 1);
         rt::flush_all();
-        const std::string bytes = file_bytes("xs13");
+        const std::string bytes = file_text("xs13");
         ASSERT_EQ(bytes.size(), 12800u);
 
         const double dx = lx / 3, dy = ly / 4;
@@ -176,14 +158,9 @@ TEST_F(Classes, UniformGridHasOneClassAndOneRecord) {
         xyt(1, 3) = x0, xyt(2, 3) = y0 + ELGEO(2, 3, 1);
         EXPECT_NEAR(ELGEO(1, 3, 1), std::min(dx, dy), 1e-14);
         EXPECT_NEAR(ELGEO(2, 3, 1), std::max(dx, dy), 1e-14);
-        Tv TV;
-        Tm TM;
-        Cm CM;
-        Dloc DLOC;
         K18 K;
         F18 F;
-        TFIM(xyt, TV, TM, CM, DLOC);
-        STIF(TV, TM, CM, DLOC, K, F);
+        matrices(xyt, K, F);
         for (int j = 1; j <= 22; ++j)
             for (int i = 1; i <= 18; ++i) {
                 double v;
@@ -215,7 +192,7 @@ TEST_F(Classes, RelativeGridWithThreeClasses) {
             }
     }
     rt::flush_all();
-    EXPECT_EQ(file_bytes("xs13").size(), 3u * 12800u);
+    EXPECT_EQ(file_text("xs13").size(), 3u * 12800u);
 }
 
 // The class test is relative, with a tolerance of 1.0E-5 inclusive: the last leg ratio that
@@ -275,12 +252,7 @@ TEST_F(Classes, ClassMatricesMappedOntoTrianglesEqualDirectMatrices) {
             }
         });
         // direct: each triangle once, whole
-        std::vector<bool> seen(800, false);
-        each_star_triangle([&](int k, int a, int b) {
-            int e = 0;
-            NUMB(k, a, b, e);
-            if (seen[e - 1]) return;
-            seen[e - 1] = true;
+        each_element([&](int, int k, int a, int b) {
             const int nodes[3] = {b, k, a};  // any vertex order
             direct(nodes, K, F);
             for (int i = 0; i < 3; ++i)

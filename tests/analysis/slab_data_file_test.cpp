@@ -2,9 +2,8 @@
 // distribution, malformed records and every rejected value.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,42 +15,21 @@
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "tests/analysis/input_lines.hpp"
+#include "tests/analysis/slab_fixture.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
-std::string f10(std::initializer_list<double> values) {
-    std::string s;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%10.9g", v);
-        s += buf;
-    }
-    return s;
-}
-
-std::string i5(std::initializer_list<int> values) {
-    std::string s;
-    char buf[16];
-    for (int v : values) {
-        std::snprintf(buf, sizeof buf, "%5d", v);
-        s += buf;
-    }
-    return s;
-}
+std::string f10(std::initializer_list<double> values) { return fields("%10.9g", values.begin(), values.end()); }
 
 // Values 7 to a line, as (7F10.0) reads them.
 std::vector<std::string> seven_per_line(const std::vector<double>& v) {
     std::vector<std::string> lines;
-    for (std::size_t k = 0; k < v.size(); k += 7) {
-        std::string l;
-        char buf[32];
-        for (std::size_t j = k; j < v.size() && j < k + 7; ++j) {
-            std::snprintf(buf, sizeof buf, "%10.9g", v[j]);
-            l += buf;
-        }
-        lines.push_back(l);
-    }
+    for (std::size_t k = 0; k < v.size(); k += 7)
+        lines.push_back(fields("%10.9g", v.data() + k, v.data() + std::min(k + 7, v.size())));
     if (lines.empty()) lines.push_back("");
     return lines;
 }
@@ -79,20 +57,13 @@ struct SlabSpec {
     }
 };
 
-void write_lines(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& l : lines) out << l << "\n";
-}
-
 class SlabDataFile : public ::testing::Test {
 protected:
     TempFolder tmp;
 
     void SetUp() override {
-        static const SlabTables blank_slabs{};
-        static const LoadTables blank_loads{};
-        slabs = blank_slabs;
-        loads = blank_loads;
+        clear_slab_tables();
+        clear_load_tables();
         run = RunSettings{};
     }
     void TearDown() override { rt::close_all(); }
@@ -105,14 +76,9 @@ protected:
     }
 
     rt::Failure failure(const std::vector<std::string>& lines, int is = 1) {
-        try {
-            read(lines, is);
-        } catch (const rt::Failure& f) {
-            rt::close_all();
-            return f;
-        }
+        const rt::Failure f = failure_of([&] { read(lines, is); });
         rt::close_all();
-        return rt::Failure("no failure", 0);
+        return f;
     }
 };
 

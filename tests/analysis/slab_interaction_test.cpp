@@ -3,7 +3,6 @@
 // deflection under uniform stresses against the classical rectangle settlement.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "analysis/half_space_records.hpp"
 #include "analysis/slab_interaction.hpp"
 #include "tests/analysis/half_space_test_support.hpp"
+#include "tests/test_files.hpp"
 
 using hst::SlabDef;
 
@@ -28,10 +28,8 @@ protected:
 };
 
 std::vector<std::vector<long>> report_rows(const std::string& label) {
-    std::ifstream f("report.txt");
     std::vector<std::vector<long>> rows;
-    std::string line;
-    while (std::getline(f, line)) {
+    for (const std::string& line : file_lines("report.txt")) {
         std::istringstream in(line);
         std::string head;
         in >> head;

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "analysis/load_tables.hpp"
@@ -14,18 +12,12 @@
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
 constexpr long long kRecord = 4LL * 220000;  // bytes per record
 constexpr long long kIntStart = 8LL * 11536;  // byte offset of the integer part
-
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 double double_at(const std::string& bytes, long long offset) {
     double v;
@@ -143,7 +135,7 @@ TEST_F(SlabStore, RecordLayoutAtByteLevel) {
     fill_stored(3.0);
     SAVDAT(2, 0);
     rt::close(40);
-    const std::string file = slurp("slabsave");
+    const std::string file = file_text("slabsave");
     ASSERT_EQ((long long)file.size(), 2 * kRecord);
     const std::string rec = file.substr(std::size_t(kRecord));
     const long long i0 = kIntStart;

@@ -3,31 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
-
-namespace {
-
-void spit(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-}
-
-std::string failure_of(void (*f)()) {
-    try {
-        f();
-    } catch (const rt::Failure& e) {
-        return e.what();
-    }
-    return "no failure";
-}
-
-}  // namespace
+#include "tests/test_files.hpp"
 
 TEST(FixedRead, IntegerFields) {
     struct Case {
@@ -179,16 +162,16 @@ protected:
 };
 
 TEST_F(FixedReadUnits, ContinuationLinesAndConsumedLines) {
-    spit("data.txt",
-         "       1.0       2.0       3.0       4.0       5.0       6.0       7.0   ignored\r\n"
-         "       8.0      9.0\r\n"  // the CR would fall inside the second field
-         "skipped by a read without targets\n"
-         "   42    7\n"
-         "    3\r\n"
-         "       1.5 first only\n"
-         "       2.5\n"
-         "   11\n"
-         "\n");
+    write_file("data.txt",
+               "       1.0       2.0       3.0       4.0       5.0       6.0       7.0   ignored\r\n"
+               "       8.0      9.0\r\n"  // the CR would fall inside the second field
+               "skipped by a read without targets\n"
+               "   42    7\n"
+               "    3\r\n"
+               "       1.5 first only\n"
+               "       2.5\n"
+               "   11\n"
+               "\n");
     rt::open(5, "data.txt");
     double v[9] = {};
     rt::read_fmt(5, "(7F10.0)", rt::out_range(v, 9));
@@ -208,7 +191,7 @@ TEST_F(FixedReadUnits, ContinuationLinesAndConsumedLines) {
 }
 
 TEST_F(FixedReadUnits, StatusReads) {
-    spit("veh.txt", " 1   2.0\n 2   x.0\n");
+    write_file("veh.txt", " 1   2.0\n 2   x.0\n");
     rt::open(10, "veh.txt");
     int k = 0;
     double q = 0;
@@ -219,13 +202,13 @@ TEST_F(FixedReadUnits, StatusReads) {
 }
 
 TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
-    spit("slab.dat", "    5   1.2.3  \tend\n");
+    write_file("slab.dat", "    5   1.2.3  \tend\n");
     const std::string bad = failure_of([] {
         rt::open(3, "slab.dat");
         int n = 0;
         double v = 0;
         rt::read_fmt(3, "(I5,F10.0)", n, v);
-    });
+    }).what();
     EXPECT_NE(bad.find("unreadable field \"   1.2.3  \""), std::string::npos) << bad;
     EXPECT_NE(bad.find("columns 6-15"), std::string::npos) << bad;
     EXPECT_NE(bad.find("    5   1.2.3  \\tend"), std::string::npos) << bad;
@@ -235,7 +218,7 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
     const std::string end = failure_of([] {
         int n = 0;
         rt::read_fmt(3, "(I5)", n);
-    });
+    }).what();
     EXPECT_NE(end.find("end of file"), std::string::npos) << end;
     EXPECT_NE(end.find("unit 3"), std::string::npos) << end;
     EXPECT_NE(end.find("\"slab.dat\""), std::string::npos) << end;
@@ -245,6 +228,6 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
         rt::open(19, "MURVELT.INI");
         double t = 0;
         rt::read_fmt(19, "(TR10,F10.0)", t);
-    });
+    }).what();
     EXPECT_NE(missing.find("end of file, unit 19, file \"MURVELT.INI\""), std::string::npos) << missing;
 }

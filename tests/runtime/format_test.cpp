@@ -4,9 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -110,13 +109,6 @@ private:
     std::size_t i_ = 0;
 };
 
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 template <typename... A>
 Lines lines(std::string_view fmt, const A&... a) {
     return rt::format_lines(fmt, rt::make_items(a...));
@@ -133,7 +125,7 @@ std::string one(std::string_view fmt, const A&... a) {
 
 // Every case of the reference file, written exactly as a standard Fortran runtime writes it.
 TEST(FormatOracle, EveryReferenceCaseIsReproduced) {
-    const Json cases = JsonReader(slurp(TEST_DATA_DIR "/format-cases.json")).value();
+    const Json cases = JsonReader(file_text(TEST_DATA_DIR "/format-cases.json")).value();
     ASSERT_EQ(cases.kind, Json::Array);
     ASSERT_EQ(cases.items.size(), 681u);
     int failures = 0;
@@ -319,7 +311,7 @@ TEST_F(FormatUnits, WritesGoToTheUnitAsTextLines) {
     rt::write_fmt(4, "(TR2,I1,(2D11.3))", 7, rt::range(v, 3));
     rt::write_fmt(4, "(TR2,I1,(2D11.3))", 8, rt::range(v, 0));
     rt::close(4);
-    EXPECT_EQ(slurp("report.txt"),
+    EXPECT_EQ(file_text("report.txt"),
               "\r\n      KOEFICIENT PRESNOSTI  TST =   0.100000D-02\r\n"
               "  7  0.100D+01 -0.200D+01\r\n  0.500D+00\r\n"
               "  8\r\n");

@@ -2,14 +2,13 @@
 // rules, texts and their blanks, the break before column 80, and the empty write.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
 
@@ -107,10 +106,7 @@ TEST(FreeFormat, UnitsAndTheConsole) {
     rt::write_list(8, "IUZ = ", 9);
     rt::write_list(8);
     rt::close(8);
-    std::ifstream in("load.dat", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), " IUZ =            9\r\n\r\n");
+    EXPECT_EQ(file_text("load.dat"), " IUZ =            9\r\n\r\n");
 
     ::testing::internal::CaptureStdout();
     rt::console("VYPOCET", 2.5f);

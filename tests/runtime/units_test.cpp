@@ -6,28 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 #include "tests/temp_folder.hpp"
+#include "tests/test_files.hpp"
 
 namespace {
-
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-}
 
 long long file_size(const std::string& name) {
     struct stat st;
@@ -54,18 +41,18 @@ TEST_F(Units, TextLinesEndInCrLf) {
     rt::write_line(4, "");
     rt::write_line(4, "  third");
     rt::close(4);
-    EXPECT_EQ(slurp("report.txt"), "first\r\n\r\n  third\r\n");
+    EXPECT_EQ(file_text("report.txt"), "first\r\n\r\n  third\r\n");
 }
 
 TEST_F(Units, OldContentsGoOnlyWhenTheRunFirstWrites) {
-    spit("log.dat", "old line\r\n");
+    write_file("log.dat", "old line\r\n");
     rt::open(77, "log.dat");
     rt::close(77);
-    EXPECT_EQ(slurp("log.dat"), "old line\r\n");  // opened, never written: kept whole
+    EXPECT_EQ(file_text("log.dat"), "old line\r\n");  // opened, never written: kept whole
     rt::open(77, "log.dat");
     rt::write_line(77, "new");
     rt::close(77);
-    EXPECT_EQ(slurp("log.dat"), "new\r\n");
+    EXPECT_EQ(file_text("log.dat"), "new\r\n");
 }
 
 TEST_F(Units, MissingInputIsCreatedEmptyAndItsFirstReadIsEndOfFile) {
@@ -84,7 +71,7 @@ TEST_F(Units, MissingInputIsCreatedEmptyAndItsFirstReadIsEndOfFile) {
 }
 
 TEST_F(Units, LinesMayEndInLfOrCrLfAndTheCrNeverReachesTheText) {
-    spit("in.txt", "a\r\nb\nlast without end");
+    write_file("in.txt", "a\r\nb\nlast without end");
     rt::open(5, "in.txt");
     std::string line;
     ASSERT_TRUE(rt::read_line(5, line));
@@ -99,7 +86,7 @@ TEST_F(Units, LinesMayEndInLfOrCrLfAndTheCrNeverReachesTheText) {
 TEST_F(Units, UnconnectedUnitWritesGoToFortN) {
     rt::write_line(8, "K =");
     rt::close(8);
-    EXPECT_EQ(slurp("fort.8"), "K =\r\n");
+    EXPECT_EQ(file_text("fort.8"), "K =\r\n");
 }
 
 TEST_F(Units, ReopeningOnTheSameFileChangesNothingAndAnotherFileClosesTheOld) {
@@ -110,8 +97,8 @@ TEST_F(Units, ReopeningOnTheSameFileChangesNothingAndAnotherFileClosesTheOld) {
     rt::open(4, "b.txt");  // another file: a.txt is closed first
     rt::write_line(4, "three");
     rt::close(4);
-    EXPECT_EQ(slurp("a.txt"), "one\r\ntwo\r\n");
-    EXPECT_EQ(slurp("b.txt"), "three\r\n");
+    EXPECT_EQ(file_text("a.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(file_text("b.txt"), "three\r\n");
 }
 
 TEST_F(Units, DirectRecordsSitAtTheirOffsetsWithZeroPaddingAsHoles) {
@@ -121,7 +108,7 @@ TEST_F(Units, DirectRecordsSitAtTheirOffsetsWithZeroPaddingAsHoles) {
     for (int k = 0; k < 2650; ++k) v[k] = k + 0.5;
     rt::write_direct(27, 3, v.data(), v.size() * sizeof(double));
     rt::close(27);
-    const std::string bytes = slurp("sol.bin");
+    const std::string bytes = file_text("sol.bin");
     ASSERT_EQ((long long)bytes.size(), 3LL * 4 * recl);  // extended over the whole record
     double first = 0, last = 0;
     std::memcpy(&first, bytes.data() + 2 * 88000, 8);
@@ -168,7 +155,7 @@ TEST_F(Units, SequentialRecordsAreFramedByTheirLength) {
     rt::write_sequential(25, a, sizeof a);
     rt::write_sequential(25, b, sizeof b);
     rt::close(25);
-    const std::string bytes = slurp("fact.bin");
+    const std::string bytes = file_text("fact.bin");
     ASSERT_EQ(bytes.size(), std::size_t(4 + 16 + 4 + 4 + 8 + 4));
     std::int32_t head = 0, tail = 0;
     std::memcpy(&head, bytes.data(), 4);
@@ -207,7 +194,7 @@ TEST_F(Units, FormattedDirectRecordsHaveNoLineEnds) {
     rt::write_direct_text(47, 2, "  1  2  1 0.5");
     rt::write_direct_text(47, 1, "first");
     rt::close(47);
-    const std::string bytes = slurp("SPIN_S.DAT");
+    const std::string bytes = file_text("SPIN_S.DAT");
     ASSERT_EQ(bytes.size(), 60u);
     EXPECT_EQ(bytes.substr(0, 30), "first" + std::string(25, ' '));
     EXPECT_EQ(bytes.substr(30, 13), "  1  2  1 0.5");
@@ -245,5 +232,5 @@ TEST_F(Units, AFailedRunFlushesAndKeepsItsFilesAndExitsNonZero) {
     EXPECT_EQ(status, rt::kExitIoError);
     EXPECT_NE(out.find("end of file, unit 3, file \"empty.dat\""), std::string::npos) << out;
     EXPECT_EQ(out, err);
-    EXPECT_EQ(slurp("report.txt"), "how far the run came\r\n");
+    EXPECT_EQ(file_text("report.txt"), "how far the run came\r\n");
 }
