@@ -11,25 +11,6 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
-void build_star_walk(StarWalk& w) {
-    rt::FArray<int, 10> ring;
-    int count = 0;
-    w.NENT = 0;
-    for (int ju = 1; ju <= slab.IUZ; ++ju) {
-        NUMUZ(ICIF(ju, 1), ICIF(ju, 2), ring, count);
-        for (int t = 1; t <= count; ++t) {
-            const int l = ring(t), k = ring(t + 1);
-            int e = 0;
-            NUMB(ju, l, k, e);
-            ++w.NENT;
-            w.ENT(1, w.NENT) = ju;
-            w.ENT(2, w.NENT) = l;
-            w.ENT(3, w.NENT) = k;
-            w.ENT(4, w.NENT) = e;
-        }
-    }
-}
-
 namespace {
 
 StarWalk walk;                          // the star triangles of the slab in hand

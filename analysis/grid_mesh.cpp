@@ -123,3 +123,16 @@ void NUMB(int N1, int N2, int N3, int& NEL) {
     const int l = c < a ? 1 : 0;
     NEL = (2 * i - l - 2) * (slab.NY - 1) + j;
 }
+
+void build_star_walk(StarWalk& w) {
+    w.NENT = 0;
+    for_each_star_triangle(slab.IUZ, [&](int ju, int l, int k) {
+        int e = 0;
+        NUMB(ju, l, k, e);
+        ++w.NENT;
+        w.ENT(1, w.NENT) = ju;
+        w.ENT(2, w.NENT) = l;
+        w.ENT(3, w.NENT) = k;
+        w.ENT(4, w.NENT) = e;
+    });
+}

@@ -2,6 +2,7 @@
 // diamond triangulation, element numbers and node stars.
 #pragma once
 
+#include "analysis/limits.hpp"
 #include "runtime/farray.hpp"
 
 // Node-star offsets of the current slab's NY, from the table written for NY = 10.
@@ -22,3 +23,24 @@ int ICIF(int K, int mode);
 int ICIFF(int K, int mode);
 // Element number of the triangle with the vertex nodes N1, N2, N3 in any order.
 void NUMB(int N1, int N2, int N3, int& NEL);
+
+// Calls f(node, L, K) for every triangle of every node star: nodes in ascending order, the
+// triangles of a star in ring order (the triangle node, ring(t), ring(t+1)). Every triangle
+// comes once from each of its three vertices.
+template <typename F>
+void for_each_star_triangle(int nodes, F&& f) {
+    rt::FArray<int, 10> ring;
+    int count = 0;
+    for (int k = 1; k <= nodes; ++k) {
+        NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
+        for (int t = 1; t <= count; ++t) f(k, ring(t), ring(t + 1));
+    }
+}
+
+// The star triangles of the current slab in walking order, each with its element number, built
+// once so that a distribution can walk them again for every load.
+struct StarWalk {
+    int NENT = 0;                                // number of entries
+    rt::FArray<int, 4, 3 * lim::MXPRV> ENT;      // per entry: node, ring node L, ring node K, element
+};
+void build_star_walk(StarWalk& w);

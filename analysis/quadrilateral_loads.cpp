@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/circle_loads.hpp"
+#include "analysis/grid_mesh.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/slab_model.hpp"
 #include "runtime/failure.hpp"

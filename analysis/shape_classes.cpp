@@ -99,29 +99,20 @@ bool same_legs(int e, int r) {
 }  // namespace
 
 void STIFM() {
-    rt::FArray<int, lim::MXSTAR> ring;
-    int count = 0;
-
     // Element list: the keys of all triangles, ascending, each once.
     for (int e = 1; e <= 2 * (slab.NX - 1) * (slab.NY - 1); ++e) slab.KEY(e) = 0;
     slab.NE = 0;
-    for (int K = 1; K <= slab.IUZ; ++K) {
-        NUMUZ(ICIF(K, 1), ICIF(K, 2), ring, count);
-        for (int t = 1; t <= count; ++t) insert_key(element_key(K, ring(t), ring(t + 1)));
-    }
+    for_each_star_triangle(slab.IUZ, [](int K, int L, int M) { insert_key(element_key(K, L, M)); });
 
     for (int e = 1; e <= slab.NE; ++e) slab.KLASS(e) = -1;
 
     // Element geometry, from every vertex of every element (the same result each time).
-    for (int K = 1; K <= slab.IUZ; ++K) {
-        NUMUZ(ICIF(K, 1), ICIF(K, 2), ring, count);
-        for (int t = 1; t <= count; ++t) {
-            const int key = element_key(K, ring(t), ring(t + 1));
-            int e = 1;
-            while (e < slab.NE && slab.KEY(e) != key) ++e;
-            if (slab.KLASS(e) < 0) element_geometry(e, K, ring(t + 1), ring(t));
-        }
-    }
+    for_each_star_triangle(slab.IUZ, [](int K, int L, int M) {
+        const int key = element_key(K, L, M);
+        int e = 1;
+        while (e < slab.NE && slab.KEY(e) != key) ++e;
+        if (slab.KLASS(e) < 0) element_geometry(e, K, M, L);
+    });
 
     // Classes by the two legs, relative tolerance 1.0E-5; one record per class.
     slab.NCLS = 0;
