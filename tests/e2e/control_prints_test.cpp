@@ -10,14 +10,6 @@
 
 namespace {
 
-void replace_line(const std::string& file, int index, const std::string& text) {
-    auto lines = e2e::lines_of(e2e::read_file(file));
-    lines.at(std::size_t(index)) = text;
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    e2e::write_file(file, out);
-}
-
 double carried_load(int nodes) {
     const std::vector<double> sol = e2e::direct_values("contsol", 1, 14400, 445);
     double f = 0;
@@ -30,7 +22,7 @@ double carried_load(int nodes) {
 TEST(ControlPrints, PrintSwitchAddsEveryControlPrintToTheReport) {
     TempFolder tmp;
     e2e::copy_example("one-slab");
-    replace_line("slab1.dat", 4, "    0    1    1    0    0    0");  // IPRINT 1
+    e2e::replace_line("slab1.dat", 4, "    0    1    1    0    0    0");  // IPRINT 1
     const e2e::Run run = e2e::run_slabnet();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string report = e2e::read_file("oneslab.txt");
@@ -64,7 +56,7 @@ TEST(ControlPrints, ConsistentNodalLoadsCarryTheSameLoadAsVertexForces) {
     for (int inod : {0, 1}) {
         TempFolder tmp;
         e2e::copy_example("wheel-at-edge");
-        if (inod == 1) replace_line("slab1.dat", 6, "    2    1");
+        if (inod == 1) e2e::replace_line("slab1.dat", 6, "    2    1");
         const e2e::Run run = e2e::run_slabnet();
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         (inod == 0 ? with_vertex_forces : with_element_resultants) = carried_load(99);

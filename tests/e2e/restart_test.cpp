@@ -21,13 +21,7 @@ std::vector<std::string> final_table_text(const std::string& report_file) {
 }
 
 // Replaces line `index` (0-based) of the slab data file.
-void set_slab_line(int index, const std::string& text) {
-    auto lines = e2e::lines_of(e2e::read_file("slab1.dat"));
-    lines.at(std::size_t(index)) = text;
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    e2e::write_file("slab1.dat", out);
-}
+void set_slab_line(int index, const std::string& text) { e2e::replace_line("slab1.dat", index, text); }
 
 constexpr int kSwitchLine = 4;    // INEROV IOKR IPRINT IRES ISYM(1) ISYM(2)
 constexpr int kGridLine = 5;      // NX NY

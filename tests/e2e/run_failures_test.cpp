@@ -7,18 +7,6 @@
 
 #include "tests/e2e/slabnet_runner.hpp"
 
-namespace {
-
-void replace_line(const std::string& file, int index, const std::string& text) {
-    auto lines = e2e::lines_of(e2e::read_file(file));
-    lines.at(std::size_t(index)) = text;
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    e2e::write_file(file, out);
-}
-
-}  // namespace
-
 TEST(RunFailures, MissingControlFileIsCreatedEmptyAndEndsTheRunAtItsFirstRead) {
     TempFolder tmp;
     const e2e::Run run = e2e::run_slabnet();
@@ -31,7 +19,7 @@ TEST(RunFailures, MissingControlFileIsCreatedEmptyAndEndsTheRunAtItsFirstRead) {
 TEST(RunFailures, ControlFileValuesAreCheckedBeforeAnyOutputFileIsOpened) {
     TempFolder tmp;
     e2e::copy_example("one-slab");
-    replace_line("INPUTFILE", 6, "   10");  // NDES
+    e2e::replace_line("INPUTFILE", 6, "   10");  // NDES
     const e2e::Run run = e2e::run_slabnet();
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("INPUTFILE"), std::string::npos) << run.out;
@@ -42,7 +30,7 @@ TEST(RunFailures, ControlFileValuesAreCheckedBeforeAnyOutputFileIsOpened) {
 TEST(RunFailures, UnreadableFieldNamesUnitAndFileAndKeepsTheReportSoFar) {
     TempFolder tmp;
     e2e::copy_example("one-slab");
-    replace_line("slab1.dat", 1, "       0.2   3OOOO.0      0.15");  // letters O for zeros
+    e2e::replace_line("slab1.dat", 1, "       0.2   3OOOO.0      0.15");  // letters O for zeros
     const e2e::Run run = e2e::run_slabnet();
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("unit 3, file \"slab1.dat\""), std::string::npos) << run.out;
@@ -53,7 +41,7 @@ TEST(RunFailures, UnreadableFieldNamesUnitAndFileAndKeepsTheReportSoFar) {
 TEST(RunFailures, SymmetrySwitchIsRefused) {
     TempFolder tmp;
     e2e::copy_example("one-slab");
-    replace_line("slab1.dat", 4, "    0    1    0    0    1    0");
+    e2e::replace_line("slab1.dat", 4, "    0    1    0    0    1    0");
     const e2e::Run run = e2e::run_slabnet();
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("slab1.dat"), std::string::npos) << run.out;
@@ -64,7 +52,7 @@ TEST(RunFailures, SymmetrySwitchIsRefused) {
 TEST(RunFailures, SlabWithoutLoadEndsWithAClearMessage) {
     TempFolder tmp;
     e2e::copy_example("one-slab");
-    replace_line("slab1.dat", 6, "    3    0");  // IDRUH 3: circles stored, not distributed
+    e2e::replace_line("slab1.dat", 6, "    3    0");  // IDRUH 3: circles stored, not distributed
     const e2e::Run run = e2e::run_slabnet();
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.out.find("no node is in contact"), std::string::npos) << run.out;

@@ -69,6 +69,15 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// Replaces line `index` (0-based) of a text file in the current folder.
+inline void replace_line(const std::string& file, int index, const std::string& text) {
+    std::vector<std::string> lines = lines_of(read_file(file));
+    lines.at(std::size_t(index)) = text;
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    write_file(file, out);
+}
+
 // A number written in D or E exponent form (or fixed point).
 inline double number(const std::string& field) {
     std::string s = field;
