@@ -65,7 +65,8 @@ GridRead grid_as_read() {
 }
 
 void check_restored_grid(int is, const GridRead& g) {
-    bool same = g.NX == slab.NX && g.NY == slab.NY && g.LX == slab.LX && g.LY == slab.LY;
+    bool same = g.NX == slab.NX && g.NY == slab.NY && g.LX == slab.LX && g.LY == slab.LY &&
+                (g.INEROV == 0) == (slab.INEROV == 0);
     if (same && g.INEROV != 0) {
         for (int i = 1; i <= g.NX; ++i) same = same && g.RX(i) == slab.RX(i);
         for (int j = 1; j <= g.NY; ++j) same = same && g.RY(j) == slab.RY(j);
@@ -208,6 +209,10 @@ void number_joint_forces() {
         }
     }
     joints.NTOTJ = n;
+    if (n > lim::MXJ)
+        rt::bad_input("\"INPUTFILE\": the joints have " + std::to_string(n) +
+                      " joint points in all, more than the " + std::to_string(lim::MXJ) +
+                      " the joint system holds");
 }
 
 void first_contact_solutions() {
