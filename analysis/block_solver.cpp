@@ -1,6 +1,6 @@
-// slabnet's plate solution: assembly node by node, symmetric band elimination without row
-// exchanges, back substitution of every load column, the plate-solution files and the edge
-// influence coefficients.
+// The plate solution both programs share: assembly node by node, symmetric band elimination
+// without row exchanges, back substitution of every load column, the plate-solution files and
+// the edge influence coefficients of the edge-node load columns (slabnet's only).
 //
 // The system is held in memory (static tables) and every file is written once, with the content
 // that the block-by-block procedure on the scratch files leaves: "xs15" the eliminated rows,
@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/edge_nodes.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/node_equations.hpp"
 #include "analysis/slab_model.hpp"
@@ -29,7 +28,7 @@ namespace {
 
 constexpr int kXs15 = 15, kXs16 = 16, kXs17 = 17;
 constexpr int kSlabFact = 25, kSlabSol = 27, kLoadSol = 60, kReport = 4;
-constexpr int kXs15Recl = 6700, kXs16Recl = 26000, kXs17Recl = 22000;
+constexpr int kXs15Recl = 6700, kXs17Recl = 22000;
 
 constexpr int kMaxEq = 6 * lim::MXUZ;
 constexpr int kRow = lim::MXBAND;
@@ -228,7 +227,7 @@ void solve_columns(int c0, int nns) {
 // Writes the eliminated blocks to "xs15" (and SLABFACT on the full path) and the reduced
 // right-hand sides to "xs16", in the record layouts of the scratch files. The direct files are
 // written from their last record down, so each is extended once.
-void write_blocks(int nns, int ncol, bool full) {
+void write_blocks(int nns, int ncol, int mxrhs, bool full) {
     auto block_rows = [](int b) {
         for (int i = 1; i <= 6; ++i) {
             const double* row = KR[6 * (b - 1) + i - 1];
@@ -243,9 +242,10 @@ void write_blocks(int nns, int ncol, bool full) {
         for (int i = 1; i <= 6; ++i) {
             const double* row = RHS[6 * (b - 1) + i - 1];
             for (int c = 1; c <= ncol; ++c) PXREC(i, c) = row[c - 1];
-            for (int c = ncol + 1; c <= MXRHS; ++c) PXREC(i, c) = 0.0;
+            for (int c = ncol + 1; c <= mxrhs; ++c) PXREC(i, c) = 0.0;
         }
-        rt::write_direct(kXs16, b, PXREC.data(), sizeof(PXREC.data_));
+        // 6 x mxrhs values: the leading part of PXREC, first index fastest.
+        rt::write_direct(kXs16, b, PXREC.data(), sizeof(double) * 6 * mxrhs);
     }
     if (!full) return;
     rt::rewind(kSlabFact);
@@ -338,21 +338,20 @@ void put_solution(int IDES, int c, double* x, int nns) {
 
 }  // namespace
 
-void ZOSTAV(int IDES) {
+void solve_plate_system(int IDES, int ncol, int mxrhs, int xs16_recl, NodeAssembly seteq) {
     const int nns = slab.NNS;
-    const int ncol = nns + 1 + joints.NEDGN(IDES);
     const bool full = slab.IRES < 1;
     const int neq = 6 * nns;
 
     if (nns != slab.IUZ)
         rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
                       std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
-    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > MXRHS)
+    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > mxrhs || mxrhs > MXRHS)
         rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
                       std::to_string(ncol) + " load cases exceeds the model limits");
 
     rt::open(kXs15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
-    rt::open(kXs16, "xs16", rt::Form::Unformatted, rt::Access::Direct, kXs16Recl);
+    rt::open(kXs16, "xs16", rt::Form::Unformatted, rt::Access::Direct, xs16_recl);
     rt::open(kXs17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
     for (int e = 1; e <= lim::MXPRV; ++e) {
         int m = loads.LFLAG(e, 1);
@@ -372,7 +371,7 @@ void ZOSTAV(int IDES) {
     for (int k = 1; k <= slab.IUZ; ++k) {
         if (slab.IEQ(k) < 0) continue;
         ++b;
-        SETEQ(IDES, k, MAXV);
+        seteq(IDES, k, MAXV);
         for (int i = 1; i <= 6; ++i) {
             const int e = 6 * (b - 1) + i - 1;
             if (full) {
@@ -398,7 +397,7 @@ void ZOSTAV(int IDES) {
     } else {
         reduce_columns<1>(0, neq);
     }
-    write_blocks(nns, nload, full);
+    write_blocks(nns, nload, mxrhs, full);
     if (full) {
         for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(c0, nns);
     } else {
@@ -427,7 +426,4 @@ void ZOSTAV(int IDES) {
         gather(c0, g);
         for (int k = 0; k < g; ++k) put_solution(IDES, c0 + k + 1, XREC[k], nns);
     }
-
-    EDGEINF(IDES);
-    rt::console("WEDGINFL(IDES,1,1)=", joints.WEDGINFL(IDES, 1, 1));
 }

@@ -6,17 +6,13 @@
 #include <utility>
 
 #include "analysis/grid_mesh.hpp"
-#include "analysis/input_echo.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/node_conditions.hpp"
-#include "analysis/result_tables.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"
-#include "joints/dowel_deflections.hpp"
 #include "joints/joint_data.hpp"
-#include "joints/joint_report.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -76,9 +72,8 @@ void write_pairs(const FArray<double, 441>& first, const FArray<double, 441>& se
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
-void assemble(int IS, const FArray<double, 441>& WN, double XC, double YC) {
+void assemble(int IS, int K, const FArray<double, 441>& WN, const FArray<double, 3>& R, double XC, double YC) {
     const int N = slab.IUZ;
-    const int K = joints.NEDGN(IS);
     AKON.fill(0.0);
     for (int r = 1; r <= N + 1 + K; ++r) {
         read_plate_record(r);
@@ -108,8 +103,6 @@ void assemble(int IS, const FArray<double, 441>& WN, double XC, double YC) {
         AKON(i, N + 2) -= FHS(i, N + 1) * XC;
         AKON(i, N + 3) -= FHS(i, N + 1) * YC;
     }
-    FArray<double, 3> R;
-    RESULT(R, IS);
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
     for (int m = 1; m <= N + 3; ++m)
         rt::write_direct(kScratch, m, &AKON(1, m), sizeof(double) * kLd);
@@ -210,19 +203,15 @@ int repeated_set(int slot) {
     return 0;
 }
 
-void output_step(int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
+void output_step(int IS, const ContactHooks& hooks, int p) {
     const int N = slab.IUZ;
-    if (IJOINT > 0) WDOWQTEM(IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
+    if (hooks.before_output) hooks.before_output(X);
     if (slab.IPRINT > 0) {
         write_pairs(WPOD, WDES, N);
         rt::write_fmt(kReport, "(TR5,20I5)", rt::range(ICON.data(), N));
     }
     rt::write_direct(kContSol, IS, X.data(), sizeof(X));
-    if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0) {
-        WRINFO(IS);
-        FORCE(X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
-        LINKFORC(IS, IJOINT);
-    }
+    if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0 && hooks.control_print) hooks.control_print(X);
 }
 
 }  // namespace
@@ -246,9 +235,10 @@ int contact_flag(int ICON, double X, double WPOD, double WDES) {
     return flag;
 }
 
-void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
+void contact_solution(int IS, const FArray<double, 441>& WN, const FArray<double, 3>& R,
+                      const ContactHooks& hooks) {
     const int N = slab.IUZ;
-    const int K = joints.NEDGN(IS);
+    const int K = hooks.nedge;
     rt::open(kScratch, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
     rt::write_fmt(kReport, "('1')");
@@ -260,7 +250,7 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
             slab.WT(m) = WTEP(slab.TCOEF, slab.TGRAD, slab.XY(1, m), slab.XY(2, m));
     }
 
-    assemble(IS, WN, XC, YC);
+    assemble(IS, K, WN, R, XC, YC);
 
     for (int m = 1; m <= N; ++m) ICON(m) = run.IAPX == 0 ? 1 : slabs.ICS(IS, m);
     pack_flags(N, 1);
@@ -307,7 +297,7 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
                 ++changes;
             }
         }
-        if (p == 0 || changes == 0) output_step(IS, IJOINT, WN, p);
+        if (p == 0 || changes == 0) output_step(IS, hooks, p);
         if (changes == 0) break;
 
         // The passes are a function of the flags alone: a repeated set would repeat forever.
@@ -326,7 +316,7 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
     for (int m = 1; m <= N; ++m) slabs.ICS(IS, m) = ICON(m);
 }
 
-void RESULT(FArray<double, 3>& R, int IDES) {
+void load_resultant(FArray<double, 3>& R) {
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
     double f = 0.0, mx = 0.0, my = 0.0;
     auto add = [&](double F, double x, double y) {
@@ -388,10 +378,6 @@ void RESULT(FArray<double, 3>& R, int IDES) {
         }
     }
 
-    for (int k = 1; k <= joints.NEDGN(IDES); ++k) {
-        const int n = joints.NODEDG(IDES, k);
-        add(edge_force(IDES, k), slab.XY(1, n), slab.XY(2, n));
-    }
     R(1) = f;
     R(2) = mx;
     R(3) = my;

@@ -3,16 +3,31 @@
 // free slab.
 #pragma once
 
+#include <functional>
+
 #include "runtime/farray.hpp"
 
-// Contact solution of slab IS under its loads, the joint forces QOKRAJ and the subgrade
-// deflection WN caused by the other slabs. Writes CONTSOL record IS (unit 50), the contact
-// flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
-void KONTAK(int IS, int IJOINT, const rt::FArray<double, 441>& WN);
+// What a program adds to the contact iteration both programs share.
+struct ContactHooks {
+    int nedge = 0;  // edge-node load cases after the unit pressures in the plate solution file
+    // At every output step, before its prints (slabnet: the deflections at the dowels).
+    std::function<void(const rt::FArray<double, 445>& X)> before_output;
+    // The control print after pass 0 of a first solution under IPRINT.
+    std::function<void(const rt::FArray<double, 445>& X)> control_print;
+};
 
-// Total vertical load that the plate of slab IDES carries (R(1)) and its moments about the slab
-// centre (R(2) about x = LX/2, R(3) about y = LY/2), joint forces included.
-void RESULT(rt::FArray<double, 3>& R, int IDES);
+// Contact solution of slab IS under its loads, the joint forces QOKRAJ at the hooks' edge nodes
+// and the subgrade deflection WN caused by the other slabs; R is the resultant of the loads and
+// its moments about the slab centre (the program's RESULT). Writes CONTSOL record IS (unit 50),
+// the contact flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
+void contact_solution(int IS, const rt::FArray<double, 441>& WN, const rt::FArray<double, 3>& R,
+                      const ContactHooks& hooks);
+
+// Total vertical load of the slab's area and nodal loads (R(1)) and its moments about the slab
+// centre (R(2) about x = LX/2, R(3) about y = LY/2): the part of RESULT both programs share.
+// An element counts only where the load covers it, so a wheel overhanging an edge counts with
+// its part on the slab.
+void load_resultant(rt::FArray<double, 3>& R);
 
 // Curling deflection of the free slab at (X, Y) for thermal coefficient A and gradient G.
 double WTEP(double A, double G, double X, double Y);

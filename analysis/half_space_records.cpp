@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kHsflex = 37;
-constexpr int kTrace = 9;
+constexpr int kTrace = kPressureShapeTrace;
 constexpr int kReport = 4;
 
 rt::FArray<double, 441, 445> F;          // the record being computed
@@ -262,10 +262,4 @@ void compute_flexibility_records(int IS) {
         rt::write_direct(kHsflex, slabs.ISZAP(IS, J, 1), F.data(), sizeof(F.data_));
         trace_lines(J == IS);
     }
-}
-
-void POLPRS(int IS) {
-    rt::open(kTrace, "subg.dat");
-    compute_flexibility_records(IS);
-    rt::close(kTrace);
 }

@@ -150,7 +150,8 @@ int put_loads(int L) {
 
 }  // namespace
 
-void INFO(int IDES, int IJOINT) {
+void compose_echo_page(int IDES, int mxline, int IJOINT, bool joint_sides) {
+    assert(mxline >= 2 && mxline <= MXLINE);
     std::memset(page, ' ', sizeof page);
     std::memset(positions, ' ', sizeof positions);
 
@@ -167,23 +168,23 @@ void INFO(int IDES, int IJOINT) {
     put_fmt(15, "(TR6,'POISSONUV SOUCINITEL:',F8.3)", slab.NU0);
 
     int L = put_division(17);
-    L = put_joint_sides(L, IDES, IJOINT);
+    if (joint_sides) L = put_joint_sides(L, IDES, IJOINT);
     L = put_loads(L);
     put_fmt(L, "(TR6,'TEPLOTNI GRADIENT :',F10.3)", slab.TGRAD);
 
     // Count line: the number of the last used line in columns 1 to 3.
     const std::string count = rt::write_internal(3, "(I3)", L);
-    std::memcpy(page[MXLINE - 1], count.data(), 3);
+    std::memcpy(page[mxline - 1], count.data(), 3);
 
-    rt::write_direct(kEcho, IDES, page, sizeof page);
+    rt::write_direct(kEcho, IDES, page, std::size_t(mxline) * ECHO_WIDTH);
 }
 
-void WRINFO(int IDES) {
+void write_echo_page(int IDES, int mxline) {
     static char stored[MXLINE][ECHO_WIDTH];
-    rt::read_direct(kEcho, IDES, stored, sizeof stored);
+    rt::read_direct(kEcho, IDES, stored, std::size_t(mxline) * ECHO_WIDTH);
     rt::write_fmt(kReport, "(/,/)");
     int n = 0;
-    if (!rt::read_internal(std::string_view(stored[MXLINE - 1], 3), "(I3)", n) || n < 1 || n > MXLINE - 1)
+    if (!rt::read_internal(std::string_view(stored[mxline - 1], 3), "(I3)", n) || n < 1 || n > mxline - 1)
         rt::io_error(kEcho, "echo page record " + std::to_string(IDES) + " holds no valid line count");
     for (int i = 0; i < n; ++i) rt::write_fmt(kReport, "(120A)", std::string_view(stored[i], ECHO_WIDTH));
 }

@@ -8,7 +8,6 @@
 #include "analysis/node_conditions.hpp"
 #include "analysis/shape_classes.hpp"
 #include "analysis/slab_model.hpp"
-#include "joints/joint_data.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
@@ -30,7 +29,7 @@ void trace_line(int K) { rt::write_list(8, "K =", K, " PX(1,1) =", PX(1, 1)); }
 
 }  // namespace
 
-void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
+void assemble_node_equations(int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
     const bool stiffness = slab.IRES <= 0;
     const int b = slab.IEQ(K);
     const int centre = (slab.NN + 1) / 2;
@@ -108,9 +107,6 @@ void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
 
     for (int d = 1; d <= 6; ++d) assembled_diagonal(d) = KB(d, d);
     if (stiffness) {
-        // Unit force at every edge node on K (a corner is an edge node of two sides).
-        for (int m = 1; m <= joints.NEDGN(IDES); ++m)
-            if (joints.NODEDG(IDES, m) == K) PX(1, slab.NNS + 1 + m) = 1.0;
         // A removed DOF keeps an empty row and column: its solution is 0.
         for (int d = 1; d <= 6; ++d)
             if (lfix[d] != 0) KB(d, d) = 1.0;

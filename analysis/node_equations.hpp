@@ -1,12 +1,13 @@
-// Node equations of slabnet's plate system: the block row of one mesh node in upper-band
-// storage and its rows of every right-hand side.
+// Node equations of the plate system: the block row of one mesh node in upper-band storage and
+// its rows of every right-hand side.
 #pragma once
 
 #include "analysis/limits.hpp"
 #include "runtime/farray.hpp"
 
 // Load columns of slabnet's plate system: the external load, a unit pressure at every node and
-// a unit force at every edge node (at most 441 + 1 + 84).
+// a unit force at every edge node (at most 441 + 1 + 84); slabrun's has no edge-node columns.
+// PX holds the larger of the two.
 constexpr int MXRHS = 529;
 
 // Block row of the node last assembled: KB(i, j) is the coefficient of the node's equation i
@@ -19,6 +20,7 @@ extern rt::FArray<double, 6, MXRHS> PX;
 // support at the grid centre set it to 1.0 (the scale of the row for the pivot test).
 extern rt::FArray<double, 6> assembled_diagonal;
 
-// Assembles KB and PX of node K of slab IDES from the class matrices in "xs13"; MAXV(e) is the
-// largest coverage code of element e. With IRES >= 1 only the external load column is built.
-void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);
+// Assembles KB and PX of node K from the class matrices in "xs13": the external load and the
+// unit pressures (the part both programs' SETEQ share); MAXV(e) is the largest coverage code of
+// element e. With IRES >= 1 only the external load column is built.
+void assemble_node_equations(int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -21,14 +21,7 @@ FArray<double, lim::MXSOL> PLATE;  // one plate solution record
 
 }  // namespace
 
-void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const FArray<double, 441>& WN, int IFIN, int IS) {
-    const int N = slab.IUZ;
-    const int K = joints.NEDGN(IS);
-    const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
-    const double W0 = PSOL(N + 1), PHIX = PSOL(N + 2), PHIY = PSOL(N + 3);
-    EXT.fill(0.0);
-
+void write_table_heading(int IS, int IFIN) {
     rt::write_fmt(kReport, "(/,/,/,TR6,'PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI')");
     rt::write_fmt(kReport, "(TR6,'PRAVOUHLE DESKY c. ',I2,'  V KONTAKTU S PODLOZIM',/,/)", IS);
     if (IFIN == 0)
@@ -39,6 +32,12 @@ void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
         rt::write_fmt(kReport,
                       "(TR1,'UZEL',TR5,'X',TR6,'Y',TR9,'W',TR11,'DW/DX',TR9,'DW/DY',TR11,'MX',"
                       "TR11,'MXY',TR12,'MY',TR10,'REAKCE',TR4,'W PODLOZI',/,/)");
+}
+
+void node_values(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD, int IS, int nedge) {
+    const int N = slab.IUZ;
+    const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
+    const double W0 = PSOL(N + 1), PHIX = PSOL(N + 2), PHIY = PSOL(N + 3);
 
     // Rigid-body motion and curling of the free slab.
     for (int m = 1; m <= N; ++m) {
@@ -53,7 +52,7 @@ void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
         VNODE(4, m) = VNODE(5, m) = VNODE(6, m) = 0.0;
     }
     // Plate solutions: external load, contact stresses, joint forces.
-    for (int r = 1; r <= N + 1 + K; ++r) {
+    for (int r = 1; r <= N + 1 + nedge; ++r) {
         rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(PLATE));
         double c = 1.0;
         if (r > N + 1) {
@@ -73,13 +72,21 @@ void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
         VNODE(4, m) = -(slab.NU * wyy + wxx) * D;
         VNODE(5, m) = (1.0 - slab.NU) * D * wxy;
         VNODE(6, m) = -(slab.NU * wxx + wyy) * D;
+    }
+}
+
+void write_node_row(int unit, int m, const FArray<double, 445>& PSOL, const FArray<double, 441>& WN, int IFIN) {
+    const double x = slab.XY(1, m), y = slab.XY(2, m);
+    if (IFIN == 0)
+        rt::write_fmt(unit, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y, rt::range(&VNODE(1, m), 6), PSOL(m));
+    else
+        rt::write_fmt(unit, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y, rt::range(&VNODE(1, m), 6), PSOL(m), -WN(m));
+}
+
+void extreme_moments() {
+    EXT.fill(0.0);
+    for (int m = 1; m <= slab.IUZ; ++m) {
         const double x = slab.XY(1, m), y = slab.XY(2, m);
-        if (IFIN == 0)
-            rt::write_fmt(kReport, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y,
-                          rt::range(&VNODE(1, m), 6), PSOL(m));
-        else
-            rt::write_fmt(kReport, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y,
-                          rt::range(&VNODE(1, m), 6), PSOL(m), -WN(m));
         // The first node in node order that reaches an extreme keeps it.
         for (int c = 1; c <= 3; ++c) {
             const double v = VNODE(3 + c, m);
@@ -90,17 +97,18 @@ void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
             EXT(c, slot, 3) = y;
         }
     }
+}
 
-    rt::write_fmt(kReport, "(/,/,TR6,'EXTREMNI HODNOTY MOMENTU DESKY c. ',I2,/)", IS);
+void write_extreme_moments(int unit, int IS) {
+    rt::write_fmt(unit, "(/,/,TR6,'EXTREMNI HODNOTY MOMENTU DESKY c. ',I2,/)", IS);
     static const char* const heads[3] = {
         "(/,TR6,'MOMENT  Mx        SOUR x       SOUR y ',/)",
         "(/,TR6,'MOMENT  Mxy        SOUR x       SOUR y',/)",
         "(/,TR6,'MOMENT My        SOUR x       SOUR y',/)",
     };
     for (int c = 1; c <= 3; ++c) {
-        rt::write_fmt(kReport, heads[c - 1]);
+        rt::write_fmt(unit, heads[c - 1]);
         for (int s = 1; s <= 2; ++s)
-            rt::write_fmt(kReport, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", EXT(c, s, 1), EXT(c, s, 2),
-                          EXT(c, s, 3));
+            rt::write_fmt(unit, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", EXT(c, s, 1), EXT(c, s, 2), EXT(c, s, 3));
     }
 }

@@ -1,9 +1,16 @@
-// The slab data file of one slab: dimensions, materials, half-space, switches, grid division,
-// load description, temperature gradient and restart flags.
+// The slab data file of one slab: the value checks and the grid division both programs' readers
+// share (each program has its own INREAD).
 #pragma once
 
-// Reads slab IS's data file on unit 3 into the working model, builds the mesh, keeps the node
-// coordinates and grid size in the slab tables and, unless the plate solution is restored from
-// an earlier run (IREA(IS,1) not 0), distributes the circular or quadrilateral loads.
-// Values the model cannot take end the run with an input error naming the file.
-void INREAD(int IS);
+#include <string>
+
+// Ends the run with an input error naming the slab data file on unit 3, slab IS and WHAT.
+[[noreturn]] void reject_slab_data(int is, const std::string& what);
+
+// Dimensions, materials, switches and grid size of the working model, before anything is built
+// from them: values the model cannot take end the run with an input error naming the file.
+void check_slab_values(int is);
+
+// Records 7 and 8 (INEROV not 0): the relative positions of the first half in x and y from
+// unit 3, checked, then mirrored about 0.5 into RX and RY.
+void read_relative_division(int is);

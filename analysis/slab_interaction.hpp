@@ -5,8 +5,11 @@
 
 #include "runtime/farray.hpp"
 
-// Assigns the HSFLEX records to the slab pairs (ISZAP, IZAP, IZAPSU) and prints the table.
+// Assigns the HSFLEX records to the slab pairs (ISZAP, IZAP, IZAPSU); each program has its own.
 void ZAPIS();
+// Whether the pair (I, J) can read the record of the pair (K, L): equal or opposite offsets in
+// each axis; sets the reuse flags FX, FY (10 for the same offset in both axes).
+bool pair_offsets_match(int I, int J, int K, int L, int& fx, int& fy);
 // Node number of the mirror image of node N within slab J's grid under the reuse flags FX, FY
 // (a negative flag mirrors that axis).
 int ISUBST(int N, int FX, int FY, int J);

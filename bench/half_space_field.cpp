@@ -14,6 +14,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "slabnet/half_space_records.hpp"
 
 namespace {
 

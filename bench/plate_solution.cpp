@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/circle_loads.hpp"
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/plate_triangle.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "analysis/block_solver.hpp"
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/node_equations.hpp"
@@ -27,6 +27,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "slabnet/node_equations.hpp"
 
 namespace {
 

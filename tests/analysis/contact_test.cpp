@@ -14,7 +14,7 @@
 #include "analysis/block_solver.hpp"
 #include "analysis/contact.hpp"
 #include "analysis/circle_loads.hpp"
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/element_resultants.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/half_space_records.hpp"
@@ -33,6 +33,9 @@
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
+#include "slabnet/contact.hpp"
+#include "slabnet/half_space_records.hpp"
+#include "slabnet/result_tables.hpp"
 
 using rt::FArray;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/control_file.hpp"
+#include "slabnet/control_file.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_tables.hpp"
 #include "runtime/failure.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"

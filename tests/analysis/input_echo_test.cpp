@@ -19,6 +19,7 @@
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
+#include "slabnet/input_echo.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/node_conditions.hpp"
@@ -23,6 +23,7 @@
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
+#include "slabnet/node_equations.hpp"
 
 namespace {
 

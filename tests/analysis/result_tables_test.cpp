@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/contact.hpp"
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/result_tables.hpp"
 #include "analysis/slab_model.hpp"
@@ -17,6 +17,7 @@
 #include "runtime/units.hpp"
 #include "tests/analysis/slab_fixture.hpp"
 #include "tests/temp_folder.hpp"
+#include "slabnet/result_tables.hpp"
 
 using rt::FArray;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/run_settings.hpp"
-#include "analysis/settings_file.hpp"
+#include "slabnet/settings_file.hpp"
 #include "analysis/slab_tables.hpp"
 #include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"

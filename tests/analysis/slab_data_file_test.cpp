@@ -20,6 +20,7 @@
 #include "tests/failure_of.hpp"
 #include "tests/temp_folder.hpp"
 #include "tests/test_files.hpp"
+#include "slabnet/slab_data_file.hpp"
 
 namespace {
 

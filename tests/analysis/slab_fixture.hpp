@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/slab_model.hpp"

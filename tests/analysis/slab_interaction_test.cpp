@@ -11,6 +11,7 @@
 #include "analysis/slab_interaction.hpp"
 #include "tests/analysis/half_space_test_support.hpp"
 #include "tests/test_files.hpp"
+#include "slabnet/half_space_records.hpp"
 
 using hst::SlabDef;
 

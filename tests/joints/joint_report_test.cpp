@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/grid_mesh.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"

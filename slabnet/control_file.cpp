@@ -1,4 +1,4 @@
-#include "analysis/control_file.hpp"
+#include "slabnet/control_file.hpp"
 
 #include <string>
 #include <vector>

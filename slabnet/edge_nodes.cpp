@@ -1,4 +1,4 @@
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"

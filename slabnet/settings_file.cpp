@@ -1,8 +1,8 @@
-#include "analysis/settings_file.hpp"
+#include "slabnet/settings_file.hpp"
 
 #include <string>
 
-#include "analysis/control_file.hpp"
+#include "slabnet/control_file.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_tables.hpp"

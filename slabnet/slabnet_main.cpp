@@ -1,5 +1,5 @@
 // slabnet: contact analysis of concrete slabs on an elastic half-space.
-#include "analysis/slabnet_run.hpp"
+#include "slabnet/slabnet_run.hpp"
 #include "runtime/failure.hpp"
 
 int main() {

@@ -1,19 +1,19 @@
-#include "analysis/slabnet_run.hpp"
+#include "slabnet/slabnet_run.hpp"
 
 #include <cmath>
 #include <string>
 
 #include "analysis/block_solver.hpp"
 #include "analysis/contact.hpp"
-#include "analysis/control_file.hpp"
-#include "analysis/edge_nodes.hpp"
+#include "slabnet/control_file.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "analysis/half_space_records.hpp"
 #include "analysis/input_echo.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/plate_triangle.hpp"
 #include "analysis/result_tables.hpp"
 #include "analysis/run_settings.hpp"
-#include "analysis/settings_file.hpp"
+#include "slabnet/settings_file.hpp"
 #include "analysis/slab_data_file.hpp"
 #include "analysis/slab_interaction.hpp"
 #include "analysis/slab_model.hpp"
@@ -29,6 +29,11 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "slabnet/contact.hpp"
+#include "slabnet/half_space_records.hpp"
+#include "slabnet/input_echo.hpp"
+#include "slabnet/result_tables.hpp"
+#include "slabnet/slab_data_file.hpp"
 
 namespace {
 

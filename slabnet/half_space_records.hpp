@@ -1,0 +1,10 @@
+// slabnet's half-space routines: record assignment of the slab pairs and flexibility records.
+#pragma once
+
+// Assigns the HSFLEX records to the slab pairs (ISZAP, IZAP, IZAPSU) and prints the table.
+void ZAPIS();
+
+// Flexibility records of slab IS as the loaded slab: every record that a pair (IS, J) owns is
+// computed and written to HSFLEX (unit 37, opened by the caller), its pressure-shape trace to
+// "subg.dat" (unit 9), and the control print to the report (unit 4) under IPRINT.
+void POLPRS(int IS);

@@ -1,0 +1,101 @@
+#include "slabrun/control_file.hpp"
+
+#include <string>
+#include <vector>
+
+#include "analysis/limits.hpp"
+#include "analysis/run_settings.hpp"
+#include "analysis/slab_tables.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+#include "slabrun/vehicle_pass.hpp"
+
+namespace {
+
+constexpr int kUnit = 5;
+
+[[noreturn]] void reject(const std::string& what) {
+    rt::bad_input("control file \"" + rt::file_name(kUnit) + "\": " + what);
+}
+
+struct NamedFile {
+    std::string name;  // without trailing blanks, as the file is opened
+    std::string role;
+};
+
+// Names must not be blank, and no file the run writes may share its name with another file of
+// the run: one would destroy the other.
+void check_file_names() {
+    if (rt::trim_right(run.OUTNAME).empty())
+        reject("OUTNAME is blank: the result directory needs a name (a blank one would put the result "
+               "files at the root of the file system)");
+    const std::vector<NamedFile> given = {
+        {rt::trim_right(run.FN37), "the HSFLEX work file (FN37)"},
+        {rt::trim_right(run.FN40), "the SLABSAVE work file (FN40)"},
+        {rt::trim_right(run.FN50), "the CONTSOL work file (FN50)"},
+        {rt::trim_right(run.FN60), "the LOADSOL work file (FN60)"},
+        {rt::trim_right(run.FN70), "the ECHOPAGE work file (FN70)"},
+        {rt::trim_right(slabs.fnfact(1)), "the SLABFACT file"},
+        {rt::trim_right(slabs.fnsol(1)), "the SLABSOL file"},
+    };
+    for (const NamedFile& f : given)
+        if (f.name.empty()) reject("the file name of " + f.role + " is blank");
+    if (rt::trim_right(slabs.fndata(1)).empty()) reject("the file name of the slab data file is blank");
+
+    std::vector<NamedFile> others = {
+        {rt::trim_right(run.OUTNAME), "the result directory (OUTNAME)"},
+        {rt::trim_right(slabs.fndata(1)), "the slab data file"},
+        {"INPUTFILE.TXT", "the control file \"INPUTFILE.TXT\""},
+        {"VEHICLE.TXT", "the vehicle file \"VEHICLE.TXT\""},
+        {"ZAZNAM_BEHU.TXT", "the run log \"ZAZNAM_BEHU.TXT\""},
+        {"xs10", "the scratch file \"xs10\""},
+        {"xs13", "the scratch file \"xs13\""},
+        {"xs15", "the scratch file \"xs15\""},
+        {"xs16", "the scratch file \"xs16\""},
+        {"xs17", "the scratch file \"xs17\""},
+        {"load.dat", "the load trace \"load.dat\""},
+        {"subg.dat", "the pressure-shape trace \"subg.dat\""},
+        {"fort.8", "the node-equation trace \"fort.8\""},
+    };
+    for (std::size_t a = 0; a < given.size(); ++a) {
+        for (std::size_t b = a + 1; b < given.size(); ++b)
+            if (given[a].name == given[b].name)
+                reject("file name \"" + given[a].name + "\" is given to " + given[a].role + " and to " +
+                       given[b].role + "; one file would destroy the other");
+        for (const NamedFile& o : others)
+            if (given[a].name == o.name)
+                reject("file name \"" + given[a].name + "\" is given to " + given[a].role + " and to " + o.role +
+                       "; one file would destroy the other");
+    }
+}
+
+}  // namespace
+
+void IDENT() {
+    rt::read_fmt(kUnit, "(A10)", run.OUTNAME);
+    rt::read_fmt(kUnit, "(A10)", run.FN37);
+    rt::read_fmt(kUnit, "(A10)", run.FN40);
+    rt::read_fmt(kUnit, "(A10)", run.FN50);
+    rt::read_fmt(kUnit, "(A10)", run.FN60);
+    rt::read_fmt(kUnit, "(A10)", run.FN70);
+
+    run.NDES = 1;
+    slabs.XY0.fill(0.0);
+    slabs.IDTYP.fill(0);
+    slabs.IDTYP2.fill(0);
+    slabs.IDTYP(1) = 1;
+    slabs.IDTYP2(1) = 1;
+    slabs.NEIGH.fill(0);
+    slabs.ITYPE.fill(0);
+
+    rt::read_fmt(kUnit, "(3A10)", slabs.fndata(1), slabs.fnfact(1), slabs.fnsol(1));
+    rt::read_fmt(kUnit, "(4I5)", vpass.NPOL);
+    // The stress store holds MXPOL positions; a count it cannot hold reads no position line.
+    if (vpass.NPOL < 0 || vpass.NPOL > lim::MXPOL)
+        reject("NPOL = " + std::to_string(vpass.NPOL) + ", the number of load positions must be 0 to " +
+               std::to_string(lim::MXPOL) + " (the positions the stress store holds)");
+    for (int p = 1; p <= vpass.NPOL; ++p) rt::read_fmt(kUnit, "(2F10.0)", vpass.POS(p, 1), vpass.POS(p, 2));
+
+    check_file_names();
+}

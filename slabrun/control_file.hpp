@@ -1,0 +1,7 @@
+// slabrun's control file "INPUTFILE.TXT": result directory, work files, the slab's three files
+// and the load positions.
+#pragma once
+
+// Reads the control file on unit 5 into the run settings, the slab tables and the positions,
+// sets the one-slab layout (NDES 1, origin 0, type 1, no neighbours) and checks the values.
+void IDENT();

@@ -1,0 +1,75 @@
+#include "slabrun/result_tables.hpp"
+
+#include <cassert>
+
+#include "analysis/result_tables.hpp"
+#include "analysis/slab_model.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+#include "slabrun/fatigue_law.hpp"
+#include "slabrun/vehicle_pass.hpp"
+
+namespace {
+
+// The position line of units 45 and 46, after two empty lines.
+void position_line(int unit, int IPOL) {
+    rt::write_list(unit);
+    rt::write_list(unit);
+    if (vpass.POS(IPOL, 1) >= -1.0)
+        rt::write_fmt(unit, "(' POZICE ZATIZENI =  ',I2,',  X_VOZ =',F7.3,', Y_VOZ =',F7.3)", IPOL, vpass.POS(IPOL, 1),
+                      vpass.POS(IPOL, 2));
+    else
+        rt::write_fmt(unit, "(' POZICE ZATIZENI =  ',I2,',  POUZE VLASTNI TIZE DESKY')", IPOL);
+}
+
+// The stress extremes of slab IS with the allowed passes of the largest x and y stresses.
+void stress_extremes(int IS, double f) {
+    rt::write_fmt(kStressMax, "(/,/,TR6,'EXTREMNI HODNOTY NAPETI DESKY c. ',I2,/)", IS);
+    static const char* const heads[3] = {
+        "(/,TR6,'NAPETI SIGx       SOUR x      SOUR y          N_c',/)",
+        "(/,TR6,'NAPETI SIGxy      SOUR x      SOUR y',/)",
+        "(/,TR6,'NAPETI SIGy       SOUR x      SOUR y          N_c',/)",
+    };
+    for (int c = 1; c <= 3; ++c) {
+        rt::write_fmt(kStressMax, heads[c - 1]);
+        rt::write_fmt(kStressMax, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", f * EXT(c, 1, 1), EXT(c, 1, 2), EXT(c, 1, 3));
+        if (c == 2) {
+            rt::write_fmt(kStressMax, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", f * EXT(c, 2, 1), EXT(c, 2, 2), EXT(c, 2, 3));
+            continue;
+        }
+        int N_C = 0;
+        PREJEZDY(f * EXT(c, 2, 1), vpass.FCT, N_C);
+        rt::write_fmt(kStressMax, "(TR3,D15.6,TR3,F9.4,TR3,F9.4,TR3,I10)", f * EXT(c, 2, 1), EXT(c, 2, 2),
+                      EXT(c, 2, 3), N_C);
+    }
+}
+
+}  // namespace
+
+void FORCE(const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD, const rt::FArray<double, 441>& WN,
+           int IFIN, int IS, int IPOL) {
+    assert(IPOL >= 1 && IPOL <= lim::MXPOL);
+    if (IPOL == 1) {
+        rt::write_fmt(kStressMax, "(/,/,'  MODUL PODLOZI =',F8.2,' MPa')", slab.E0);
+        rt::write_fmt(kStressMax, "(/,'  TEPLOTNI ROZDIL =',F6.2)", TGRAD);
+    }
+    if (IS == 1) {
+        rt::write_fmt(kNodeTables, "(' POZICE ZATIZENI =  ',I2)", IPOL);
+        position_line(kMomentMax, IPOL);
+        position_line(kStressMax, IPOL);
+    }
+    rt::write_fmt(kNodeTables, "(' DESKA           =  ',I2)", IS);
+
+    write_table_heading(IS, IFIN);
+    node_values(PSOL, TCOEF, TGRAD, IS, 0);
+    const double f = 6.0 / (slab.H * slab.H);
+    for (int m = 1; m <= slab.IUZ; ++m) {
+        for (int k = 1; k <= 3; ++k) vpass.SIG(IS, m, k, IPOL) = f * VNODE(3 + k, m);
+        write_node_row(kSummary, m, PSOL, WN, IFIN);
+        write_node_row(kNodeTables, m, PSOL, WN, IFIN);
+    }
+    extreme_moments();
+    write_extreme_moments(kSummary, IS);
+    write_extreme_moments(kMomentMax, IS);
+    stress_extremes(IS, f);
+}

@@ -1,0 +1,120 @@
+#include "slabrun/slab_data_file.hpp"
+
+#include <string>
+
+#include "analysis/circle_loads.hpp"
+#include "analysis/grid_mesh.hpp"
+#include "analysis/limits.hpp"
+#include "analysis/load_tables.hpp"
+#include "analysis/slab_data_file.hpp"
+#include "analysis/slab_model.hpp"
+#include "analysis/slab_tables.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+#include "slabrun/vehicle_file.hpp"
+#include "slabrun/vehicle_pass.hpp"
+
+namespace {
+
+constexpr int kUnit = 3;
+
+std::string str(int v) { return std::to_string(v); }
+
+void log(const char* text) { rt::write_list(kRunLog, text); }
+
+// Records 1 to 6 (with 4a) and the grid division, checked.
+void read_slab_records(int IS) {
+    loads.Q0 = 0.0;
+    slab.IRES = 0;
+    slab.IPRINT = 0;
+    slab.IOKR = 0;
+    slab.ISYM(1) = 0;
+    slab.ISYM(2) = 0;
+    slab.INEROV = 0;
+
+    int unused = 0;
+    rt::read_fmt(kUnit, "(2F10.0)", slab.LX, slab.LY);
+    rt::read_fmt(kUnit, "(3F10.0)", slab.H, slab.E, slab.NU);
+    rt::read_fmt(kUnit, "(F10.0)", slab.TCOEF);
+    rt::read_fmt(kUnit, "(2F10.0)", slab.E0, slab.NU0);
+    rt::read_fmt(kUnit, "(2F10.0)", vpass.GAMMA, vpass.FCT);
+    rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, unused);
+    rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
+    if (vpass.FCT < 1.0e-4) vpass.FCT = 4.0;
+    check_slab_values(IS);
+    if (slab.INEROV != 0) read_relative_division(IS);
+}
+
+std::string position_text(int p) {
+    return "load position " + str(p) + " (x = " + rt::write_internal(12, "(F12.4)", vpass.POS(p, 1)) +
+           ", y = " + rt::write_internal(12, "(F12.4)", vpass.POS(p, 2)) + ")";
+}
+
+}  // namespace
+
+void INREAD(int IS, int IPOL) {
+    read_slab_records(IS);
+    convert_star_offsets();
+    TRIG();
+    log("PRED okraj");
+    if (slab.IOKR > 0) OKRAJ();
+
+    rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
+    log("PRED xsub_load");
+    XSUB_LOAD(IS, IPOL);
+    log("ZA xsub_load");
+    rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
+    rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
+    log("ZA READ IREA");
+
+    for (int k = 1; k <= slab.IUZ; ++k) {
+        slabs.XYS(IS, 1, k) = slab.XY(1, k);
+        slabs.XYS(IS, 2, k) = slab.XY(2, k);
+    }
+    log("ZA 70");
+    slabs.NXS(IS) = slab.NX;
+    slabs.NYS(IS) = slab.NY;
+
+    // A restored plate solution brings the distributed loads of the earlier run.
+    if (slabs.IREA(IS, 1) == 0) {
+        log("FOR IDRUH=2");
+        if (loads.IDRUH == 2) LOADN();
+        log("FOR IDRUH=4");
+    }
+}
+
+void check_run_input() {
+    const int IS = 1;
+    rt::open(kUnit, slabs.fndata(IS));
+    read_slab_records(IS);
+    convert_star_offsets();
+    TRIG();
+    int idruh = 0, inod = 0;
+    rt::read_fmt(kUnit, "(2I5)", idruh, inod);
+    double tgrad = 0.0;
+    rt::read_fmt(kUnit, "(F10.0)", tgrad);
+    int irea[3] = {0, 0, 0};
+    rt::read_fmt(kUnit, "(3I5)", irea[0], irea[1], irea[2]);
+    rt::close(kUnit);
+
+    if (idruh == 4)
+        reject_slab_data(IS, "IDRUH = 4: quadrilateral loads cannot be described in slabrun's slab data file; "
+                             "the wheels and the self-weight need load kind 2");
+    if (idruh != 2)
+        reject_slab_data(IS, "IDRUH = " + str(idruh) +
+                                 ": the wheel and self-weight circles reach the plate only with load kind 2");
+    if (vpass.NPOL > 1 && (irea[0] != 0 || irea[2] != 0))
+        reject_slab_data(IS, "IREA = " + str(irea[0]) + " " + str(irea[1]) + " " + str(irea[2]) + " with NPOL = " +
+                                 str(vpass.NPOL) + " positions: a restored plate solution (first flag) or contact "
+                                 "solution (third flag) belongs to one position, so these flags need NPOL = 1");
+
+    for (int p = 1; p <= vpass.NPOL; ++p) {
+        int n = 0;
+        for (int i = 1; i <= vpass.NVEH; ++i) n += wheel_on_slab(IS, p, i) ? 1 : 0;
+        if (n > lim::MXKR - 1)
+            rt::bad_input("\"VEHICLE.TXT\": " + str(n) + " wheel centres lie on the slab at " + position_text(p) +
+                          ", more than the " + str(lim::MXKR - 1) +
+                          " wheels the load table holds beside the self-weight circle");
+    }
+}

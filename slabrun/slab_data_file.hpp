@@ -1,0 +1,14 @@
+// slabrun's slab data file: as slabnet's, with the specific weight and strength of the slab and
+// without load records (the loads of every position come from the vehicle).
+#pragma once
+
+// Reads the slab data file on unit 3 for load position IPOL: the slab, its mesh, the circles of
+// the position (XSUB_LOAD) and, unless the plate is restored (IREA(IS,1) not 0), their
+// distribution. Progress lines go to the run log.
+void INREAD(int IS, int IPOL);
+
+// Reads the whole slab data file of the control file once before anything is written, with
+// every value check, builds the mesh and closes the file again; then checks what the run needs
+// of the positions, the vehicle and the load kind. Each unusable value ends the run with an
+// input error naming the file, the value and the limit.
+void check_run_input();

@@ -1,0 +1,207 @@
+#include "slabrun/slabrun_run.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "analysis/load_tables.hpp"
+#include "analysis/plate_triangle.hpp"
+#include "analysis/run_settings.hpp"
+#include "analysis/slab_interaction.hpp"
+#include "analysis/slab_model.hpp"
+#include "analysis/slab_store.hpp"
+#include "analysis/slab_tables.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/paths.hpp"
+#include "runtime/units.hpp"
+#include "slabrun/contact.hpp"
+#include "slabrun/control_file.hpp"
+#include "slabrun/half_space_records.hpp"
+#include "slabrun/input_echo.hpp"
+#include "slabrun/result_tables.hpp"
+#include "slabrun/slab_data_file.hpp"
+#include "slabrun/stress_table.hpp"
+#include "slabrun/vehicle_file.hpp"
+#include "slabrun/vehicle_pass.hpp"
+
+namespace {
+
+constexpr int kControl = 5;
+constexpr double SQ2 = 1.4142135623730951;
+
+// Large work values of the main program, in static storage.
+FArray<double, 21, 21> AINV_START;  // the element table before any scaling
+FArray<double, lim::MXSOL> BUF;
+FArray<double, lim::MXEQC> PSOL;
+FArray<double, lim::MXUZ> WN;
+std::string result_dir;  // DIR without trailing blanks
+
+void log(const char* text) { rt::write_list(kRunLog, text); }
+
+void open_work_files() {
+    rt::open(37, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
+    rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
+    rt::open(60, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 60000);
+}
+
+// Unit 27 on the slab's plate-solution file with record 1 the external-load solution (record
+// IS of LOADSOL).
+void open_plate_solutions(int is) {
+    rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::read_direct(60, is, BUF.data(), sizeof(double) * lim::MXSOL);
+    rt::write_direct(27, 1, BUF.data(), sizeof(double) * lim::MXSOL);
+}
+
+// The result directory: created without a shell; an existing directory is used as it is.
+void make_result_directory() {
+    const std::string DIR = run.OUTNAME + std::string(10, ' ');
+    result_dir = rt::trim_right(DIR);
+    if (!rt::make_directory(result_dir))
+        rt::bad_input("control file \"INPUTFILE.TXT\": the result directory \"" + result_dir +
+                      "\" (OUTNAME) can neither be created nor used");
+}
+
+void open_result_file(int unit, const char* name) { rt::open(unit, rt::path_join(result_dir, name)); }
+
+void position_progress(const char* text, int is, float t0) {
+    rt::console(text, is, "  cas:", rt::seconds_since_midnight() - t0);
+    rt::write_list(kRunLog, text, is);
+}
+
+}  // namespace
+
+void CONTACT_SOL(int IPOL) {
+    const float t0 = rt::seconds_since_midnight();
+    const double TST = 1.0e-6;
+    run.NDES = 1;
+    run.IAPX = 0;
+    slabs.WMAX.fill(0.0);
+    slabs.WMAXP.fill(0.0);
+    slabs.IREA.fill(0);
+    slab.RX.fill(0.0);
+    slab.RY.fill(0.0);
+    WN.fill(0.0);
+    PSOL.fill(0.0);
+    BUF.fill(0.0);
+    const int IS = 1;
+
+    // Pass 1: slab input with the position's circles and the plate solution.
+    loads.QUZ.fill(0.0);
+    loads.LFLAG.fill(0);
+    loads.PN.fill(0.0);
+    loads.ELQ.fill(0.0);
+    open_work_files();
+    rt::open(3, slabs.fndata(IS));
+    rt::open(25, slabs.fnfact(IS), rt::Form::Unformatted, rt::Access::Sequential);
+    rt::open(27, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    log("PRED INREAD");
+    INREAD(IS, IPOL);
+    log("ZA INREAD");
+    const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
+    if (slabs.IREA(IS, 1) == 0) {
+        DESKA(IS);
+    } else {
+        SAVDAT(IS, 1);
+        slab.TCOEF = tcoef;
+        slab.TGRAD = tgrad;
+    }
+    INFO(IS);
+    SAVDAT(IS, 0);
+    slabs.IREA(IS, 1) += 1;
+    position_progress("ukoncena procedura DESKA,  pro IS =", IS, t0);
+    rt::close(3);
+    rt::close_delete(8);
+    rt::close(25);
+    rt::close(27);
+
+    // Pass 2: half-space and contact.
+    SAVDAT(IS, 1);
+    if (slabs.IREA(IS, 2) == 0) POLPRS(IS);
+    slabs.IREA(IS, 2) = 1;
+    position_progress("ukoncena procedura POLPR,  pro IS =", IS, t0);
+    open_plate_solutions(IS);
+    WN.fill(0.0);
+    if (slabs.IREA(IS, 3) == 0) KONTAK(IPOL, IS, WN);
+    slabs.IREA(IS, 3) = 1;
+    position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
+    rt::close(27);
+
+    // Pass 3: results.
+    open_plate_solutions(IS);
+    SAVDAT(IS, 1);
+    const double tcoef3 = slab.TCOEF, tgrad3 = slab.TGRAD;
+    NEIGHB(IS, 1, WN);
+    WRINFO(IS);
+    rt::read_direct(50, IS, PSOL.data(), sizeof(double) * lim::MXEQC);
+    FORCE(PSOL, tcoef3, tgrad3, WN, 1, IS, IPOL);
+    rt::close(27);
+
+    rt::write_fmt(kSummary, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", TST);
+    for (int unit : {13, 15, 16, 17}) rt::close_delete(unit);
+    for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
+    if (IPOL == vpass.NPOL) {
+        rt::console();
+        rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
+        rt::console();
+    }
+}
+
+void TORIM() {
+    rt::open(kRunLog, "ZAZNAM_BEHU.TXT");
+    rt::open(kControl, "INPUTFILE.TXT");
+    VEHICLE();
+
+    run.NDES = 1;
+    run.IAPX = 0;
+    slabs.WMAX.fill(0.0);
+    slabs.WMAXP.fill(0.0);
+    slabs.IREA.fill(0);
+    slab.RX.fill(0.0);
+    slab.RY.fill(0.0);
+    AINV = AINV_EXACT;
+    AINV_START = AINV;
+
+    IDENT();
+    // Every value the run needs is checked before the result files are opened.
+    check_run_input();
+
+    make_result_directory();
+    log("ZA SUBROUTINOU ident");
+    ZAPIS();
+    log("ZA SUBROUTINOU zapis");
+
+    open_result_file(kSummary, "SOUHRN_VYSLEDKU.TXT");
+    open_result_file(kNodeTables, "VYSLEDKY.TXT");
+    open_result_file(kMomentMax, "MOMENTY_MAX.TXT");
+    open_result_file(kStressMax, "STRESS_MAX.TXT");
+    open_result_file(kStressCycle, "STRESS_CYCLE.TXT");
+    open_work_files();
+
+    rt::write_list(kRunLog);
+    log("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
+    rt::write_list(kRunLog);
+    rt::console();
+    rt::console("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
+    rt::console();
+
+    for (int IPOL = 1; IPOL <= vpass.NPOL; ++IPOL) {
+        const char* fmt = "(A,I2,'/',I2)";
+        rt::write_list(kRunLog);
+        rt::write_fmt(kRunLog, fmt, " POLOHA ZATIZENI:  ", IPOL, vpass.NPOL);
+        rt::write_list(kRunLog);
+        rt::console();
+        rt::write_fmt(rt::kConsole, fmt, " POLOHA ZATIZENI:  ", IPOL, vpass.NPOL);
+        rt::console();
+        for (int i = 1; i <= 21; ++i) AINV(i, 20) = SQ2 * AINV_START(i, 20);
+        CONTACT_SOL(IPOL);
+    }
+
+    STRESS_SORT();
+    log("KONEC RESENI");
+    rt::close(kSummary);
+    rt::close_delete(kRunLog);
+    rt::close_delete(kNodeTables);
+}

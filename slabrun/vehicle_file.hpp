@@ -1,0 +1,15 @@
+// The vehicle file "VEHICLE.TXT" and the wheel and self-weight circles of a load position.
+#pragma once
+
+// Reads the wheel table VEH and its count NVEH from "VEHICLE.TXT" on unit 10: three header
+// lines, then at most 20 wheel lines; a line with wheel number 0 (a blank line too) is skipped
+// and counted, and the end of the file or an unreadable line ends the table.
+void VEHICLE();
+
+// Whether wheel i stands on slab IS at position IPOL: its centre lies in the closed slab
+// rectangle.
+bool wheel_on_slab(int IS, int IPOL, int i);
+
+// The circles of position IPOL on slab IS into CIRC and NLOAD: the wheels whose centres lie on
+// the slab, in vehicle-file order (none for a load kind above 10), then the self-weight circle.
+void XSUB_LOAD(int IS, int IPOL);

@@ -1,0 +1,3 @@
+#include "slabrun/vehicle_pass.hpp"
+
+VehiclePass vpass{};
