@@ -96,7 +96,6 @@ void check_run_input() {
     rt::read_fmt(kUnit, "(F10.0)", tgrad);
     int irea[3] = {0, 0, 0};
     rt::read_fmt(kUnit, "(3I5)", irea[0], irea[1], irea[2]);
-    rt::close(kUnit);
 
     if (idruh == 4)
         reject_slab_data(IS, "IDRUH = 4: quadrilateral loads cannot be described in slabrun's slab data file; "
@@ -108,6 +107,7 @@ void check_run_input() {
         reject_slab_data(IS, "IREA = " + str(irea[0]) + " " + str(irea[1]) + " " + str(irea[2]) + " with NPOL = " +
                                  str(vpass.NPOL) + " positions: a restored plate solution (first flag) or contact "
                                  "solution (third flag) belongs to one position, so these flags need NPOL = 1");
+    rt::close(kUnit);
 
     for (int p = 1; p <= vpass.NPOL; ++p) {
         int n = 0;

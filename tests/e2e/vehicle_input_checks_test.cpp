@@ -1,0 +1,93 @@
+// slabrun refuses input it cannot use before it writes anything: each case ends with exit status
+// 2 and a message naming the file, the value and the limit, and leaves no result directory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/slabrun_runner.hpp"
+
+namespace {
+
+struct Edit {
+    const char* file;
+    int line;  // 0-based
+    const char* text;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+    std::vector<const char*> message;  // parts the message must hold
+};
+
+std::string fifteen_wheels() {
+    std::string t = "HEADER\nHEADER\nHEADER\n";
+    for (int k = 1; k <= 15; ++k) t += " 1          0.0       0.0      0.15       0.7\n";
+    return t;
+}
+
+class VehicleInputCheck : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+TEST_P(VehicleInputCheck, EndsWithAnInputErrorBeforeWritingResults) {
+    const Case& c = GetParam();
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    for (const Edit& e : c.edits) e2e::replace_line(e.file, e.line, e.text);
+    const e2e::Run run = e2e::run_slabrun();
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    for (const char* part : c.message) EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists("results"));
+    EXPECT_FALSE(std::filesystem::exists("hsflex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VehicleInputCheck,
+    ::testing::Values(
+        Case{"more_positions_than_the_stress_store", {{"INPUTFILE.TXT", 7, "   11"}}, {"INPUTFILE.TXT", "NPOL = 11", "10"}},
+        Case{"negative_position_count", {{"INPUTFILE.TXT", 7, "   -1"}}, {"INPUTFILE.TXT", "NPOL = -1"}},
+        Case{"blank_result_directory", {{"INPUTFILE.TXT", 0, "          "}}, {"INPUTFILE.TXT", "OUTNAME is blank"}},
+        Case{"blank_work_file", {{"INPUTFILE.TXT", 3, ""}}, {"INPUTFILE.TXT", "FN50"}},
+        Case{"work_file_shares_the_slab_data_file", {{"INPUTFILE.TXT", 2, "slab1.dat"}}, {"slab1.dat", "FN40"}},
+        Case{"quadrilateral_load_kind", {{"slab1.dat", 7, "    4    0"}}, {"slab1.dat", "IDRUH = 4"}},
+        Case{"circles_only_stored", {{"slab1.dat", 7, "    3    0"}}, {"slab1.dat", "IDRUH = 3", "load kind 2"}},
+        Case{"restored_plate_with_several_positions", {{"slab1.dat", 9, "    1    0    0"}},
+             {"slab1.dat", "IREA = 1 0 0", "NPOL = 4"}},
+        Case{"stored_contact_with_several_positions", {{"slab1.dat", 9, "    0    0    1"}},
+             {"slab1.dat", "IREA = 0 0 1", "NPOL = 4"}},
+        Case{"grid_beyond_the_tables", {{"slab1.dat", 6, "   23    9"}}, {"slab1.dat", "NX = 23", "21"}},
+        Case{"poisson_ratio_out_of_range", {{"slab1.dat", 1, "      0.15   30000.0       0.7"}},
+             {"slab1.dat", "NU = 0.7", "0.5"}},
+        Case{"half_space_modulus_zero", {{"slab1.dat", 3, "       0.0      0.35"}}, {"slab1.dat", "E0 = 0"}}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(VehicleInputCheckWheels, MoreWheelsOnTheSlabThanTheLoadTableHolds) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::write_file("VEHICLE.TXT", fifteen_wheels());
+    const e2e::Run run = e2e::run_slabrun();
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    for (const char* part : {"VEHICLE.TXT", "15 wheel centres", "position 1", "14"})
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists("results"));
+}
+
+// The result directory: an existing one is used as it is; a name taken by a file is an error
+// naming it.
+TEST(VehicleResultDirectory, ExistingDirectoryIsUsedAndAFileInTheWayIsAnError) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    std::filesystem::create_directory("results");
+    e2e::write_file("results/SOUHRN_VYSLEDKU.TXT", "old contents\n");
+    const e2e::Run run = e2e::run_slabrun();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(e2e::read_file("results/SOUHRN_VYSLEDKU.TXT").substr(0, 12), "old contents");
+
+    std::filesystem::remove_all("results");
+    e2e::write_file("results", "a file\n");
+    const e2e::Run blocked = e2e::run_slabrun();
+    EXPECT_EQ(blocked.status, 2) << blocked.out << blocked.err;
+    EXPECT_NE(blocked.err.find("\"results\""), std::string::npos) << blocked.err;
+}
