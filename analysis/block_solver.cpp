@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "analysis/load_tables.hpp"
@@ -67,6 +68,37 @@ rt::FArray<double, 6, lim::MXBAND> KBREC;
 rt::FArray<double, 6, MXRHS> PXREC;
 constexpr int kGroup = 8;  // solution records gathered at once
 double XREC[kGroup][lim::MXSOL];
+
+// The last system solved in full, kept so that a later plate with the very same assembled
+// equations and load columns (slabrun's next load position, slabnet's next slab of the same
+// type) reuses its factor and unit-load solutions and solves only the external-load column,
+// with the same results and files bit for bit.
+struct SolvedSystem {
+    bool valid = false;
+    int nns = 0, ncol = 0;
+    int nband[4] = {0, 0, 0, 0};
+};
+SolvedSystem solved;
+double KR_ASSEMBLED[kMaxEq][kRow];
+double DIAG_ASSEMBLED[kMaxEq];
+double KR_FACTORED[kMaxEq][kRow];
+alignas(64) double RHS_ASSEMBLED[kMaxEq][kStride];
+alignas(64) double RHS_REDUCED[kMaxEq][kStride];
+alignas(64) double XS_SOLVED[kMaxEq][kStride];
+
+// Whether the system just assembled (KR, DIAG, load columns 2..ncol of RHS) is the one kept.
+bool same_as_solved(int nns, int ncol) {
+    if (!solved.valid || solved.nns != nns || solved.ncol != ncol) return false;
+    for (int i = 0; i < 4; ++i)
+        if (solved.nband[i] != slab.NBAND(i + 1)) return false;
+    const int neq = 6 * nns;
+    for (int e = 0; e < neq; ++e) {
+        if (std::memcmp(KR[e], KR_ASSEMBLED[e], sizeof(KR[e])) != 0 || DIAG[e] != DIAG_ASSEMBLED[e] ||
+            std::memcmp(&RHS[e][1], &RHS_ASSEMBLED[e][1], sizeof(double) * std::size_t(ncol - 1)) != 0)
+            return false;
+    }
+    return true;
+}
 
 const char* const kDofName[7] = {"", "w", "w,x", "w,y", "w,xx", "w,xy", "w,yy"};
 
@@ -385,23 +417,49 @@ void solve_plate_system(int IDES, int ncol, int mxrhs, int xs16_recl, NodeAssemb
     }
 
     band_limits(nns);
-    if (full) {
-        support_test(IDES);
-        factor(IDES, nns);
-    }
-    multipliers(nns);
-
-    // Forward reduction and back substitution of the right-hand sides.
-    if (full) {
-        for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(c0, neq);
-    } else {
+    const std::size_t rows = sizeof(double) * std::size_t(neq);
+    const bool known = full && same_as_solved(nns, ncol);
+    if (known) {
+        // The kept factor and unit-load columns; column 1 alone takes the operations it takes
+        // within the full solve.
+        std::memcpy(KR, KR_FACTORED, rows * kRow);
+        multipliers(nns);
+        for (int e = 0; e < neq; ++e) {
+            const double q = RHS[e][0];
+            std::memcpy(RHS[e], RHS_REDUCED[e], sizeof(RHS[e]));
+            RHS[e][0] = q;
+        }
         reduce_columns<1>(0, neq);
-    }
-    write_blocks(nns, nload, mxrhs, full);
-    if (full) {
-        for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(c0, nns);
-    } else {
+        write_blocks(nns, nload, mxrhs, full);
+        std::memcpy(XS, XS_SOLVED, rows * kStride);
         solve_columns<1>(0, nns);
+    } else {
+        solved.valid = false;
+        if (full) {
+            std::memcpy(KR_ASSEMBLED, KR, rows * kRow);
+            std::memcpy(DIAG_ASSEMBLED, DIAG, rows);
+            std::memcpy(RHS_ASSEMBLED, RHS, rows * kStride);
+            support_test(IDES);
+            factor(IDES, nns);
+        }
+        multipliers(nns);
+
+        // Forward reduction and back substitution of the right-hand sides.
+        if (full) {
+            for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(c0, neq);
+        } else {
+            reduce_columns<1>(0, neq);
+        }
+        write_blocks(nns, nload, mxrhs, full);
+        if (full) {
+            for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(c0, nns);
+            std::memcpy(KR_FACTORED, KR, rows * kRow);
+            std::memcpy(RHS_REDUCED, RHS, rows * kStride);
+            std::memcpy(XS_SOLVED, XS, rows * kStride);
+            solved = {true, nns, ncol, {slab.NBAND(1), slab.NBAND(2), slab.NBAND(3), slab.NBAND(4)}};
+        } else {
+            solve_columns<1>(0, nns);
+        }
     }
 
     // Solution records, gathered a group of columns at a time; the last record goes first so

@@ -1,5 +1,6 @@
 #include "analysis/contact.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,13 @@ constexpr double kCurlingFrom = 1.0e-10;     // smaller thermal coefficients lea
 
 FArray<double, 441, 445> FHS;          // the slab's own half-space flexibility record
 FArray<double, lim::MXSOL> PLATE;      // one plate solution record
+// What the passes use of every plate solution record r, read once per call: the deflection at
+// every node, and the deflection and slope along the side at every edge node.
+constexpr int kMaxRecords = lim::MXUZ + 1 + lim::MXEDG;
+FArray<double, lim::MXUZ, kMaxRecords> WREC;
+FArray<double, 2, lim::MXEDG, kMaxRecords> EREC;
+// The assembled contact equations as written to "xs10", kept for the passes.
+FArray<double, 445, 445> ASSEMBLED;
 FArray<double, 445> X;                 // contact stresses, then W0, PHIX, PHIY
 FArray<double, 441> WDES;              // slab deflection at every node
 FArray<double, 441> WPOD;              // subgrade settlement at every node
@@ -77,6 +85,12 @@ void assemble(int IS, int K, const FArray<double, 441>& WN, const FArray<double,
     AKON.fill(0.0);
     for (int r = 1; r <= N + 1 + K; ++r) {
         read_plate_record(r);
+        for (int m = 1; m <= N; ++m) WREC(m, r) = PLATE(6 * m - 5);
+        for (int k = 1; k <= K; ++k) {
+            const int node = joints.NODEDG(IS, k);
+            EREC(1, k, r) = PLATE(6 * node - 5);
+            EREC(2, k, r) = PLATE(joints.KSIDE(IS, k) <= 2 ? 6 * node - 3 : 6 * node - 4);
+        }
         if (r == 1) {
             for (int m = 1; m <= N; ++m) AKON(N + 4, m) -= PLATE(6 * m - 5);
         } else if (r <= N + 1) {
@@ -106,6 +120,7 @@ void assemble(int IS, int K, const FArray<double, 441>& WN, const FArray<double,
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
     for (int m = 1; m <= N + 3; ++m)
         rt::write_direct(kScratch, m, &AKON(1, m), sizeof(double) * kLd);
+    ASSEMBLED = AKON;
 }
 
 // Loads the working system of the current flags from "xs10": a released node's equation
@@ -121,7 +136,7 @@ void load_working_system(int N) {
             a[m - 1] = 1.0;
             continue;
         }
-        rt::read_direct(kScratch, m, a, sizeof(double) * kLd);
+        std::copy(&ASSEMBLED(1, m), &ASSEMBLED(1, m) + kLd, a);
         if (m <= N)
             for (int r = 1; r <= nrel; ++r) a[RELEASED(r) - 1] = 0.0;
     }
@@ -274,17 +289,15 @@ void contact_solution(int IS, const FArray<double, 441>& WN, const FArray<double
 
         // Superposition of the plate solutions: external load, contact stresses, joint forces.
         for (int r = 1; r <= N + 1 + K; ++r) {
-            read_plate_record(r);
             const double c = r == 1 ? 1.0 : r <= N + 1 ? X(r - 1) : edge_force(IS, r - N - 1);
             if (r <= N + 1) {
                 for (int k = 1; k <= K; ++k) {
-                    const int node = joints.NODEDG(IS, k);
-                    const int side = joints.KSIDE(IS, k);
-                    joints.EW(IS, k, 1) += c * PLATE(6 * node - 5);
-                    joints.EW(IS, k, 2) += c * PLATE(side <= 2 ? 6 * node - 3 : 6 * node - 4);
+                    joints.EW(IS, k, 1) += c * EREC(1, k, r);
+                    joints.EW(IS, k, 2) += c * EREC(2, k, r);
                 }
             }
-            for (int m = 1; m <= N; ++m) WDES(m) += c * PLATE(6 * m - 5);
+            const double* w = &WREC(1, r);
+            for (int m = 1; m <= N; ++m) WDES(m) += c * w[m - 1];
         }
         for (int k = 1; k <= K; ++k)
             joints.WEDG(IS, joints.KSIDE(IS, k), joints.KPOS(IS, k)) = WDES(joints.NODEDG(IS, k));
