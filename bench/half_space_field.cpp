@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/grid_mesh.hpp"
-#include "analysis/half_space_records.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_interaction.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "halfspace/half_space_records.hpp"
+#include "model/run_settings.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
-#include "tests/analysis/slab_fixture.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/slab_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "analysis/circle_loads.hpp"
-#include "analysis/edge_nodes.hpp"
-#include "analysis/grid_mesh.hpp"
-#include "analysis/load_tables.hpp"
-#include "analysis/plate_triangle.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
+#include "loads/circle_loads.hpp"
+#include "plate/edge_nodes.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "model/load_tables.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "joints/joint_report.hpp"
 
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
 #include "runtime/format.hpp"
 
 namespace {

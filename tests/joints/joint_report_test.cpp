@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/edge_nodes.hpp"
-#include "analysis/grid_mesh.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "plate/edge_nodes.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
 #include "joints/joint_report.hpp"
 #include "runtime/units.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
