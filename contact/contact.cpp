@@ -23,7 +23,7 @@
 
 using rt::FArray;
 
-FArray<double, 445, 445> AKON;
+
 
 namespace {
 
@@ -40,25 +40,40 @@ constexpr double kPivotGain = 1.01;          // a later equation must be 1 % lar
 constexpr double kSkipFactor = 1.0e-14;      // row operations with smaller factors are skipped
 constexpr double kCurlingFrom = 1.0e-10;     // smaller thermal coefficients leave curling out
 
-FArray<double, 441, 445> FHS;          // the slab's own half-space flexibility record
-FArray<double, lim::MXSOL> PLATE;      // one plate solution record
-FArray<double, 445> X;                 // contact stresses, then W0, PHIX, PHIY
-FArray<double, 441> WDES;              // slab deflection at every node
-FArray<double, 441> WPOD;              // subgrade settlement at every node
-FArray<int, 441> ICON;                 // contact flags during the passes
-FArray<int, 441> RELEASED;             // the nodes released in the current pass
+          // the slab's own half-space flexibility record
+      // one plate solution record
+                 // contact stresses, then W0, PHIX, PHIY
+              // slab deflection at every node
+              // subgrade settlement at every node
+                 // contact flags during the passes
+             // the nodes released in the current pass
 // Every flag set of the call, 64 flags to a word: the start set, then the set after each pass.
 constexpr int kFlagWords = (lim::MXUZ + 63) / 64;
 constexpr int kMaxSets = contact_pass_cap(lim::MXUZ) + 1;
-FArray<std::uint64_t, kFlagWords, kMaxSets> SEEN;
-FArray<std::uint64_t, kMaxSets> SEEN_HASH;
 
-void read_plate_record(int r) {
+
+// Work tables of this file, owned by the run context.
+struct ContactWork {
+    FArray<double, 441, 445> FHS;
+    FArray<double, lim::MXSOL> PLATE;
+    FArray<double, 445> X;
+    FArray<double, 441> WDES;
+    FArray<double, 441> WPOD;
+    FArray<int, 441> ICON;
+    FArray<int, 441> RELEASED;
+    FArray<std::uint64_t, kFlagWords, kMaxSets> SEEN;
+    FArray<std::uint64_t, kMaxSets> SEEN_HASH;
+};
+
+void read_plate_record(RunContext& ctx, int r) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    auto& PLATE = work.PLATE;
     rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(double) * lim::MXSOL);
 }
 
 // Joint force at edge node k of slab IS.
-double edge_force(int IS, int k) {
+double edge_force(RunContext& ctx, int IS, int k) {
+    JointData& joints = ctx.joints;
     return joints.QOKRAJ(IS, joints.KSIDE(IS, k), joints.KPOS(IS, k));
 }
 
@@ -76,18 +91,25 @@ void write_pairs(const FArray<double, 441>& first, const FArray<double, 441>& se
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
-void assemble(int IS, const FArray<double, 441>& WN, double XC, double YC) {
+void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC, double YC) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    auto& AKON = ctx.contact.AKON;
+    auto& FHS = work.FHS;
+    auto& PLATE = work.PLATE;
     const int N = slab.IUZ;
     const int K = joints.NEDGN(IS);
     AKON.fill(0.0);
     for (int r = 1; r <= N + 1 + K; ++r) {
-        read_plate_record(r);
+        read_plate_record(ctx, r);
         if (r == 1) {
             for (int m = 1; m <= N; ++m) AKON(N + 4, m) -= PLATE(6 * m - 5);
         } else if (r <= N + 1) {
             for (int m = 1; m <= N; ++m) AKON(r - 1, m) = PLATE(6 * m - 5);
         } else {
-            const double q = edge_force(IS, r - N - 1);
+            const double q = edge_force(ctx, IS, r - N - 1);
             for (int m = 1; m <= N; ++m) AKON(N + 4, m) -= q * PLATE(6 * m - 5);
         }
     }
@@ -109,7 +131,7 @@ void assemble(int IS, const FArray<double, 441>& WN, double XC, double YC) {
         AKON(i, N + 3) -= FHS(i, N + 1) * YC;
     }
     FArray<double, 3> R;
-    RESULT(R, IS);
+    RESULT(ctx, R, IS);
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
     for (int m = 1; m <= N + 3; ++m)
         rt::write_direct(kScratch, m, &AKON(1, m), sizeof(double) * kLd);
@@ -117,7 +139,11 @@ void assemble(int IS, const FArray<double, 441>& WN, double XC, double YC) {
 
 // Loads the working system of the current flags from "xs10": a released node's equation
 // becomes X(m) = 0 and its column is left out of every other node's equation.
-void load_working_system(int N) {
+void load_working_system(RunContext& ctx, int N) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    auto& AKON = ctx.contact.AKON;
+    auto& ICON = work.ICON;
+    auto& RELEASED = work.RELEASED;
     int nrel = 0;
     for (int m = 1; m <= N; ++m)
         if (ICON(m) == 0) RELEASED(++nrel) = m;
@@ -136,10 +162,14 @@ void load_working_system(int N) {
 
 // Gaussian elimination with whole-equation swaps and back substitution into X. Equation m is
 // the contiguous column m of AKON, so every row operation runs down memory.
-void solve_working_system(int IS, int p, int N) {
+void solve_working_system(RunContext& ctx, int IS, int p, int N) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    auto& AKON = ctx.contact.AKON;
+    auto& X = work.X;
+    auto& ICON = work.ICON;
     const int n = N + 3, nb = N + 4;
     // Entry k of equation m at eq(m)[k - 1].
-    auto eq = [](int m) { return AKON.data() + std::size_t(m - 1) * kLd; };
+    auto eq = [&AKON](int m) { return AKON.data() + std::size_t(m - 1) * kLd; };
     auto bad_pivot = [&](int j, double v) {
         int in_contact = 0;
         for (int m = 1; m <= N; ++m) in_contact += ICON(m) == 1;
@@ -156,7 +186,7 @@ void solve_working_system(int IS, int p, int N) {
                         ": the plate or half-space data hold a non-finite value");
     };
     for (int j = 1; j < n; ++j) {
-        const int c = contact_pivot(j, n);
+        const int c = contact_pivot(ctx, j, n);
         double* __restrict aj = eq(j);
         if (c != j) {
             double* ac = eq(c);
@@ -190,7 +220,11 @@ void solve_working_system(int IS, int p, int N) {
         if (ICON(m) == 0) X(m) = 0.0;
 }
 
-void pack_flags(int N, int slot) {
+void pack_flags(RunContext& ctx, int N, int slot) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    auto& ICON = work.ICON;
+    auto& SEEN = work.SEEN;
+    auto& SEEN_HASH = work.SEEN_HASH;
     std::uint64_t h = 1469598103934665603ull;
     for (int w = 1; w <= kFlagWords; ++w) SEEN(w, slot) = 0;
     for (int m = 1; m <= N; ++m)
@@ -200,7 +234,10 @@ void pack_flags(int N, int slot) {
 }
 
 // Earlier slot holding the same flags as slot, or 0.
-int repeated_set(int slot) {
+int repeated_set(RunContext& ctx, int slot) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    auto& SEEN = work.SEEN;
+    auto& SEEN_HASH = work.SEEN_HASH;
     for (int s = 1; s < slot; ++s) {
         if (SEEN_HASH(s) != SEEN_HASH(slot)) continue;
         bool same = true;
@@ -210,7 +247,14 @@ int repeated_set(int slot) {
     return 0;
 }
 
-void output_step(int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
+void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    SlabModel& slab = ctx.slab;
+    RunSettings& run = ctx.run;
+    auto& X = work.X;
+    auto& WDES = work.WDES;
+    auto& WPOD = work.WPOD;
+    auto& ICON = work.ICON;
     const int N = slab.IUZ;
     if (IJOINT > 0) WDOWQTEM(IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
     if (slab.IPRINT > 0) {
@@ -220,14 +264,15 @@ void output_step(int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
     rt::write_direct(kContSol, IS, X.data(), sizeof(X));
     if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0) {
         WRINFO(IS);
-        FORCE(X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
-        LINKFORC(IS, IJOINT);
+        FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
+        LINKFORC(ctx, IS, IJOINT);
     }
 }
 
 }  // namespace
 
-int contact_pivot(int j, int n) {
+int contact_pivot(RunContext& ctx, int j, int n) {
+    auto& AKON = ctx.contact.AKON;
     int cand = j;
     double mag = std::fabs(AKON(j, j));
     for (int i = j + 1; i <= n; ++i) {
@@ -246,7 +291,18 @@ int contact_flag(int ICON, double X, double WPOD, double WDES) {
     return flag;
 }
 
-void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) {
+    auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& FHS = work.FHS;
+    auto& PLATE = work.PLATE;
+    auto& X = work.X;
+    auto& WDES = work.WDES;
+    auto& WPOD = work.WPOD;
+    auto& ICON = work.ICON;
     const int N = slab.IUZ;
     const int K = joints.NEDGN(IS);
     rt::open(kScratch, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
@@ -257,20 +313,20 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
     for (int m = 1; m <= N; ++m) {
         slab.WT(m) = 0.0;
         if (slab.TCOEF >= kCurlingFrom)
-            slab.WT(m) = WTEP(slab.TCOEF, slab.TGRAD, slab.XY(1, m), slab.XY(2, m));
+            slab.WT(m) = WTEP(ctx, slab.TCOEF, slab.TGRAD, slab.XY(1, m), slab.XY(2, m));
     }
 
-    assemble(IS, WN, XC, YC);
+    assemble(ctx, IS, WN, XC, YC);
 
     for (int m = 1; m <= N; ++m) ICON(m) = run.IAPX == 0 ? 1 : slabs.ICS(IS, m);
-    pack_flags(N, 1);
+    pack_flags(ctx, N, 1);
     X.fill(0.0);
 
     const int cap = contact_pass_cap(N);
     for (int p = 0;; ++p) {
         for (int k = 1; k <= K; ++k) joints.EW(IS, k, 1) = joints.EW(IS, k, 2) = 0.0;
-        load_working_system(N);
-        solve_working_system(IS, p, N);
+        load_working_system(ctx, N);
+        solve_working_system(ctx, IS, p, N);
 
         for (int m = 1; m <= N; ++m) {
             const double* f = &FHS(1, m);
@@ -284,8 +340,8 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
 
         // Superposition of the plate solutions: external load, contact stresses, joint forces.
         for (int r = 1; r <= N + 1 + K; ++r) {
-            read_plate_record(r);
-            const double c = r == 1 ? 1.0 : r <= N + 1 ? X(r - 1) : edge_force(IS, r - N - 1);
+            read_plate_record(ctx, r);
+            const double c = r == 1 ? 1.0 : r <= N + 1 ? X(r - 1) : edge_force(ctx, IS, r - N - 1);
             if (r <= N + 1) {
                 for (int k = 1; k <= K; ++k) {
                     const int node = joints.NODEDG(IS, k);
@@ -307,12 +363,12 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
                 ++changes;
             }
         }
-        if (p == 0 || changes == 0) output_step(IS, IJOINT, WN, p);
+        if (p == 0 || changes == 0) output_step(ctx, IS, IJOINT, WN, p);
         if (changes == 0) break;
 
         // The passes are a function of the flags alone: a repeated set would repeat forever.
-        pack_flags(N, p + 2);
-        if (const int s = repeated_set(p + 2))
+        pack_flags(ctx, N, p + 2);
+        if (const int s = repeated_set(ctx, p + 2))
             fail(IS, p,
                  "the contact flags repeat those " +
                      (s == 1 ? std::string("the call started with")
@@ -326,7 +382,10 @@ void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
     for (int m = 1; m <= N; ++m) slabs.ICS(IS, m) = ICON(m);
 }
 
-void RESULT(FArray<double, 3>& R, int IDES) {
+void RESULT(RunContext& ctx, FArray<double, 3>& R, int IDES) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    JointData& joints = ctx.joints;
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
     double f = 0.0, mx = 0.0, my = 0.0;
     auto add = [&](double F, double x, double y) {
@@ -341,7 +400,7 @@ void RESULT(FArray<double, 3>& R, int IDES) {
         const int ny = slab.NY;
         auto element = [&](int n1, int n2, int n3) {
             int e = 0;
-            NUMB(n1, n2, n3, e);
+            NUMB(ctx, n1, n2, n3, e);
             if (loads.IDRUH >= 1) {
                 int maxv = 0;
                 for (int i = 1; i <= lim::MXKR; ++i)
@@ -352,7 +411,7 @@ void RESULT(FArray<double, 3>& R, int IDES) {
             const double x2 = slab.XY(1, n2), y2 = slab.XY(2, n2);
             const double x3 = slab.XY(1, n3), y3 = slab.XY(2, n3);
             const double xc = (x1 + x2 + x3) / 3.0, yc = (y1 + y2 + y3) / 3.0;
-            const double q = LOAD(xc, yc, e);
+            const double q = LOAD(ctx, xc, yc, e);
             if (std::fabs(q) < 1.0e-8) return;
             const double area = 0.5 * std::fabs((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1));
             add(q * area, xc, yc);
@@ -390,18 +449,20 @@ void RESULT(FArray<double, 3>& R, int IDES) {
 
     for (int k = 1; k <= joints.NEDGN(IDES); ++k) {
         const int n = joints.NODEDG(IDES, k);
-        add(edge_force(IDES, k), slab.XY(1, n), slab.XY(2, n));
+        add(edge_force(ctx, IDES, k), slab.XY(1, n), slab.XY(2, n));
     }
     R(1) = f;
     R(2) = mx;
     R(3) = my;
 }
 
-double WTEP(double A, double G, double X, double Y) {
+double WTEP(RunContext& ctx, double A, double G, double X, double Y) {
+    SlabModel& slab = ctx.slab;
     return -0.5 * A * G * ((slab.LX - X) * X + (slab.LY - Y) * Y);
 }
 
-double WTDER(double A, double G, double X, double Y, int K) {
+double WTDER(RunContext& ctx, double A, double G, double X, double Y, int K) {
+    SlabModel& slab = ctx.slab;
     if (K == 1) return -0.5 * A * G * (slab.LX - 2.0 * X);
     return -0.5 * A * G * (slab.LY - 2.0 * Y);
 }

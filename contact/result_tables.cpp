@@ -9,20 +9,30 @@
 
 using rt::FArray;
 
-FArray<double, 6, 441> VNODE;
-FArray<double, 3, 2, 3> EXT;
+
+
 
 namespace {
 
 constexpr int kReport = 4;
 constexpr int kPlateSol = 27;
 
-FArray<double, lim::MXSOL> PLATE;  // one plate solution record
+
+// Work tables of this file, owned by the run context.
+struct ResultTablesWork {
+    FArray<double, lim::MXSOL> PLATE;
+};  // one plate solution record
 
 }  // namespace
 
-void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
+void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
            const FArray<double, 441>& WN, int IFIN, int IS) {
+    auto& work = ctx.work.get<ResultTablesWork>(WorkSlot::ResultTables);
+    SlabModel& slab = ctx.slab;
+    JointData& joints = ctx.joints;
+    auto& VNODE = ctx.contact.VNODE;
+    auto& EXT = ctx.contact.EXT;
+    auto& PLATE = work.PLATE;
     const int N = slab.IUZ;
     const int K = joints.NEDGN(IS);
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
@@ -43,12 +53,12 @@ void FORCE(const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
     // Rigid-body motion and curling of the free slab.
     for (int m = 1; m <= N; ++m) {
         const double x = slab.XY(1, m), y = slab.XY(2, m);
-        VNODE(1, m) = WTEP(TCOEF, TGRAD, x, y) + ((x - XC) * PHIX + W0 + (y - YC) * PHIY);
+        VNODE(1, m) = WTEP(ctx, TCOEF, TGRAD, x, y) + ((x - XC) * PHIX + W0 + (y - YC) * PHIY);
         VNODE(2, m) = PHIX;
         VNODE(3, m) = PHIY;
         if (TCOEF >= 1.0e-12) {
-            VNODE(2, m) += WTDER(TCOEF, TGRAD, x, y, 1);
-            VNODE(3, m) += WTDER(TCOEF, TGRAD, x, y, 2);
+            VNODE(2, m) += WTDER(ctx, TCOEF, TGRAD, x, y, 1);
+            VNODE(3, m) += WTDER(ctx, TCOEF, TGRAD, x, y, 2);
         }
         VNODE(4, m) = VNODE(5, m) = VNODE(6, m) = 0.0;
     }

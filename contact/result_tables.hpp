@@ -2,6 +2,7 @@
 // and the extreme moments.
 #pragma once
 
+#include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
 // Node values of the last table: w, dw/dx, dw/dy, Mx, Mxy, My per node.
@@ -13,5 +14,5 @@ extern rt::FArray<double, 3, 2, 3> EXT;
 // Writes the result table of slab IS for the contact solution PSOL (contact stresses, W0,
 // PHIX, PHIY). IFIN = 0 gives the control-print form; otherwise the final table with the
 // subgrade settlement -WN.
-void FORCE(const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
+void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
            const rt::FArray<double, 441>& WN, int IFIN, int IS);

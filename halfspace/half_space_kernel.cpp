@@ -7,8 +7,8 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 
-double ALEG = 1.0, BLEG = 1.0;
-rt::FArray<double, 3> AIDD{}, AIDS{}, AIDG{};
+
+
 
 namespace hs {
 
@@ -19,7 +19,8 @@ double kernel_factor(double e0, double nu0) {
 
 }  // namespace hs
 
-void READY(int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& count, int& MX, int& MY) {
+void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& count, int& MX, int& MY) {
+    SlabModel& slab = ctx.slab;
     for (int t = 1; t <= 10; ++t) {
         for (int l = 1; l <= 5; ++l) slab.GEO(l, t) = 0.0;
         for (int l = 1; l <= 3; ++l) {
@@ -32,7 +33,7 @@ void READY(int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& cou
 
     // The mirror about the middle grid line is the slab's own mirror only for an odd line
     // count; with an even count the node keeps its own star.
-    int I = ICIF(K, 1), J = ICIF(K, 2);
+    int I = ICIF(ctx, K, 1), J = ICIF(ctx, K, 2);
     if (I > slab.NX2 && slab.NX % 2 == 1) {
         I = 2 * slab.NX2 - I;
         MX = 1;
@@ -43,7 +44,7 @@ void READY(int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& cou
     }
     const int KM = (I - 1) * slab.NY + J;
 
-    NUMUZ(I, J, ring, count);
+    NUMUZ(ctx, I, J, ring, count);
     slab.NSTAR(K) = count;
     const double x0 = slab.XY(1, KM), y0 = slab.XY(2, KM);
 
@@ -112,20 +113,32 @@ void READY(int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& cou
     }
 }
 
-void AID(double X, double Y) {
+void AID(RunContext& ctx, double X, double Y) {
+    auto& ALEG = ctx.kernel.ALEG;
+    auto& BLEG = ctx.kernel.BLEG;
+    auto& AIDD = ctx.kernel.AIDD;
+    auto& AIDS = ctx.kernel.AIDS;
+    auto& AIDG = ctx.kernel.AIDG;
     hs::edge_data(X, Y - BLEG, AIDD(1), AIDS(1), AIDG(1));
     hs::edge_data(X - ALEG, Y, AIDD(2), AIDS(2), AIDG(2));
     hs::edge_data(X, Y, AIDD(3), AIDS(3), AIDG(3));
 }
 
-void UVPOL(double X, double Y, double& W) {
+void UVPOL(RunContext& ctx, double X, double Y, double& W) {
+    SlabModel& slab = ctx.slab;
+    auto& ALEG = ctx.kernel.ALEG;
+    auto& BLEG = ctx.kernel.BLEG;
+    auto& AIDD = ctx.kernel.AIDD;
+    auto& AIDS = ctx.kernel.AIDS;
+    auto& AIDG = ctx.kernel.AIDG;
     hs::KernelTriangle k;
     hs::prepare(ALEG, BLEG, k);
-    AID(X, Y);
+    AID(ctx, X, Y);
     W = hs::closed_form(k, hs::kernel_factor(slab.E0, slab.NU0), X, Y, AIDD.data(), AIDS.data(), AIDG.data());
 }
 
-void DIFER(const rt::FArray<int, 3>& N, int& IC, int& JC, int& ROLE, int& TYP) {
+void DIFER(RunContext& ctx, const rt::FArray<int, 3>& N, int& IC, int& JC, int& ROLE, int& TYP) {
+    SlabModel& slab = ctx.slab;
     int lo = N(1), mid = N(2), hi = N(3);
     if (lo > mid) std::swap(lo, mid);
     if (mid > hi) std::swap(mid, hi);
@@ -142,6 +155,6 @@ void DIFER(const rt::FArray<int, 3>& N, int& IC, int& JC, int& ROLE, int& TYP) {
     static const int right_angle_at[4] = {1, 3, 2, 2};
     const int sorted[3] = {lo, mid, hi};
     const int ra = sorted[right_angle_at[TYP - 1] - 1];
-    IC = ICIF(ra, 1);
-    JC = ICIF(ra, 2);
+    IC = ICIF(ctx, ra, 1);
+    JC = ICIF(ctx, ra, 2);
 }

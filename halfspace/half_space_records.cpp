@@ -15,12 +15,12 @@ constexpr int kHsflex = 37;
 constexpr int kTrace = 9;
 constexpr int kReport = 4;
 
-rt::FArray<double, 441, 445> F;          // the record being computed
-rt::FArray<double, 3, 40, 40> PROTAB;    // prototype influences of the corner triangle
-rt::FArray<double, 441> SUMS;            // column sums of the own-slab record
-rt::FArray<double, 445> ROW;             // one record row, contiguous for printing
-rt::FArray<double, 441> PX, PY;          // field points of the receiving nodes
-rt::FArray<double, 40> XU, YV;           // coordinates of the extended grid
+          // the record being computed
+    // prototype influences of the corner triangle
+            // column sums of the own-slab record
+             // one record row, contiguous for printing
+          // field points of the receiving nodes
+           // coordinates of the extended grid
 
 // One triangle of a node's star, set up for evaluation at many field points: the maps into
 // its local frame and its one or two right triangles.
@@ -31,10 +31,21 @@ struct StarPiece {
     bool first = false, second = false, flip = false;
     hs::KernelTriangle k1, k2;
 };
-StarPiece PIECES[10];
+
+// Work tables of this file, owned by the run context.
+struct HalfSpaceRecordsWork {
+    rt::FArray<double, 441, 445> F;
+    rt::FArray<double, 3, 40, 40> PROTAB;
+    rt::FArray<double, 441> SUMS;
+    rt::FArray<double, 445> ROW;
+    rt::FArray<double, 441> PX, PY;
+    rt::FArray<double, 40> XU, YV;
+    StarPiece PIECES[10];
+};
 
 // Star triangle t as READY left it in GEO, PL1 and PL2.
-void prepare_piece(int t, StarPiece& p) {
+void prepare_piece(RunContext& ctx, int t, StarPiece& p) {
+    SlabModel& slab = ctx.slab;
     p.a1 = slab.PL1(1, t);
     p.b1 = slab.PL1(2, t);
     p.c1 = slab.PL1(3, t);
@@ -63,8 +74,13 @@ inline double influence(const StarPiece& p, double c, double x, double y) {
 }
 
 // Row i of the record: F(i, n) for the n field points PX, PY under the star of READY.
-void star_row(int i, int count, int n, double c) {
-    for (int t = 1; t <= count; ++t) prepare_piece(t, PIECES[t - 1]);
+void star_row(RunContext& ctx, int i, int count, int n, double c) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    auto& F = work.F;
+    auto& PX = work.PX;
+    auto& PY = work.PY;
+    auto& PIECES = work.PIECES;
+    for (int t = 1; t <= count; ++t) prepare_piece(ctx, t, PIECES[t - 1]);
     for (int m = 1; m <= n; ++m) {
         const double x = PX(m), y = PY(m);
         double s = 0.0;
@@ -73,14 +89,22 @@ void star_row(int i, int count, int n, double c) {
     }
 }
 
-void print_row(int i, int iuz) {
+void print_row(RunContext& ctx, int i, int iuz) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    auto& F = work.F;
+    auto& ROW = work.ROW;
     for (int j = 1; j <= iuz + 3; ++j) ROW(j) = F(i, j);
     rt::write_fmt(kReport, "(TR6,'KE =',I5)", i);
     rt::write_fmt(kReport, "(TR6,6D15.6)", rt::range(ROW.data(), iuz + 3));
 }
 
 // Record towards slab J: slab J's nodes as field points in slab IS's frame.
-void record_towards(int IS, int J, double c) {
+void record_towards(RunContext& ctx, int IS, int J, double c) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    auto& PX = work.PX;
+    auto& PY = work.PY;
     const double dx0 = slabs.XY0(J, 1) - slabs.XY0(IS, 1);
     const double dy0 = slabs.XY0(J, 2) - slabs.XY0(IS, 2);
     const int nj = slabs.NXS(J) * slabs.NYS(J);
@@ -88,7 +112,7 @@ void record_towards(int IS, int J, double c) {
     rt::FArray<int, 10> ring;
     for (int i = 1; i <= slab.IUZ; ++i) {
         int count = 0, mx = 0, my = 0;
-        READY(i, am, ring, count, mx, my);
+        READY(ctx, i, am, ring, count, mx, my);
         // the mirror that carries node i onto the node READY described carries the points along
         for (int n = 1; n <= nj; ++n) {
             double x = slabs.XYS(J, 1, n) + dx0;
@@ -98,12 +122,17 @@ void record_towards(int IS, int J, double c) {
             PX(n) = x;
             PY(n) = y;
         }
-        star_row(i, count, nj, c);
+        star_row(ctx, i, count, nj, c);
     }
 }
 
 // Own-slab rows of the first quarter computed from the stars directly.
-void own_rows_direct(double c) {
+void own_rows_direct(RunContext& ctx, double c) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    auto& F = work.F;
+    auto& PX = work.PX;
+    auto& PY = work.PY;
     const int iuz = slab.IUZ;
     for (int n = 1; n <= iuz; ++n) {
         PX(n) = slab.XY(1, n);
@@ -115,17 +144,23 @@ void own_rows_direct(double c) {
         for (int row = 1; row <= slab.NY2; ++row) {
             const int i = (col - 1) * slab.NY + row;
             int count = 0, mx = 0, my = 0;
-            READY(i, am, ring, count, mx, my);
-            star_row(i, count, iuz, c);
+            READY(ctx, i, am, ring, count, mx, my);
+            star_row(ctx, i, count, iuz, c);
             for (int k = 1; k <= 3; ++k) F(i, iuz + k) = am(k);
-            if (slab.IPRINT != 0) print_row(i, iuz);
+            if (slab.IPRINT != 0) print_row(ctx, i, iuz);
         }
     }
 }
 
 // Own-slab rows of the first quarter of a uniform grid from the prototypes of the corner
 // triangle, looked up by translation and reflection.
-void own_rows_uniform(double c) {
+void own_rows_uniform(RunContext& ctx, double c) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    auto& F = work.F;
+    auto& PROTAB = work.PROTAB;
+    auto& XU = work.XU;
+    auto& YV = work.YV;
     const int nx = slab.NX, ny = slab.NY, iuz = slab.IUZ;
     const int nxm = nx - 2, nym = ny - 2;
     for (int u = 1; u <= 2 * nx - 2; ++u)
@@ -139,7 +174,7 @@ void own_rows_uniform(double c) {
     const int proto[3] = {1, 2, ny + 1};
     for (int r = 1; r <= 3; ++r) {
         int count = 0, mx = 0, my = 0;
-        READY(proto[r - 1], am, ring, count, mx, my);
+        READY(ctx, proto[r - 1], am, ring, count, mx, my);
         // the other two vertices of the corner triangle, as seen from this one
         const int o1 = proto[r % 3], o2 = proto[(r + 1) % 3];
         int tc = 0;
@@ -148,7 +183,7 @@ void own_rows_uniform(double c) {
             if ((a == o1 && b == o2) || (a == o2 && b == o1)) tc = t;
         }
         StarPiece p;
-        prepare_piece(tc, p);
+        prepare_piece(ctx, tc, p);
         for (int v = 1; v <= 2 * ny - 2; ++v)
             for (int u = 1; u <= 2 * nx - 2; ++u) PROTAB(r, u, v) += influence(p, c, XU(u), YV(v));
     }
@@ -159,14 +194,14 @@ void own_rows_uniform(double c) {
             const int i = (col - 1) * ny + row;
             for (int n = 1; n <= nx * ny; ++n) F(i, n) = 0.0;
             int count = 0, mx = 0, my = 0;
-            READY(i, am, ring, count, mx, my);
+            READY(ctx, i, am, ring, count, mx, my);
             for (int t = 1; t <= count; ++t) {
                 rt::FArray<int, 3> tri;
                 tri(1) = i;
                 tri(2) = ring(t);
                 tri(3) = ring(t + 1);
                 int ic = 0, jc = 0, role = 0, typ = 0;
-                DIFER(tri, ic, jc, role, typ);
+                DIFER(ctx, tri, ic, jc, role, typ);
                 const int sx = sx_of[typ - 1], sy = sy_of[typ - 1];
                 for (int c2 = 1; c2 <= nx; ++c2) {
                     const int u = (ic - c2) * sx + nx - 1;
@@ -177,13 +212,16 @@ void own_rows_uniform(double c) {
                 }
             }
             for (int k = 1; k <= 3; ++k) F(i, iuz + k) = am(k);
-            if (slab.IPRINT != 0) print_row(i, iuz);
+            if (slab.IPRINT != 0) print_row(ctx, i, iuz);
         }
     }
 }
 
 // The rows outside the first quarter from their mirror rows, by the mirror symmetry of the slab.
-void own_rows_by_symmetry() {
+void own_rows_by_symmetry(RunContext& ctx) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    auto& F = work.F;
     const int nx = slab.NX, ny = slab.NY, iuz = slab.IUZ;
     for (int col = 1; col <= nx; ++col) {
         for (int row = 1; row <= ny; ++row) {
@@ -214,11 +252,15 @@ void own_rows_by_symmetry() {
     }
 }
 
-void own_record(double c) {
+void own_record(RunContext& ctx, double c) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    auto& F = work.F;
+    auto& SUMS = work.SUMS;
     const int iuz = slab.IUZ;
-    if (slab.INEROV == 0) own_rows_uniform(c);
-    else own_rows_direct(c);
-    own_rows_by_symmetry();
+    if (slab.INEROV == 0) own_rows_uniform(ctx, c);
+    else own_rows_direct(ctx, c);
+    own_rows_by_symmetry(ctx);
     for (int j = 1; j <= iuz; ++j) SUMS(j) = 0.0;
     for (int i = 1; i <= iuz; ++i)
         for (int j = 1; j <= iuz; ++j) SUMS(j) += F(i, j);
@@ -227,7 +269,10 @@ void own_record(double c) {
 
 // Pressure-shape integrals of every node pair mirrored about the middle row; a record towards
 // another slab has none and shows zeros.
-void trace_lines(bool own) {
+void trace_lines(RunContext& ctx, bool own) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    auto& F = work.F;
     const int ny = slab.NY, iuz = slab.IUZ;
     for (int col = 1; col <= slab.NX; ++col) {
         for (int row = 1; row <= slab.NY2; ++row) {
@@ -247,7 +292,13 @@ void trace_lines(bool own) {
 
 }  // namespace
 
-void compute_flexibility_records(int IS) {
+void compute_flexibility_records(RunContext& ctx, int IS) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& F = work.F;
+    auto& PROTAB = work.PROTAB;
     PROTAB.fill(0.0);
     if (slab.IPRINT > 0) rt::write_fmt(kReport, "(/,/,TR6,'KONTROLA VYPOCTU PRUHYBU POLOPROSTORU',/)");
     if (slabs.IZAPSU(slabs.IZAP, 1) < IS) return;
@@ -257,15 +308,15 @@ void compute_flexibility_records(int IS) {
         if (slabs.ISZAP(IS, J, 2) != 0) continue;
         // cleared whole, so that no value of an earlier record of another grid size stays
         F.fill(0.0);
-        if (J == IS) own_record(c);
-        else record_towards(IS, J, c);
+        if (J == IS) own_record(ctx, c);
+        else record_towards(ctx, IS, J, c);
         rt::write_direct(kHsflex, slabs.ISZAP(IS, J, 1), F.data(), sizeof(F.data_));
-        trace_lines(J == IS);
+        trace_lines(ctx, J == IS);
     }
 }
 
-void POLPRS(int IS) {
+void POLPRS(RunContext& ctx, int IS) {
     rt::open(kTrace, "subg.dat");
-    compute_flexibility_records(IS);
+    compute_flexibility_records(ctx, IS);
     rt::close(kTrace);
 }

@@ -14,13 +14,20 @@ constexpr int kHsflex = 37;
 constexpr int kContsol = 50;
 constexpr int kReport = 4;
 
-rt::FArray<double, 441, 445> FR;  // the flexibility record in use
-rt::FArray<double, 445> SIGMA;    // contact solution of the loaded slab
-rt::FArray<int, 441> LOADED;      // record row of every node of the loaded slab
+  // the flexibility record in use
+    // contact solution of the loaded slab
+
+// Work tables of this file, owned by the run context.
+struct SlabInteractionWork {
+    rt::FArray<double, 441, 445> FR;
+    rt::FArray<double, 445> SIGMA;
+    rt::FArray<int, 441> LOADED;
+};      // record row of every node of the loaded slab
 
 // Whether the pair (I, J) with offset (dx, dy) can read the record of the pair (K, L): equal
 // or opposite offsets in each axis; sets the reuse flags.
-bool matches(int I, int J, int K, int L, int& fx, int& fy) {
+bool matches(RunContext& ctx, int I, int J, int K, int L, int& fx, int& fy) {
+    SlabTables& slabs = ctx.slabs;
     const double dx = slabs.XY0(J, 1) - slabs.XY0(I, 1), dy = slabs.XY0(J, 2) - slabs.XY0(I, 2);
     const double ex = slabs.XY0(L, 1) - slabs.XY0(K, 1), ey = slabs.XY0(L, 2) - slabs.XY0(K, 2);
     const double ax = std::fabs(dx + ex), bx = std::fabs(dx - ex);
@@ -37,7 +44,9 @@ bool matches(int I, int J, int K, int L, int& fx, int& fy) {
 
 }  // namespace
 
-void ZAPIS() {
+void ZAPIS(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     slabs.IZAP = 1;
     slabs.ISZAP(1, 1, 1) = 1;
     slabs.ISZAP(1, 1, 2) = 0;
@@ -67,7 +76,7 @@ void ZAPIS() {
                         done = true;
                     } else if (slabs.IDTYP(L) == slabs.IDTYP(J)) {
                         int fx = 0, fy = 0;
-                        if (matches(I, J, K, L, fx, fy)) {
+                        if (matches(ctx, I, J, K, L, fx, fy)) {
                             slabs.ISZAP(I, J, 1) = slabs.ISZAP(K, L, 1);
                             slabs.ISZAP(I, J, 2) = fx;
                             slabs.ISZAP(I, J, 3) = fy;
@@ -88,7 +97,8 @@ void ZAPIS() {
         rt::write_list(kReport, "I,IZAPSU(I,1:2):", r, slabs.IZAPSU(r, 1), slabs.IZAPSU(r, 2));
 }
 
-int ISUBST(int N, int FX, int FY, int J) {
+int ISUBST(RunContext& ctx, int N, int FX, int FY, int J) {
+    SlabTables& slabs = ctx.slabs;
     const int n = slabs.NYS(J), m = slabs.NXS(J);
     int c = (N - 1) / n + 1;
     int r = N - (c - 1) * n;
@@ -97,7 +107,14 @@ int ISUBST(int N, int FX, int FY, int J) {
     return (c - 1) * n + r;
 }
 
-void NEIGHB(int IS, int MODE, rt::FArray<double, 441>& WN) {
+void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, 441>& WN) {
+    auto& work = ctx.work.get<SlabInteractionWork>(WorkSlot::SlabInteraction);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& FR = work.FR;
+    auto& SIGMA = work.SIGMA;
+    auto& LOADED = work.LOADED;
     WN.fill(0.0);
     const int iuz = slab.IUZ;
     for (int K = 1; K <= run.NDES; ++K) {
@@ -107,9 +124,9 @@ void NEIGHB(int IS, int MODE, rt::FArray<double, 441>& WN) {
         rt::read_direct(kHsflex, slabs.ISZAP(K, IS, 1), FR.data(), sizeof(FR.data_));
         // each slab's loop runs over its own nodes, so slabs of different grids pair up right
         const int nk = slabs.NXS(K) * slabs.NYS(K);
-        for (int j = 1; j <= nk; ++j) LOADED(j) = ISUBST(j, fx, fy, K);
+        for (int j = 1; j <= nk; ++j) LOADED(j) = ISUBST(ctx, j, fx, fy, K);
         for (int i = 1; i <= iuz; ++i) {
-            const int m = ISUBST(i, fx, fy, IS);
+            const int m = ISUBST(ctx, i, fx, fy, IS);
             const double* col = &FR(1, m);
             double w = WN(i);
             for (int j = 1; j <= nk; ++j) w += SIGMA(j) * col[LOADED(j) - 1];

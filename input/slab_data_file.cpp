@@ -41,7 +41,8 @@ void require_poisson(int is, const char* name, double v) {
 }
 
 // Dimensions, materials, switches and grid size, before anything is built from them.
-void check_slab_values(int is) {
+void check_slab_values(RunContext& ctx, int is) {
+    SlabModel& slab = ctx.slab;
     require_positive(is, "LX", slab.LX);
     require_positive(is, "LY", slab.LY);
     require_positive(is, "H", slab.H);
@@ -82,7 +83,10 @@ void mirror_division(FArray<double, 21>& r, int n) {
 
 // In the edge-node joint model both sides of a joint carry one joint point per edge node, so
 // the grid lines along the joint must agree with a neighbour already read.
-void check_joint_edges(int is) {
+void check_joint_edges(RunContext& ctx, int is) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     if (run.IJOINT != 0) return;
     for (int l = 1; l <= lim::MXSID; ++l) {
         if (slabs.ITYPE(is, l) == 0) continue;
@@ -104,7 +108,9 @@ void require_count(int is, int n, int limit, const char* what) {
 }
 
 // Record 10: the load description of the load kind IDRUH.
-void read_load_records(int is) {
+void read_load_records(RunContext& ctx, int is) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     const int kind = loads.IDRUH;
     if (kind <= 0) {
         rt::read_fmt(kUnit, "(2F10.0)", loads.Q, loads.Q0);
@@ -129,7 +135,10 @@ void read_load_records(int is) {
 
 }  // namespace
 
-void INREAD(int IS) {
+void INREAD(RunContext& ctx, int IS) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
     loads.Q0 = 0.0;
     slab.IRES = 0;
     slab.IPRINT = 0;
@@ -144,8 +153,8 @@ void INREAD(int IS) {
     rt::read_fmt(kUnit, "(2F10.0)", slab.E0, slab.NU0);
     rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
     rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
-    check_slab_values(IS);
-    check_joint_edges(IS);
+    check_slab_values(ctx, IS);
+    check_joint_edges(ctx, IS);
 
     if (slab.INEROV != 0) {
         const int nh = slab.NX / 2, mh = slab.NY / 2;
@@ -160,12 +169,12 @@ void INREAD(int IS) {
         mirror_division(slab.RY, slab.NY);
     }
 
-    convert_star_offsets();
-    TRIG();
-    if (slab.IOKR > 0) OKRAJ();
+    convert_star_offsets(ctx);
+    TRIG(ctx);
+    if (slab.IOKR > 0) OKRAJ(ctx);
 
     rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
-    read_load_records(IS);
+    read_load_records(ctx, IS);
     rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
     rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 
@@ -178,7 +187,7 @@ void INREAD(int IS) {
 
     // A restored plate solution brings the distributed loads of the earlier run.
     if (slabs.IREA(IS, 1) == 0) {
-        if (loads.IDRUH == 2) LOADN();
-        else if (loads.IDRUH == 4) LOADOB();
+        if (loads.IDRUH == 2) LOADN(ctx);
+        else if (loads.IDRUH == 4) LOADOB(ctx);
     }
 }

@@ -4,11 +4,11 @@
 
 #include "runtime/format.hpp"
 
-CircleGeometry cgeo{};
+
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 // Shape of the circular segment cut off by a chord at the distance H from the centre with the
 // half length A: W (the area is R*R*W/2) and the distance D of its centroid from the centre.
@@ -60,7 +60,8 @@ void SIDE(const rt::FArray<double, 2, 2>& P, const rt::FArray<double, 2>& X, dou
     }
 }
 
-void INTTRI(int& IINTER) {
+void INTTRI(RunContext& ctx, int& IINTER) {
+    auto& cgeo = ctx.cgeo;
     const CircleGeometry& g = cgeo;
     int inside = 0;
     rt::FArray<double, 2, 2> P;
@@ -80,7 +81,8 @@ void INTTRI(int& IINTER) {
     IINTER = inside == 3 ? 1 : 0;
 }
 
-void SECAN(double R, const rt::FArray<double, 2, 2>& P, rt::FArray<double, 3>& FSUM, double Q) {
+void SECAN(RunContext& ctx, double R, const rt::FArray<double, 2, 2>& P, rt::FArray<double, 3>& FSUM, double Q) {
+    auto& cgeo = ctx.cgeo;
     const double xc = cgeo.XCC(1), yc = cgeo.XCC(2);
     const double x1 = P(1, 1), y1 = P(1, 2), x2 = P(2, 1), y2 = P(2, 2);
     const double ex = x2 - x1, ey = y2 - y1;
@@ -112,7 +114,7 @@ void SECAN(double R, const rt::FArray<double, 2, 2>& P, rt::FArray<double, 3>& F
         // segment on the centre's far side.
         const double centre_left = ex * (yc - y1) - ey * (xc - x1);
         if (H > 0.0 && W > 0.0 && centre_left < 0.0) {
-            const double AD = PI * R * R * Q;
+            const double AD = kPi * R * R * Q;
             F = AD - FS;
             FX = AD * xc - FS * Gx;
             FY = AD * yc - FS * Gy;
@@ -126,7 +128,8 @@ void SECAN(double R, const rt::FArray<double, 2, 2>& P, rt::FArray<double, 3>& F
     rt::write_list(8, "2. bod :", x2, y2);
 }
 
-bool circle_needs_polygon(int IINTER, int ITRX, int ISUM) {
+bool circle_needs_polygon(RunContext& ctx, int IINTER, int ITRX, int ISUM) {
+    auto& cgeo = ctx.cgeo;
     const CircleGeometry& g = cgeo;
     if (ISUM == 0) return false;
     if (ISUM >= 5) return true;
@@ -139,7 +142,8 @@ bool circle_needs_polygon(int IINTER, int ITRX, int ISUM) {
     return crossed_edges > 1;
 }
 
-void ISEC(double R, int I, int IINTER, double Q, rt::FArray<double, 3>& FSUM, int& ITRX, int& ISUM) {
+void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<double, 3>& FSUM, int& ITRX, int& ISUM) {
+    auto& cgeo = ctx.cgeo;
     CircleGeometry& g = cgeo;
     const int I1 = I % 3 + 1;
     const int I2 = I1 % 3 + 1;
@@ -257,9 +261,9 @@ void ISEC(double R, int I, int IINTER, double Q, rt::FArray<double, 3>& FSUM, in
     for (int a = 1; a <= 3; ++a) ISUM += g.ISECP(a, 1) + g.ISECP(a, 2);
     // Configurations beyond a disc less whole edge segments, or one edge segment, are left to
     // the caller's polygon assembly.
-    if (circle_needs_polygon(IINTER, ITRX, ISUM)) return;
+    if (circle_needs_polygon(ctx, IINTER, ITRX, ISUM)) return;
     if (IINTER == 1 && ITRX > 0) {
-        const double AD = PI * R * R * Q;
+        const double AD = kPi * R * R * Q;
         FSUM(1) += AD;
         FSUM(2) += AD * xc;
         FSUM(3) += AD * yc;

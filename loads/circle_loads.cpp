@@ -13,8 +13,8 @@
 
 namespace {
 
-StarWalk walk;                          // the star triangles of the slab in hand
-rt::FArray<int, lim::MXPRV> ICEN;       // centre-inside flag per element, -1 not yet computed
+                          // the star triangles of the slab in hand
+       // centre-inside flag per element, -1 not yet computed
 
 // The polygon of the kept points of one triangle: vertices in the disc and crossings, in
 // counterclockwise order along the triangle's boundary.
@@ -25,16 +25,25 @@ struct KeptPolygon {
     rt::FArray<int, 6> KIND;      // 0 a vertex, 1 a crossing
     rt::FArray<double, 6> POS;    // position along the boundary: edge A runs from A-1 to A
 };
-KeptPolygon poly;
 
-void write_corner_lines(int JU, int L, int K) {
+// Work tables of this file, owned by the run context.
+struct CircleLoadsWork {
+    StarWalk walk;
+    rt::FArray<int, lim::MXPRV> ICEN;
+    KeptPolygon poly;
+};
+
+void write_corner_lines(RunContext& ctx, int JU, int L, int K) {
+    SlabModel& slab = ctx.slab;
+    auto& cgeo = ctx.cgeo;
     rt::write_list(8, "JU ... sour", JU, slab.XY(1, JU), slab.XY(2, JU));
     rt::write_list(8, "L ... sour", L, slab.XY(1, L), slab.XY(2, L));
     rt::write_list(8, "K ... sour", K, slab.XY(1, K), slab.XY(2, K));
     rt::write_list(8, "stred kruhu  sour", cgeo.XCC(1), cgeo.XCC(2));
 }
 
-void write_slot_table() {
+void write_slot_table(RunContext& ctx) {
+    auto& cgeo = ctx.cgeo;
     static const char* const head[3][3] = {
         {"(1) ISECP ...", "(1,1) SECP...", "(1,2) SECP..."},
         {"(2) ISECP ...", "(2,1) SECP...", "(2,2) SECP..."},
@@ -49,7 +58,10 @@ void write_slot_table() {
 
 // The triangle's share as the polygon of its kept points plus the circular pieces beyond
 // the chords where the boundary of the intersection follows the circle.
-void polygon_assembly(double R, double QL) {
+void polygon_assembly(RunContext& ctx, double R, double QL) {
+    auto& work = ctx.work.get<CircleLoadsWork>(WorkSlot::CircleLoads);
+    auto& cgeo = ctx.cgeo;
+    auto& poly = work.poly;
     CircleGeometry& g = cgeo;
     KeptPolygon& p = poly;
     p.NP = 0;
@@ -82,7 +94,7 @@ void polygon_assembly(double R, double QL) {
             chord(1, 2) = p.PT(a, 2);
             chord(2, 1) = p.PT(b, 1);
             chord(2, 2) = p.PT(b, 2);
-            SECAN(R, chord, g.FSUM, QL);
+            SECAN(ctx, R, chord, g.FSUM, QL);
         }
     }
 
@@ -108,7 +120,10 @@ void polygon_assembly(double R, double QL) {
 
 // The triangle's load FSUM to the element table, or as three vertex forces (the load times
 // the linear shape functions at its centre of action) to the nodal forces.
-void distribute(int JU, int L, int K, int e) {
+void distribute(RunContext& ctx, int JU, int L, int K, int e) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& cgeo = ctx.cgeo;
     const CircleGeometry& g = cgeo;
     if (loads.INOD != 0) {
         for (int m = 1; m <= 3; ++m) loads.ELQ(e, m) += g.FSUM(m);
@@ -134,7 +149,13 @@ void distribute(int JU, int L, int K, int e) {
 }
 
 // One triangle of circle IL; true when the whole disc lies in it, which ends the walk.
-bool circle_triangle(int IL, int JU, int L, int K, int e, double R, double QL, double RE, int NEL) {
+bool circle_triangle(RunContext& ctx, int IL, int JU, int L, int K, int e, double R, double QL, double RE, int NEL) {
+    auto& work = ctx.work.get<CircleLoadsWork>(WorkSlot::CircleLoads);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& cgeo = ctx.cgeo;
+    auto& ICEN = work.ICEN;
+    auto& poly = work.poly;
     CircleGeometry& g = cgeo;
     g.ITRX = 0;
     if (loads.LFLAG(e, IL) > 0) return false;  // examined from an earlier star
@@ -160,43 +181,49 @@ bool circle_triangle(int IL, int JU, int L, int K, int e, double R, double QL, d
     if (ICEN(e) >= 0) {
         g.IINTER = ICEN(e);
     } else {
-        INTTRI(g.IINTER);
+        INTTRI(ctx, g.IINTER);
         ICEN(e) = g.IINTER;
     }
     if (g.IINTER > 0) {
         rt::write_list(8, "IINTER.GT.0 ...JU,L,K", JU, L, K);
-        write_corner_lines(JU, L, K);
+        write_corner_lines(ctx, JU, L, K);
     }
 
     g.ISUM = 0;
     g.ITRX = 0;
-    for (int i = 1; i <= 3; ++i) ISEC(R, i, g.IINTER, QL, g.FSUM, g.ITRX, g.ISUM);
+    for (int i = 1; i <= 3; ++i) ISEC(ctx, R, i, g.IINTER, QL, g.FSUM, g.ITRX, g.ISUM);
 
     if (g.ITRX == 3) {
         // The disc lies in this triangle: no other triangle takes up the circle.
         for (int el = 1; el <= NEL; ++el)
             if (loads.LFLAG(el, IL) == 0) loads.LFLAG(el, IL) = 1;
         rt::write_list(8, "ITRX=3 ...,JU,L,K", JU, L, K);
-        write_corner_lines(JU, L, K);
+        write_corner_lines(ctx, JU, L, K);
     } else {
-        if (g.ISUM > 0) write_slot_table();
-        if (circle_needs_polygon(g.IINTER, g.ITRX, g.ISUM)) polygon_assembly(R, QL);
+        if (g.ISUM > 0) write_slot_table(ctx);
+        if (circle_needs_polygon(ctx, g.IINTER, g.ITRX, g.ISUM)) polygon_assembly(ctx, R, QL);
     }
-    distribute(JU, L, K, e);
+    distribute(ctx, JU, L, K, e);
     if (loads.LFLAG(e, IL) == 0) loads.LFLAG(e, IL) = 1;
     return g.ITRX == 3;
 }
 
 }  // namespace
 
-void LOADN() {
+void LOADN(RunContext& ctx) {
+    auto& work = ctx.work.get<CircleLoadsWork>(WorkSlot::CircleLoads);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& cgeo = ctx.cgeo;
+    auto& walk = work.walk;
+    auto& ICEN = work.ICEN;
     if (loads.NLOAD > lim::MXKR)
         rt::bad_input("circular loads: " + std::to_string(loads.NLOAD) + " circles, at most " +
                       std::to_string(lim::MXKR) + " allowed");
     rt::open(8, "load.dat");
     if (slab.IPRINT > 0) rt::write_fmt(4, "(/,/,TR6,'KONTROLNI TISKY SUBROUTINY  LOADN',/)");
     const int NEL = (2 * slab.NX - 2) * (slab.NY - 1);
-    build_star_walk(walk);
+    build_star_walk(ctx, walk);
 
     for (int IL = 1; IL <= loads.NLOAD; ++IL) {
         const double XC = loads.CIRC(1, IL), YC = loads.CIRC(2, IL);
@@ -212,7 +239,7 @@ void LOADN() {
         for (int e = 1; e <= NEL; ++e) ICEN(e) = -1;
 
         for (int n = 1; n <= walk.NENT; ++n) {
-            if (circle_triangle(IL, walk.ENT(1, n), walk.ENT(2, n), walk.ENT(3, n), walk.ENT(4, n), R, QL, RE,
+            if (circle_triangle(ctx, IL, walk.ENT(1, n), walk.ENT(2, n), walk.ENT(3, n), walk.ENT(4, n), R, QL, RE,
                                 NEL))
                 break;
         }

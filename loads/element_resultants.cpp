@@ -1,4 +1,5 @@
 // Element resultants to nodal loads.
+#include "model/run_context.hpp"
 #include "loads/element_resultants.hpp"
 
 #include <cmath>
@@ -21,20 +22,23 @@ double power(double x, int p) {
 
 }  // namespace
 
-void NOADL(const rt::FArray<int, 2, 21>& MEXP) {
-    static rt::FArray<int, lim::MXPRV> done;  // 1 once an element has been dealt with
-    static Xyt xyt;
-    static Tv TV;
-    static Tm TM;
-    static Cm CM;
-    static rt::FArray<double, 21, 1> V, R;
-    static rt::FArray<double, 18, 1> P;
+void NOADL(RunContext& ctx, const rt::FArray<int, 2, 21>& MEXP) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& AINV = ctx.element.AINV;
+    rt::FArray<int, lim::MXPRV> done{};  // 1 once an element has been dealt with
+    Xyt xyt{};
+    Tv TV{};
+    Tm TM{};
+    Cm CM{};
+    rt::FArray<double, 21, 1> V{}, R{};
+    rt::FArray<double, 18, 1> P{};
 
     done.fill(0);
     int NL = 0;
-    for_each_star_triangle(slab.IUZ, [&](int K, int N1, int N2) {
+    for_each_star_triangle(ctx, slab.IUZ, [&](int K, int N1, int N2) {
         int e = 0;
-        NUMB(K, N1, N2, e);
+        NUMB(ctx, K, N1, N2, e);
         const double F = loads.ELQ(e, 1);
         if (std::fabs(F) < 1.0e-8) {
             done(e) = 1;
@@ -49,7 +53,7 @@ void NOADL(const rt::FArray<int, 2, 21>& MEXP) {
             xyt(1, v) = slab.XY(1, nodes[v - 1]);
             xyt(2, v) = slab.XY(2, nodes[v - 1]);
         }
-        TIM(xyt, TV, TM, CM);
+        TIM(ctx, xyt, TV, TM, CM);
 
         // Reference coordinates of the centre of action.
         const double dx = loads.ELQ(e, 2) / F - slab.XY(1, K);

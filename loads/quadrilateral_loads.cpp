@@ -18,35 +18,58 @@ void SMKOS(double C[3], double X1, double X2, double Y1, double Y2) {
 
 namespace {
 
-StarWalk walk;  // the star triangles of the slab in hand
+  // the star triangles of the slab in hand
 
-// Corners of every quadrilateral, counterclockwise.
-rt::FArray<double, 4, lim::MXQUAD> QX, QY;
 
-// Working values of the quadrilateral in hand and of the current triangle.
-rt::FArray<double, 4, 4> LQS;  // per side: C1, C2, C3 and the inner sign SG
-rt::FArray<double, 4, 3> LTS;  // per triangle edge: the same
-rt::FArray<int, 3> VIN;        // per vertex: 1 in the quadrilateral
-rt::FArray<int, 4> QIN;        // per corner: 1 strictly inside the triangle
 
-// Crossings of the triangle's edges with the quadrilateral's sides: an edge meets each side at
-// most once, so four entries per edge hold every case, also the degenerate ones.
-rt::FArray<int, 3> NCE;             // crossings per edge
-rt::FArray<double, 2, 4, 3> XCE;    // their coordinates
-rt::FArray<int, 4, 3> SCE;          // their sides
-rt::FArray<int, 4> NCS;             // crossings per side
+  // per side: C1, C2, C3 and the inner sign SG
+  // per triangle edge: the same
+        // per vertex: 1 in the quadrilateral
+        // per corner: 1 strictly inside the triangle
+
+             // crossings per edge
+    // their coordinates
+          // their sides
+             // crossings per side
 
 constexpr int MXPTS = 48;  // room for a clipped polygon, degenerate clips included
-rt::FArray<double, 2, MXPTS> PG;  // polygon being built
-int NPG = 0;
+  // polygon being built
 
-double DQ(int s, double x, double y) { return (LQS(1, s) * x + LQS(2, s) * y + LQS(3, s)) * LQS(4, s); }
-double DT(int e, double x, double y) { return (LTS(1, e) * x + LTS(2, e) * y + LTS(3, e)) * LTS(4, e); }
+// Work tables of this file, owned by the run context.
+struct QuadrilateralLoadsWork {
+    StarWalk walk;
+    // Corners of every quadrilateral, counterclockwise.
+    rt::FArray<double, 4, lim::MXQUAD> QX, QY;
+    // Working values of the quadrilateral in hand and of the current triangle.
+    rt::FArray<double, 4, 4> LQS;
+    rt::FArray<double, 4, 3> LTS;
+    rt::FArray<int, 3> VIN;
+    rt::FArray<int, 4> QIN;
+    // Crossings of the triangle's edges with the quadrilateral's sides: an edge meets each side at
+    // most once, so four entries per edge hold every case, also the degenerate ones.
+    rt::FArray<int, 3> NCE;
+    rt::FArray<double, 2, 4, 3> XCE;
+    rt::FArray<int, 4, 3> SCE;
+    rt::FArray<int, 4> NCS;
+    rt::FArray<double, 2, MXPTS> PG;
+    int NPG = 0;
+};
+
+double DQ(RunContext& ctx, int s, double x, double y) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    auto& LQS = work.LQS; return (LQS(1, s) * x + LQS(2, s) * y + LQS(3, s)) * LQS(4, s); }
+double DT(RunContext& ctx, int e, double x, double y) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    auto& LTS = work.LTS; return (LTS(1, e) * x + LTS(2, e) * y + LTS(3, e)) * LTS(4, e); }
 
 int next4(int s) { return s % 4 + 1; }
 
 // Checks that quadrilateral IQ can be distributed and stores its corners counterclockwise.
-void take_quadrilateral(int IQ) {
+void take_quadrilateral(RunContext& ctx, int IQ) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    LoadTables& loads = ctx.loads;
+    auto& QX = work.QX;
+    auto& QY = work.QY;
     double x[4], y[4];
     for (int n = 0; n < 4; ++n) {
         x[n] = loads.XQ(n + 1, IQ);
@@ -91,7 +114,9 @@ void take_quadrilateral(int IQ) {
 }
 
 // Fan from the first point: load PA and first moments of the polygon PG(1..np).
-void fan(int np, double QI, double& PA, double& PMX, double& PMY) {
+void fan(RunContext& ctx, int np, double QI, double& PA, double& PMX, double& PMY) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    auto& PG = work.PG;
     PA = PMX = PMY = 0.0;
     for (int k = 1; k <= np - 2; ++k) {
         const double x1 = PG(1, 1), y1 = PG(2, 1);
@@ -104,7 +129,10 @@ void fan(int np, double QI, double& PA, double& PMX, double& PMY) {
     }
 }
 
-void add_point(int npts, double x, double y) {
+void add_point(RunContext& ctx, int npts, double x, double y) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    auto& PG = work.PG;
+    auto& NPG = work.NPG;
     if (NPG >= npts || NPG >= MXPTS) return;
     ++NPG;
     PG(1, NPG) = x;
@@ -113,11 +141,21 @@ void add_point(int npts, double x, double y) {
 
 // The clipped polygon by the walk along the triangle's boundary, following the quadrilateral
 // through its corners inside the triangle after each crossing.
-void corner_walk(int IQ, const double vx[3], const double vy[3], int npts) {
+void corner_walk(RunContext& ctx, int IQ, const double vx[3], const double vy[3], int npts) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    auto& QX = work.QX;
+    auto& QY = work.QY;
+    auto& VIN = work.VIN;
+    auto& QIN = work.QIN;
+    auto& NCE = work.NCE;
+    auto& XCE = work.XCE;
+    auto& SCE = work.SCE;
+    auto& NCS = work.NCS;
+    auto& NPG = work.NPG;
     NPG = 0;
     for (int e = 1; e <= 3; ++e) {
         if (VIN(e) == 0 && NCE(e) == 0) continue;
-        if (VIN(e) == 1) add_point(npts, vx[e - 1], vy[e - 1]);
+        if (VIN(e) == 1) add_point(ctx, npts, vx[e - 1], vy[e - 1]);
         // Crossings in their order along the edge (at most two here).
         int ord[2] = {1, 2};
         if (NCE(e) == 2) {
@@ -130,14 +168,14 @@ void corner_walk(int IQ, const double vx[3], const double vy[3], int npts) {
         }
         for (int c = 0; c < NCE(e); ++c) {
             const int j = ord[c];
-            add_point(npts, XCE(1, j, e), XCE(2, j, e));
+            add_point(ctx, npts, XCE(1, j, e), XCE(2, j, e));
             const int s1 = next4(SCE(j, e));
             if (QIN(s1) == 1) {
-                add_point(npts, QX(s1, IQ), QY(s1, IQ));
+                add_point(ctx, npts, QX(s1, IQ), QY(s1, IQ));
                 int side = s1;
                 for (int n = 0; n < 3; ++n, side = next4(side)) {
                     if (NCS(side) > 0) break;
-                    add_point(npts, QX(next4(side), IQ), QY(next4(side), IQ));
+                    add_point(ctx, npts, QX(next4(side), IQ), QY(next4(side), IQ));
                 }
             }
         }
@@ -146,8 +184,11 @@ void corner_walk(int IQ, const double vx[3], const double vy[3], int npts) {
 
 // The clipped polygon by clipping the triangle against the four inner half-planes of the
 // quadrilateral (exact for any convex pair, corners and vertices on edges included).
-void half_plane_clip(const double vx[3], const double vy[3]) {
-    static rt::FArray<double, 2, MXPTS> in;
+void half_plane_clip(RunContext& ctx, const double vx[3], const double vy[3]) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    auto& PG = work.PG;
+    auto& NPG = work.NPG;
+    rt::FArray<double, 2, MXPTS> in{};
     NPG = 3;
     for (int v = 1; v <= 3; ++v) {
         PG(1, v) = vx[v - 1];
@@ -163,7 +204,7 @@ void half_plane_clip(const double vx[3], const double vy[3]) {
         for (int k = 1; k <= nin; ++k) {
             const int k2 = k < nin ? k + 1 : 1;
             const double px = in(1, k), py = in(2, k), qx = in(1, k2), qy = in(2, k2);
-            const double dp = DQ(s, px, py), dq = DQ(s, qx, qy);
+            const double dp = DQ(ctx, s, px, py), dq = DQ(ctx, s, qx, qy);
             if (dp >= 0.0 && NPG < MXPTS) {
                 ++NPG;
                 PG(1, NPG) = px;
@@ -181,7 +222,9 @@ void half_plane_clip(const double vx[3], const double vy[3]) {
 
 // Vertex forces of the load PA with moments PMX, PMY on triangle (K, L, KK), or the element's
 // resultant.
-void distribute(int K, int L, int KK, int EL, double PA, double PMX, double PMY) {
+void distribute(RunContext& ctx, int K, int L, int KK, int EL, double PA, double PMX, double PMY) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     if (loads.INOD != 0) {
         loads.ELQ(EL, 1) += PA;
         loads.ELQ(EL, 2) += PMX;
@@ -199,7 +242,21 @@ void distribute(int K, int L, int KK, int EL, double PA, double PMX, double PMY)
 }
 
 // One triangle of quadrilateral IQ; true when the whole quadrilateral lies in it.
-bool quadrilateral_triangle(int IQ, double QI, int K, int L, int KK, int EL, int NEL) {
+bool quadrilateral_triangle(RunContext& ctx, int IQ, double QI, int K, int L, int KK, int EL, int NEL) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& QX = work.QX;
+    auto& QY = work.QY;
+    auto& LQS = work.LQS;
+    auto& LTS = work.LTS;
+    auto& VIN = work.VIN;
+    auto& QIN = work.QIN;
+    auto& NCE = work.NCE;
+    auto& XCE = work.XCE;
+    auto& SCE = work.SCE;
+    auto& NCS = work.NCS;
+    auto& NPG = work.NPG;
     const int nodes[3] = {K, L, KK};
     double vx[3], vy[3];
     for (int v = 0; v < 3; ++v) {
@@ -220,7 +277,7 @@ bool quadrilateral_triangle(int IQ, double QI, int K, int L, int KK, int EL, int
     for (int v = 1; v <= 3; ++v) {
         VIN(v) = 1;
         for (int s = 1; s <= 4; ++s)
-            if (DQ(s, vx[v - 1], vy[v - 1]) < -1.0e-6) VIN(v) = 0;
+            if (DQ(ctx, s, vx[v - 1], vy[v - 1]) < -1.0e-6) VIN(v) = 0;
         NIN += VIN(v);
     }
     if (NIN == 3) {
@@ -233,7 +290,7 @@ bool quadrilateral_triangle(int IQ, double QI, int K, int L, int KK, int EL, int
     for (int n = 1; n <= 4; ++n) {
         bool in = true, strict = true;
         for (int e = 1; e <= 3; ++e) {
-            const double d = DT(e, QX(n, IQ), QY(n, IQ));
+            const double d = DT(ctx, e, QX(n, IQ), QY(n, IQ));
             if (d < 0.0) in = false;
             if (!(d > 1.0e-6)) strict = false;
         }
@@ -245,9 +302,9 @@ bool quadrilateral_triangle(int IQ, double QI, int K, int L, int KK, int EL, int
     double PA = 0.0, PMX = 0.0, PMY = 0.0;
     if (in_triangle == 4) {
         NPG = 0;
-        for (int n = 1; n <= 4; ++n) add_point(4, QX(n, IQ), QY(n, IQ));
-        fan(4, QI, PA, PMX, PMY);
-        distribute(K, L, KK, EL, PA, PMX, PMY);
+        for (int n = 1; n <= 4; ++n) add_point(ctx, 4, QX(n, IQ), QY(n, IQ));
+        fan(ctx, 4, QI, PA, PMX, PMY);
+        distribute(ctx, K, L, KK, EL, PA, PMX, PMY);
         for (int el = 1; el <= NEL; ++el)
             if (loads.LFLAG(el, IQ) == 0) loads.LFLAG(el, IQ) = 1;
         return true;
@@ -287,12 +344,12 @@ bool quadrilateral_triangle(int IQ, double QI, int K, int L, int KK, int EL, int
     // corner on an edge, a crossing that its tolerances lose, more than two crossings on an
     // edge) the half-plane clip takes its place.
     double CA, CMX, CMY;
-    half_plane_clip(vx, vy);
-    fan(NPG, QI, CA, CMX, CMY);
+    half_plane_clip(ctx, vx, vy);
+    fan(ctx, NPG, QI, CA, CMX, CMY);
     bool walk_ok = NCE(1) <= 2 && NCE(2) <= 2 && NCE(3) <= 2;
     if (walk_ok) {
-        corner_walk(IQ, vx, vy, NPTS);
-        fan(NPG, QI, PA, PMX, PMY);
+        corner_walk(ctx, IQ, vx, vy, NPTS);
+        fan(ctx, NPG, QI, PA, PMX, PMY);
         const double area = 0.5 * std::fabs((vx[2] - vx[1]) * vy[0] + (vx[1] - vx[0]) * vy[2] + (vx[0] - vx[2]) * vy[1]);
         double span = 0.0;
         for (int v = 0; v < 3; ++v) span = std::fmax(span, std::fmax(std::fabs(vx[v]), std::fabs(vy[v])));
@@ -305,20 +362,27 @@ bool quadrilateral_triangle(int IQ, double QI, int K, int L, int KK, int EL, int
         PMX = CMX;
         PMY = CMY;
     }
-    distribute(K, L, KK, EL, PA, PMX, PMY);
+    distribute(ctx, K, L, KK, EL, PA, PMX, PMY);
     return false;
 }
 
 }  // namespace
 
-void LOADOB() {
+void LOADOB(RunContext& ctx) {
+    auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& walk = work.walk;
+    auto& QX = work.QX;
+    auto& QY = work.QY;
+    auto& LQS = work.LQS;
     if (loads.NLOAD > lim::MXQUAD)
         rt::bad_input("quadrilateral loads: " + std::to_string(loads.NLOAD) + " quadrilaterals, at most " +
                       std::to_string(lim::MXQUAD) + " allowed");
-    for (int IQ = 1; IQ <= loads.NLOAD; ++IQ) take_quadrilateral(IQ);
+    for (int IQ = 1; IQ <= loads.NLOAD; ++IQ) take_quadrilateral(ctx, IQ);
 
     const int NEL = (2 * slab.NX - 2) * (slab.NY - 1);
-    build_star_walk(walk);
+    build_star_walk(ctx, walk);
 
     for (int IQ = 1; IQ <= loads.NLOAD; ++IQ) {
         const double QI = loads.QQ(IQ);
@@ -342,7 +406,7 @@ void LOADOB() {
         for (int n = 1; n <= walk.NENT; ++n) {
             const int EL = walk.ENT(4, n);
             if (loads.LFLAG(EL, IQ) >= 1) continue;
-            if (quadrilateral_triangle(IQ, QI, walk.ENT(1, n), walk.ENT(2, n), walk.ENT(3, n), EL, NEL)) {
+            if (quadrilateral_triangle(ctx, IQ, QI, walk.ENT(1, n), walk.ENT(2, n), walk.ENT(3, n), EL, NEL)) {
                 inside_one = true;
                 break;
             }

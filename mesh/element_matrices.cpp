@@ -1,4 +1,5 @@
 // Transformation, stiffness and condensation of one plate triangle.
+#include "model/run_context.hpp"
 #include "mesh/element_matrices.hpp"
 
 #include <cmath>
@@ -15,7 +16,8 @@ const int kSide[3][2] = {{0, 6}, {6, 12}, {0, 12}};
 
 }  // namespace
 
-void TIM(const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM) {
+void TIM(RunContext& ctx, const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM) {
+    SlabModel& slab = ctx.slab;
     const double a = XYT(1, 2) - XYT(1, 1);
     const double b = XYT(1, 3) - XYT(1, 1);
     const double c = XYT(2, 2) - XYT(2, 1);
@@ -90,8 +92,9 @@ void TIM(const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM) {
     }
 }
 
-void TFIM(const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM, Dloc& DLOC) {
-    TIM(XYT, TV, TM, CM);
+void TFIM(RunContext& ctx, const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM, Dloc& DLOC) {
+    SlabModel& slab = ctx.slab;
+    TIM(ctx, XYT, TV, TM, CM);
     const double a = XYT(1, 2) - XYT(1, 1);
     const double b = XYT(1, 3) - XYT(1, 1);
     const double c = XYT(2, 2) - XYT(2, 1);
@@ -181,11 +184,13 @@ template void MATRET<1>(const rt::FArray<double, 21, 1>&, rt::FArray<double, 18,
 template void MATRET<4>(const rt::FArray<double, 21, 4>&, rt::FArray<double, 18, 4>&, const Cm&, int);
 template void MATRET<18>(const rt::FArray<double, 21, 18>&, rt::FArray<double, 18, 18>&, const Cm&, int);
 
-void STIF(const Tv& TV, const Tm& TM, const Cm& CM, const Dloc& DLOC, rt::FArray<double, 18, 18>& K,
+void STIF(RunContext& ctx, const Tv& TV, const Tm& TM, const Cm& CM, const Dloc& DLOC, rt::FArray<double, 18, 18>& K,
           rt::FArray<double, 18, 4>& F) {
-    static rt::FArray<double, 21, 21> KL, W;
-    static rt::FArray<double, 21, 18> B;
-    static rt::FArray<double, 21, 4> RL, R;
+    SlabModel& slab = ctx.slab;
+    auto& AINV = ctx.element.AINV;
+    rt::FArray<double, 21, 21> KL{}, W{};
+    rt::FArray<double, 21, 18> B{};
+    rt::FArray<double, 21, 4> RL{}, R{};
 
     // Stiffness in reference DOFs.
     for (int j = 1; j <= 21; ++j)

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "model/constant_tables.hpp"
 #include "model/slab_model.hpp"
 
-void convert_star_offsets() {
+void convert_star_offsets(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     const int ny = slab.NY;
     for (int c = 1; c <= 25; ++c) {
         for (int l = 1; l <= 6; ++l) {
-            int v = slab.NTAB0(l, c);
+            int v = NTAB0(l, c);
             if (v > 8) v = v + ny - 10;
             else if (v < -8) v = v - ny + 10;
             slab.NTAB(l, c) = v;
@@ -16,7 +18,8 @@ void convert_star_offsets() {
     }
 }
 
-void TRIG() {
+void TRIG(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     const int nx = slab.NX, ny = slab.NY;
     slab.NN = nx * ny;
     slab.NX2 = nx / 2 + 1;
@@ -44,8 +47,8 @@ void TRIG() {
                 slab.XY(1, k) = x;
                 slab.XY(2, k) = y;
             } else {
-                slab.XY(1, k) = slab.LX * slab.RX(ICIF(k, 1));
-                slab.XY(2, k) = (1.0 - slab.RY(ICIF(k, 2))) * slab.LY;
+                slab.XY(1, k) = slab.LX * slab.RX(ICIF(ctx, k, 1));
+                slab.XY(2, k) = (1.0 - slab.RY(ICIF(ctx, k, 2))) * slab.LY;
             }
             y -= dy;
         }
@@ -54,7 +57,8 @@ void TRIG() {
     slab.IUZ = k;
 }
 
-void OKRAJ() {
+void OKRAJ(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     const int n = slab.NX * slab.NY;
     for (int k = 1; k <= n; ++k) {
         const double x = slab.XY(1, k), y = slab.XY(2, k);
@@ -70,19 +74,22 @@ int IUR(int I, int N, int M) {
     return 4;
 }
 
-int ICIF(int K, int mode) {
+int ICIF(RunContext& ctx, int K, int mode) {
+    SlabModel& slab = ctx.slab;
     const int i = (K - 1) / slab.NY + 1;
     return mode == 1 ? i : K - (i - 1) * slab.NY;
 }
 
-int ICIFF(int K, int mode) {
+int ICIFF(RunContext& ctx, int K, int mode) {
+    SlabModel& slab = ctx.slab;
     const int i = (K - 1) / slab.NY + 1;
     const int j = K - (i - 1) * slab.NY;
     if (mode == 2) return j <= slab.NY2 ? j : j - slab.NY - 1;
     return i <= slab.NX2 ? i : i - slab.NX - 1;
 }
 
-void NUMUZ(int I, int J, rt::FArray<int, 10>& ring, int& count) {
+void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, 10>& ring, int& count) {
+    SlabModel& slab = ctx.slab;
     const int c = 5 * IUR(I, slab.NX, slab.NX2) + IUR(J, slab.NY, slab.NY2) - 5;
     const int k0 = (I - 1) * slab.NY + J;
     int zero_at = 0;
@@ -104,7 +111,8 @@ void NUMUZ(int I, int J, rt::FArray<int, 10>& ring, int& count) {
     }
 }
 
-void NUMB(int N1, int N2, int N3, int& NEL) {
+void NUMB(RunContext& ctx, int N1, int N2, int N3, int& NEL) {
+    SlabModel& slab = ctx.slab;
     int mn = N1, mx = N1;
     if (N2 < mn) mn = N2;
     if (N3 < mn) mn = N3;
@@ -119,16 +127,17 @@ void NUMB(int N1, int N2, int N3, int& NEL) {
         a = mid;
         c = mn;
     }
-    const int i = ICIF(a, 1), j = ICIF(a, 2);
+    const int i = ICIF(ctx, a, 1), j = ICIF(ctx, a, 2);
     const int l = c < a ? 1 : 0;
     NEL = (2 * i - l - 2) * (slab.NY - 1) + j;
 }
 
-void build_star_walk(StarWalk& w) {
+void build_star_walk(RunContext& ctx, StarWalk& w) {
+    SlabModel& slab = ctx.slab;
     w.NENT = 0;
-    for_each_star_triangle(slab.IUZ, [&](int ju, int l, int k) {
+    for_each_star_triangle(ctx, slab.IUZ, [&](int ju, int l, int k) {
         int e = 0;
-        NUMB(ju, l, k, e);
+        NUMB(ctx, ju, l, k, e);
         ++w.NENT;
         w.ENT(1, w.NENT) = ju;
         w.ENT(2, w.NENT) = l;

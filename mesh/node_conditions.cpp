@@ -1,14 +1,17 @@
 // Triangle description, DOF exchange, removed DOFs and element load intensity.
+#include "model/run_context.hpp"
 #include "mesh/node_conditions.hpp"
 
 #include <cmath>
 
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
+#include "model/constant_tables.hpp"
 #include "model/slab_model.hpp"
 
-void DEF(int N1, int N2, int N3, int& KL, int& IORI, int& ISW, rt::FArray<int, 3>& IVX,
+void DEF(RunContext& ctx, int N1, int N2, int N3, int& KL, int& IORI, int& ISW, rt::FArray<int, 3>& IVX,
          rt::FArray<double, 6>& DSIG) {
+    SlabModel& slab = ctx.slab;
     const int N[4] = {0, N1, N2, N3};
     // Positions of the highest, the lowest and the middle node number.
     int ih = 1, il = 1;
@@ -20,9 +23,9 @@ void DEF(int N1, int N2, int N3, int& KL, int& IORI, int& ISW, rt::FArray<int, 3
     }
     const int im = 6 - ih - il;
 
-    const int key = (ICIF(N1, 1) + ICIF(N2, 1) + ICIF(N3, 1) - 3) * slab.M3 + ICIF(N1, 2) +
-                    ICIF(N2, 2) + ICIF(N3, 2);
-    const int kdiff = key - 3 * ((ICIF(N[il], 1) - 1) * slab.M3 + ICIF(N[il], 2));
+    const int key = (ICIF(ctx, N1, 1) + ICIF(ctx, N2, 1) + ICIF(ctx, N3, 1) - 3) * slab.M3 + ICIF(ctx, N1, 2) +
+                    ICIF(ctx, N2, 2) + ICIF(ctx, N3, 2);
+    const int kdiff = key - 3 * ((ICIF(ctx, N[il], 1) - 1) * slab.M3 + ICIF(ctx, N[il], 2));
     IORI = 1;
     for (int L = 2; L <= 4; ++L)
         if (kdiff == slab.KDIFF(L)) {
@@ -38,13 +41,13 @@ void DEF(int N1, int N2, int N3, int& KL, int& IORI, int& ISW, rt::FArray<int, 3
         }
 
     // Canonical vertex 1 is the right-angle corner.
-    IVX(il) = slab.VAB(1, IORI);
-    IVX(im) = slab.VAB(2, IORI);
+    IVX(il) = VAB(1, IORI);
+    IVX(im) = VAB(2, IORI);
     IVX(ih) = 6 - IVX(il) - IVX(im);
 
     int P[4] = {0, 0, 0, 0};  // nodes at canonical vertices 1, 2, 3
     for (int i = 1; i <= 3; ++i) P[IVX(i)] = N[i];
-    auto dist = [](int a, int b) {
+    auto dist = [&slab](int a, int b) {
         const double dx = slab.XY(1, b) - slab.XY(1, a);
         const double dy = slab.XY(2, b) - slab.XY(2, a);
         return std::sqrt(dx * dx + dy * dy);
@@ -54,8 +57,8 @@ void DEF(int N1, int N2, int N3, int& KL, int& IORI, int& ISW, rt::FArray<int, 3
 
     for (int d = 1; d <= 6; ++d) DSIG(d) = 1.0;
     if (IORI >= 2) {
-        DSIG(2) = slab.SGN(1, IORI - 1);
-        DSIG(3) = slab.SGN(2, IORI - 1);
+        DSIG(2) = SGN(1, IORI - 1);
+        DSIG(3) = SGN(2, IORI - 1);
         DSIG(5) = DSIG(2) * DSIG(3);
     }
 }
@@ -70,10 +73,11 @@ int ISFX(int d) {
     }
 }
 
-void ULSYM(int N, rt::FArray<int, 3>& LCON, int& LSUM) {
+void ULSYM(RunContext& ctx, int N, rt::FArray<int, 3>& LCON, int& LSUM) {
+    SlabModel& slab = ctx.slab;
     LCON(1) = LCON(2) = LCON(3) = 0;
-    if (ICIF(N, 2) == slab.NY2 && slab.ISYM(2) == 1) LCON(1) = 3;
-    if (ICIF(N, 1) == slab.NX2 && slab.ISYM(1) == 1) LCON(2) = 2;
+    if (ICIF(ctx, N, 2) == slab.NY2 && slab.ISYM(2) == 1) LCON(1) = 3;
+    if (ICIF(ctx, N, 1) == slab.NX2 && slab.ISYM(1) == 1) LCON(2) = 2;
     if (LCON(1) + LCON(2) > 0) LCON(3) = 5;
     if (slab.NTYPE(N) != 0) {
         LCON(1) = slab.NTYPE(N);
@@ -93,7 +97,8 @@ int LTEST(int d, const rt::FArray<int, 3>& LCON, int LSUM) {
     return n;
 }
 
-double LOAD(double XC, double YC, int e) {
+double LOAD(RunContext& ctx, double XC, double YC, int e) {
+    LoadTables& loads = ctx.loads;
     if (loads.IDRUH <= 0)
         return (loads.X1 <= XC && XC <= loads.X2 && loads.Y1 <= YC && YC <= loads.Y2) ? loads.Q : loads.Q0;
     double q = 0.0;

@@ -1,5 +1,6 @@
 // The plate triangle: the interpolation table of the 21-term quintic, the stiffness and load
 // integrals of the reference triangle, and the element driver of a slab's plate solution.
+#include "model/run_context.hpp"
 #include "mesh/plate_triangle.hpp"
 
 #include <cmath>
@@ -12,34 +13,10 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
-// Column a holds the monomial coefficients of shape function a (exact dyadic values).
-const rt::FArray<double, 21, 21> AINV_EXACT = {{
-    1, 0, 0, 0, 0, 0, -10, 0, 0, -10, 15, 0, -30, 0, 15, -6, 0, 30, 30, 0, -6,  // 1
-    0, 1, 0, 0, 0, 0, -6, 0, -11, 0, 8, 0, 10, 18, 0, -3, 0, 1, -10, -8, 0,  // 2
-    0, 0, 1, 0, 0, 0, 0, -11, 0, -6, 0, 18, 10, 0, 8, 0, -8, -10, 1, 0, -3,  // 3
-    0, 0, 0, 0.5, 0, 0, -1.5, 0, 0, 0, 1.5, 0, -1.5, 0, 0, -0.5, 0, 1.5, 1, 0, 0,  // 4
-    0, 0, 0, 0, 1, 0, 0, -4, -4, 0, 0, 5, 10, 5, 0, 0, -2, -6, -6, -2, 0,  // 5
-    0, 0, 0, 0, 0, 0.5, 0, 0, 0, -1.5, 0, 0, -1.5, 0, 1.5, 0, 0, 1, 1.5, 0, -0.5,  // 6
-    0, 0, 0, 0, 0, 0, 10, 0, 0, 0, -15, 0, 15, 0, 0, 6, 0, -15, -15, 0, 0,  // 7
-    0, 0, 0, 0, 0, 0, -4, 0, 0, 0, 7, 0, -3.5, 0, 0, -3, 0, 3.5, 3.5, 0, 0,  // 8
-    0, 0, 0, 0, 0, 0, 0, -5, 0, 0, 0, 14, 18.5, 0, 0, 0, -8, -18.5, -13.5, 0, 0,  // 9
-    0, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, -1, 0, 0.25, 0, 0, 0.5, 0, -0.25, -0.25, 0, 0,  // 10
-    0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -3, -3.5, 0, 0, 0, 2, 3.5, 2.5, 0, 0,  // 11
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.25, 0, 0, 0, 0, -0.75, -1.25, 0, 0,  // 12
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 15, 0, -15, 0, 0, -15, -15, 0, 6,  // 13
-    0, 0, 0, 0, 0, 0, 0, 0, -5, 0, 0, 0, 18.5, 14, 0, 0, 0, -13.5, -18.5, -8, 0,  // 14
-    0, 0, 0, 0, 0, 0, 0, 0, 0, -4, 0, 0, -3.5, 0, 7, 0, 0, 3.5, 3.5, 0, -3,  // 15
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.25, 0, 0, 0, 0, -1.25, -0.75, 0, 0,  // 16
-    0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -3.5, -3, 0, 0, 0, 2.5, 3.5, 2, 0,  // 17
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5, 0, 0, 0.25, 0, -1, 0, 0, -0.25, -0.25, 0, 0.5,  // 18
-    0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, -32, -32, 0, 0, 0, 16, 32, 16, 0, 0,  // 19
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -8, 0, 0, 0, 0, 8, 8, 0, 0,  // 20
-    0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, -32, -32, 0, 0, 0, 16, 32, 16, 0,  // 21
-}};
 
-rt::FArray<double, 21, 21> AINV = AINV_EXACT;
 
-void scale_plate_table() {
+void scale_plate_table(RunContext& ctx) {
+    auto& AINV = ctx.element.AINV;
     const double root2 = std::sqrt(2.0);
     for (int i = 1; i <= 21; ++i) AINV(i, 20) = AINV(i, 20) * root2;
 }
@@ -51,8 +28,8 @@ const rt::FArray<double, 21, 3> DCOEF = {{
     0, 0, 0, 0, 0, 2, 0, 0, 2, 6, 0, 0, 2, 6, 12, 0, 0, 2, 6, 12, 20,
 }};
 
-rt::FArray<int, 2, 21> MEXP;
-rt::FArray<int, 2, 21, 3> DEXP;
+
+
 
 double FINT(int P, int M) {
     double R = 1.0;
@@ -68,7 +45,9 @@ namespace {
 const int kDerivExp[13][2] = {{1, 0}, {0, 1}, {0, 0}, {0, 0}, {2, 0}, {1, 1}, {0, 2},
                               {0, 0}, {0, 0}, {3, 0}, {2, 1}, {1, 2}, {0, 3}};
 
-void build_exponents() {
+void build_exponents(RunContext& ctx) {
+    auto& MEXP = ctx.element.MEXP;
+    auto& DEXP = ctx.element.DEXP;
     DEXP.fill(0);
     for (int l = 1; l <= 3; ++l)
         for (int k = 1; k <= 13; ++k) {
@@ -85,12 +64,15 @@ void build_exponents() {
 }
 
 // KINT(3(M-1)+L, a, b) = integral of DL phi_a * DM phi_b over the reference triangle.
-void build_stiffness_integrals() {
-    static rt::FArray<double, 21, 21> S;  // integrals of DL m_i * DM m_j
-    static rt::FArray<double, 21, 21> T;  // AINV(i,a) * S(i,j) for the column a in hand
-    static int nzrow[21 + 1];             // rows i with AINV(i,a) non-zero
-    static int nzcol[21 + 1][21];         // per such row, the columns j with S(i,j) non-zero
-    static int nzcount[21 + 1];
+void build_stiffness_integrals(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    auto& AINV = ctx.element.AINV;
+    auto& DEXP = ctx.element.DEXP;
+    rt::FArray<double, 21, 21> S{};  // integrals of DL m_i * DM m_j
+    rt::FArray<double, 21, 21> T{};  // AINV(i,a) * S(i,j) for the column a in hand
+    int nzrow[21 + 1]{};             // rows i with AINV(i,a) non-zero
+    int nzcol[21 + 1][21]{};         // per such row, the columns j with S(i,j) non-zero
+    int nzcount[21 + 1]{};
     for (int M = 1; M <= 3; ++M) {
         for (int L = 1; L <= 3; ++L) {
             const int IP = 3 * (M - 1) + L;
@@ -139,7 +121,9 @@ void build_stiffness_integrals() {
 }
 
 // RINT(n, k) = integral of m_n * s_k over the reference triangle.
-void build_load_integrals() {
+void build_load_integrals(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    auto& MEXP = ctx.element.MEXP;
     // The load shapes as coefficients of (1, xi, eta), and the exponents of those terms.
     const double shape[4][3] = {{1, -1, -1}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
     const int term[3][2] = {{0, 0}, {1, 0}, {0, 1}};
@@ -157,10 +141,11 @@ void build_load_integrals() {
 
 }  // namespace
 
-void plate_integral_tables() {
-    build_exponents();
-    build_stiffness_integrals();
-    build_load_integrals();
+void plate_integral_tables(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    build_exponents(ctx);
+    build_stiffness_integrals(ctx);
+    build_load_integrals(ctx);
 
     // Plane-stress matrix without the thickness factor.
     slab.DMAT.fill(0.0);
@@ -179,10 +164,13 @@ void plate_integral_tables() {
     slab.KDIFF(4) = 2 * slab.M3 - 1;
 }
 
-void plate_element_stage() {
+void plate_element_stage(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto& MEXP = ctx.element.MEXP;
     rt::open(13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
-    plate_integral_tables();
-    if (loads.INOD > 0) NOADL(MEXP);
+    plate_integral_tables(ctx);
+    if (loads.INOD > 0) NOADL(ctx, MEXP);
     if (slab.IPRINT != 0) {
         rt::write_fmt(4, "(/,/,TR6,'KONTROLA VYPOCTU UZLOVYCH SIL  QUZ()',/,/)");
         rt::write_fmt(4, "(6D15.6)", rt::range(&loads.QUZ(1), slab.IUZ));
@@ -190,10 +178,10 @@ void plate_element_stage() {
         for (int k = 1; k <= slab.IUZ; ++k) sum += loads.QUZ(k);
         rt::write_fmt(4, "(/,/,TR6,'VYSLEDNICE KONTROLOVANYCH UZLOVYCH SIL  =',D15.6,/)", sum);
     }
-    STIFM();
+    STIFM(ctx);
 }
 
-void DESKA(int IS) {
-    plate_element_stage();
-    ZOSTAV(IS);
+void DESKA(RunContext& ctx, int IS) {
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, IS);
 }

@@ -1,4 +1,5 @@
 // Element shape classes and their matrices.
+#include "model/run_context.hpp"
 #include "mesh/shape_classes.hpp"
 
 #include <cmath>
@@ -11,19 +12,21 @@
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 
-rt::FArray<double, 2, 3, 800> ELGEO;
-rt::FArray<double, 18, 22> KFCL;
+
+
 
 namespace {
 
 // Key of the triangle with the vertex nodes n1, n2, n3.
-int element_key(int n1, int n2, int n3) {
-    return (ICIF(n1, 1) + ICIF(n2, 1) + ICIF(n3, 1) - 3) * slab.M3 + ICIF(n1, 2) + ICIF(n2, 2) +
-           ICIF(n3, 2);
+int element_key(RunContext& ctx, int n1, int n2, int n3) {
+    SlabModel& slab = ctx.slab;
+    return (ICIF(ctx, n1, 1) + ICIF(ctx, n2, 1) + ICIF(ctx, n3, 1) - 3) * slab.M3 + ICIF(ctx, n1, 2) + ICIF(ctx, n2, 2) +
+           ICIF(ctx, n3, 2);
 }
 
 // Inserts a key into the ascending list KEY(1..NE) unless it is there already.
-void insert_key(int key) {
+void insert_key(RunContext& ctx, int key) {
+    SlabModel& slab = ctx.slab;
     if (slab.NE == 0) {
         slab.KEY(1) = key;
         slab.NE = 1;
@@ -40,7 +43,9 @@ void insert_key(int key) {
 }
 
 // Coordinate ranges and legs of element e from its vertices n1, n2, n3.
-void element_geometry(int e, int n1, int n2, int n3) {
+void element_geometry(RunContext& ctx, int e, int n1, int n2, int n3) {
+    SlabModel& slab = ctx.slab;
+    auto& ELGEO = ctx.element.ELGEO;
     const int v[3] = {n1, n2, n3};
     double tab[3][3];  // rows x, y, side length; one column per vertex
     for (int c = 0; c < 3; ++c) {
@@ -67,14 +72,17 @@ void element_geometry(int e, int n1, int n2, int n3) {
 
 // Computes the matrices of the prototype triangle of element e's class and writes them as
 // record NCLS of "xs13".
-void open_class(int e) {
-    static Xyt xyt;
-    static Tv TV;
-    static Tm TM;
-    static Cm CM;
-    static Dloc DLOC;
-    static rt::FArray<double, 18, 18> K;
-    static rt::FArray<double, 18, 4> F;
+void open_class(RunContext& ctx, int e) {
+    SlabModel& slab = ctx.slab;
+    auto& ELGEO = ctx.element.ELGEO;
+    auto& KFCL = ctx.element.KFCL;
+    Xyt xyt{};
+    Tv TV{};
+    Tm TM{};
+    Cm CM{};
+    Dloc DLOC{};
+    rt::FArray<double, 18, 18> K{};
+    rt::FArray<double, 18, 4> F{};
     const double xmin = ELGEO(1, 1, e), ymin = ELGEO(1, 2, e);
     xyt(1, 1) = xmin;
     xyt(2, 1) = ymin;
@@ -82,8 +90,8 @@ void open_class(int e) {
     xyt(2, 2) = ymin;
     xyt(1, 3) = xmin;
     xyt(2, 3) = ymin + ELGEO(2, 3, e);
-    TFIM(xyt, TV, TM, CM, DLOC);
-    STIF(TV, TM, CM, DLOC, K, F);
+    TFIM(ctx, xyt, TV, TM, CM, DLOC);
+    STIF(ctx, TV, TM, CM, DLOC, K, F);
     for (int j = 1; j <= 18; ++j)
         for (int i = 1; i <= 18; ++i) KFCL(i, j) = K(i, j);
     for (int j = 1; j <= 4; ++j)
@@ -91,27 +99,29 @@ void open_class(int e) {
     rt::write_direct(kXs13Unit, slab.NCLS, KFCL.data(), sizeof(KFCL.data_));
 }
 
-bool same_legs(int e, int r) {
+bool same_legs(RunContext& ctx, int e, int r) {
+    auto& ELGEO = ctx.element.ELGEO;
     return std::fabs(1.0 - ELGEO(1, 3, e) / ELGEO(1, 3, r)) <= 1.0e-5 &&
            std::fabs(1.0 - ELGEO(2, 3, e) / ELGEO(2, 3, r)) <= 1.0e-5;
 }
 
 }  // namespace
 
-void STIFM() {
+void STIFM(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     // Element list: the keys of all triangles, ascending, each once.
     for (int e = 1; e <= 2 * (slab.NX - 1) * (slab.NY - 1); ++e) slab.KEY(e) = 0;
     slab.NE = 0;
-    for_each_star_triangle(slab.IUZ, [](int K, int L, int M) { insert_key(element_key(K, L, M)); });
+    for_each_star_triangle(ctx, slab.IUZ, [&](int K, int L, int M) { insert_key(ctx, element_key(ctx, K, L, M)); });
 
     for (int e = 1; e <= slab.NE; ++e) slab.KLASS(e) = -1;
 
     // Element geometry, from every vertex of every element (the same result each time).
-    for_each_star_triangle(slab.IUZ, [](int K, int L, int M) {
-        const int key = element_key(K, L, M);
+    for_each_star_triangle(ctx, slab.IUZ, [&](int K, int L, int M) {
+        const int key = element_key(ctx, K, L, M);
         int e = 1;
         while (e < slab.NE && slab.KEY(e) != key) ++e;
-        if (slab.KLASS(e) < 0) element_geometry(e, K, M, L);
+        if (slab.KLASS(e) < 0) element_geometry(ctx, e, K, M, L);
     });
 
     // Classes by the two legs, relative tolerance 1.0E-5; one record per class.
@@ -119,7 +129,7 @@ void STIFM() {
     for (int e = 1; e <= slab.NE; ++e) {
         int match = 0;
         for (int m = 1; m <= slab.NCLS && match == 0; ++m)
-            if (same_legs(e, slab.KLS(m))) match = m;
+            if (same_legs(ctx, e, slab.KLS(m))) match = m;
         if (match > 0) {
             slab.KLASS(e) = match;
             continue;
@@ -130,6 +140,6 @@ void STIFM() {
         slab.NCLS = slab.NCLS + 1;
         slab.KLASS(e) = slab.NCLS;
         slab.KLS(slab.NCLS) = e;
-        open_class(e);
+        open_class(ctx, e);
     }
 }

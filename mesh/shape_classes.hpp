@@ -2,6 +2,7 @@
 // leg lengths, and one stiffness and load matrix per class in the scratch file "xs13".
 #pragma once
 
+#include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
 // "xs13": unit 13, direct access, 3200 four-byte units per record; record m holds the class
@@ -16,4 +17,4 @@ extern rt::FArray<double, 18, 22> KFCL;
 
 // Lists the elements (NE, KEY), groups them into classes (KLASS, KLS, NCLS, ELGEO) and writes
 // each class matrix as a record of unit 13.
-void STIFM();
+void STIFM(RunContext& ctx);

@@ -48,4 +48,4 @@ struct JointData {
     FArray<double, 9, 4, 30> ALPHA;      // secant stiffness per joint point
 };
 
-extern JointData joints;
+

@@ -19,6 +19,8 @@ constexpr int MXCLS = 100;   // element shape classes
 constexpr int MXBAND = 138;  // columns of a node block
 constexpr int MXEQC = 445;   // entries of a contact equation
 constexpr int MXSOL = 2650;  // values of a plate solution record
+constexpr int MXRHS_MAX = 529;   // storage for load columns (the larger program limit)
+constexpr int MXLINE_MAX = 150;  // storage for echo-page lines (the larger program limit)
 
 constexpr int MXKR = 15;     // area loads per slab
 constexpr int MXQUAD = 8;    // quadrilaterals

@@ -26,4 +26,4 @@ struct LoadTables {
     FArray<double, 8> QQ;          // quadrilateral intensities
 };
 
-extern LoadTables loads;
+

@@ -27,7 +27,7 @@ struct RunSettings {
     float T0 = 0, TCAS = 0;  // timer start and elapsed seconds
 };
 
-extern RunSettings run;
+
 
 // The stored constant pi of the system.
 constexpr double PI = 3.1415926536;

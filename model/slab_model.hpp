@@ -13,7 +13,6 @@ struct SlabModel {
     double E = 0, NU = 0;   // modulus and Poisson's ratio of the slab
     double H = 0;           // thickness
     double DET = 0;         // twice the signed area of the triangle last transformed
-    FArray<double, 2, 3> SGN;  // signs of w,x and w,y for orientation types 2 to 4 (constant)
     FArray<double, 21> RX, RY;  // relative positions of the grid lines
     FArray<double, 5, 10> GEO;  // star geometry of the node last prepared (half-space)
     FArray<double, 3, 10> PL1, PL2;  // local coordinate maps of the star triangles
@@ -33,14 +32,12 @@ struct SlabModel {
     int NE = 0;            // number of elements
     int M3 = 0;            // multiplier of the element key, 3*NY
     int NCLS = 0;          // number of element shape classes
-    FArray<int, 2, 4> VAB;       // canonical vertices per orientation type (constant)
     FArray<int, 441> NSTAR;      // triangles of each node's star
     FArray<int, 441> NTYPE;      // free-edge node type
     FArray<int, 441> IEQ;        // block number of each node
     int IPRINT = 0;              // control-print switch
     FArray<int, 6, 25> NTAB;     // node-star offsets for this slab's NY
     int INEROV = 0;              // 0 uniform division, otherwise relative positions
-    FArray<int, 6, 25> NTAB0;    // node-star offsets written for NY = 10 (constant)
     FArray<int, 800> KLASS;      // shape class of every element
     FArray<int, 800> KEY;        // element keys in ascending order
     FArray<int, 4> KDIFF;        // orientation keys
@@ -53,4 +50,4 @@ struct SlabModel {
     int IOKR = 0;                // above 0: mark the free-edge nodes
 };
 
-extern SlabModel slab;
+

@@ -32,4 +32,4 @@ struct SlabTables {
     std::string& fnsol(int is) { return FNSOL[is - 1]; }
 };
 
-extern SlabTables slabs;
+

@@ -7,6 +7,7 @@
 // "xs16" the reduced right-hand sides, "xs17" and SLABSOL the solutions, SLABFACT the eliminated
 // blocks. Each load column sees exactly the operations of a single-column solve, in the same
 // order, so the reuse path reproduces column 1 of the full path bit for bit.
+#include "model/run_context.hpp"
 #include "plate/block_solver.hpp"
 
 #include <algorithm>
@@ -47,27 +48,40 @@ constexpr double kPivotTol = 1.0e-9;
 // mode unsupported.
 constexpr double kSupportTol = 1.0e-4;
 
-// Eliminated rows of the system, one equation per row, diagonal first.
-double KR[kMaxEq][kRow];
-// The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
-// rigid-body support).
-double DIAG[kMaxEq];
+
+
 // Right-hand sides and solutions: one equation per row, the load columns contiguous.
 alignas(64) double RHS[kMaxEq][kStride];
 alignas(64) double XS[kMaxEq][kStride];
-// Multipliers that are not skipped, listed per target equation in the order of their pivot
-// equations: distance back to the pivot equation and value.
-int MJ[kMaxEq][kRow];
-double MF[kMaxEq][kRow];
-int MN[kMaxEq];
-// Last band column + 1 of each block (W of the band elimination).
-int WB[lim::MXUZ + 1];
 
-rt::FArray<int, lim::MXPRV> MAXV;
-rt::FArray<double, 6, lim::MXBAND> KBREC;
-rt::FArray<double, 6, MXRHS> PXREC;
+
+
+
+
+
+
+
 constexpr int kGroup = 8;  // solution records gathered at once
-double XREC[kGroup][lim::MXSOL];
+
+// Work tables of this file, owned by the run context.
+struct BlockSolverWork {
+    // Eliminated rows of the system, one equation per row, diagonal first.
+    double KR[kMaxEq][kRow];
+    // The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
+    // rigid-body support).
+    double DIAG[kMaxEq];
+    // Multipliers that are not skipped, listed per target equation in the order of their pivot
+    // equations: distance back to the pivot equation and value.
+    int MJ[kMaxEq][kRow];
+    double MF[kMaxEq][kRow];
+    int MN[kMaxEq];
+    // Last band column + 1 of each block (W of the band elimination).
+    int WB[lim::MXUZ + 1];
+    rt::FArray<int, lim::MXPRV> MAXV;
+    rt::FArray<double, 6, lim::MXBAND> KBREC;
+    rt::FArray<double, 6, MXRHS> PXREC;
+    double XREC[kGroup][lim::MXSOL];
+};
 
 const char* const kDofName[7] = {"", "w", "w,x", "w,y", "w,xx", "w,xy", "w,yy"};
 
@@ -78,17 +92,18 @@ std::string num(double v) {
 }
 
 // Node whose block number is b.
-int node_of_block(int b) {
+int node_of_block(RunContext& ctx, int b) {
+    SlabModel& slab = ctx.slab;
     for (int k = 1; k <= slab.IUZ; ++k)
         if (slab.IEQ(k) == b) return k;
     return b;
 }
 
 // "the plate equations of slab S are singular at node N, degree of freedom d (name)"
-std::string singular_at(int IDES, int e) {
+std::string singular_at(RunContext& ctx, int IDES, int e) {
     const int dof = e % 6 + 1;
     return "the plate equations of slab " + std::to_string(IDES) + " are singular at node " +
-           std::to_string(node_of_block(e / 6 + 1)) + ", degree of freedom " + std::to_string(dof) + " (" +
+           std::to_string(node_of_block(ctx, e / 6 + 1)) + ", degree of freedom " + std::to_string(dof) + " (" +
            kDofName[dof] + ")";
 }
 
@@ -96,10 +111,12 @@ std::string singular_at(int IDES, int e) {
 // finite, or so small against the equation's assembled diagonal that the row has become
 // dependent on the rows before it. The test is relative to the row's own diagonal, so it does
 // not depend on the units of the slab's lengths and moduli (the DOFs scale differently).
-void pivot_test(int IDES, int e, double p) {
+void pivot_test(RunContext& ctx, int IDES, int e, double p) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& DIAG = work.DIAG;
     const double d = DIAG[e];
     if (std::isfinite(p) && p != 0.0 && std::fabs(p) > kPivotTol * std::fabs(d)) return;
-    rt::numerical_failure(singular_at(IDES, e) + ": pivot " + num(p) +
+    rt::numerical_failure(singular_at(ctx, IDES, e) + ": pivot " + num(p) +
                           " against the assembled diagonal " + num(d));
 }
 
@@ -107,20 +124,26 @@ void pivot_test(int IDES, int e, double p) {
 // which adds (1 - K) times the rigid-body mode of that DOF. When the assembled diagonal K is
 // (nearly) 1.0 nothing holds that mode and the particular solutions are singular; the pivot
 // that shows it is buried in rounding noise on fine grids, so the cause is tested directly.
-void support_test(int IDES) {
+void support_test(RunContext& ctx, int IDES) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& DIAG = work.DIAG;
     const int centre = (slab.NN + 1) / 2;
     const int b = slab.IEQ(centre);
     for (int d = 1; d <= 3; ++d) {
         const int e = 6 * (b - 1) + d - 1;
         if (!std::isfinite(DIAG[e]) || std::fabs(DIAG[e] - 1.0) > kSupportTol * std::fabs(DIAG[e])) continue;
-        rt::numerical_failure(singular_at(IDES, e) + ": its assembled diagonal " + num(DIAG[e]) +
+        rt::numerical_failure(singular_at(ctx, IDES, e) + ": its assembled diagonal " + num(DIAG[e]) +
                               " is within 1.0E-4 of the 1.0 written there for the rigid-body support, which then holds nothing");
     }
 }
 
 // Band limits: block b reaches W-i columns in its row i; the band loses 6 columns per block
 // once it would pass the last block.
-void band_limits(int nns) {
+void band_limits(RunContext& ctx, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& WB = work.WB;
     int w = slab.NBAND(2) + 13;
     for (int b = 1; b <= nns; ++b) {
         if (b > nns - slab.NBAND(1) + 1) w -= 6;
@@ -132,7 +155,10 @@ void band_limits(int nns) {
 // use(e, j, f, prow, reach) for every multiplier f = prow[j - 1] / p that is not skipped; the
 // pivot row prow reaches up to band column reach.
 template <class Pivot, class Use>
-void each_multiplier(int nns, Pivot&& pivot, Use&& use) {
+void each_multiplier(RunContext& ctx, int nns, Pivot&& pivot, Use&& use) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    auto& WB = work.WB;
     for (int b = 1; b <= nns; ++b) {
         const int w = WB[b];
         for (int i = 1; i <= 6; ++i) {
@@ -150,10 +176,12 @@ void each_multiplier(int nns, Pivot&& pivot, Use&& use) {
 }
 
 // Eliminates the assembled rows in place, pivot row after pivot row.
-void factor(int IDES, int nns) {
-    each_multiplier(
-        nns, [IDES](int e, double p) { pivot_test(IDES, e, p); },
-        [](int e, int j, double f, const double* prow, int reach) {
+void factor(RunContext& ctx, int IDES, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    each_multiplier(ctx, 
+        nns, [&ctx, IDES](int e, double p) { pivot_test(ctx, IDES, e, p); },
+        [&](int e, int j, double f, const double* prow, int reach) {
             double* trow = KR[e + j - 1];
             const double* src = prow + (j - 1);
             const int len = reach - j + 1;
@@ -163,11 +191,15 @@ void factor(int IDES, int nns) {
 
 // The multipliers of every pivot row, from the eliminated rows (a pivot row does not change
 // after it has served), filed under their target equations.
-void multipliers(int nns) {
+void multipliers(RunContext& ctx, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& MJ = work.MJ;
+    auto& MF = work.MF;
+    auto& MN = work.MN;
     for (int e = 0; e < 6 * nns; ++e) MN[e] = 0;
-    each_multiplier(
+    each_multiplier(ctx, 
         nns, [](int, double) {},
-        [](int e, int j, double f, const double*, int) {
+        [&](int e, int j, double f, const double*, int) {
             const int t = e + j - 1;
             MJ[t][MN[t]] = j - 1;
             MF[t][MN[t]] = f;
@@ -178,7 +210,11 @@ void multipliers(int nns) {
 // Forward reduction of CW load columns from c0 on. Each target row takes the updates of its
 // pivot rows in pivot order, the same sequence as pivot row after pivot row.
 template <int CW>
-void reduce_columns(int c0, int neq) {
+void reduce_columns(RunContext& ctx, int c0, int neq) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& MJ = work.MJ;
+    auto& MF = work.MF;
+    auto& MN = work.MN;
     for (int t = 0; t < neq; ++t) {
         double acc[CW];
         double* __restrict dst = &RHS[t][c0];
@@ -199,7 +235,10 @@ void reduce_columns(int c0, int neq) {
 // Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
 // over l = 2.. in ascending order) / KB(e,1).
 template <int CW>
-void solve_columns(int c0, int nns) {
+void solve_columns(RunContext& ctx, int c0, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& KR = work.KR;
     const int nband3 = slab.NBAND(3);
     for (int b = nns; b >= 1; --b) {
         const int q = std::min(6 * (nns - b), nband3);
@@ -228,8 +267,12 @@ void solve_columns(int c0, int nns) {
 // Writes the eliminated blocks to "xs15" (and SLABFACT on the full path) and the reduced
 // right-hand sides to "xs16", in the record layouts of the scratch files. The direct files are
 // written from their last record down, so each is extended once.
-void write_blocks(int nns, int ncol, bool full) {
-    auto block_rows = [](int b) {
+void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    auto& KBREC = work.KBREC;
+    auto& PXREC = work.PXREC;
+    auto block_rows = [&](int b) {
         for (int i = 1; i <= 6; ++i) {
             const double* row = KR[6 * (b - 1) + i - 1];
             for (int j = 1; j <= kRow; ++j) KBREC(i, j) = row[j - 1];
@@ -257,7 +300,10 @@ void write_blocks(int nns, int ncol, bool full) {
 
 // Reuse path: the stored factor must hold exactly NNS blocks of 6624 bytes, each framed by
 // its length; then its blocks become the eliminated rows and records of "xs15".
-void read_stored_factor(int IDES, int nns) {
+void read_stored_factor(RunContext& ctx, int IDES, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    auto& KBREC = work.KBREC;
     rt::rewind(kSlabFact);  // also puts out anything still pending on the unit
     const std::string name = rt::file_name(kSlabFact);
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -295,13 +341,16 @@ void read_stored_factor(int IDES, int nns) {
 }
 
 // Edge influence coefficients from the solution of a unit force at edge node m.
-void edge_coefficients(int IDES, int m, const double* x) {
+void edge_coefficients(RunContext& ctx, int IDES, int m, const double* x) {
+    JointData& joints = ctx.joints;
     for (int k = 1; k <= joints.NEDGN(IDES); ++k) joints.WEDGINFL(IDES, m, k) = x[6 * joints.NODEDG(IDES, k) - 6];
 }
 
 // Reuse path: the stored unit-load solutions (records 2..NCOL of SLABSOL) go to "xs17" as they
 // are, the last first; record 1 is solved anew.
-void copy_stored_solutions(int IDES, int nns, int ncol) {
+void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& XREC = work.XREC;
     const long long have = rt::direct_record_count(kSlabSol);
     if (have < ncol)
         rt::bad_input("slab " + std::to_string(IDES) + ": the stored solutions \"" + rt::file_name(kSlabSol) +
@@ -311,12 +360,13 @@ void copy_stored_solutions(int IDES, int nns, int ncol) {
     for (int c = ncol; c >= 2; --c) {
         rt::read_direct(kSlabSol, c, x, sizeof(double) * lim::MXSOL);
         rt::write_direct(kXs17, c, x, sizeof(double) * lim::MXSOL);
-        if (c > nns + 1) edge_coefficients(IDES, c - nns - 1, x);
+        if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
     }
 }
 
 // Free edges: the second derivative across the edge follows from the vanishing normal moment.
-void free_edges(double* x, int nns) {
+void free_edges(RunContext& ctx, double* x, int nns) {
+    SlabModel& slab = ctx.slab;
     for (int n = 1; n <= nns; ++n) {
         const int t = slab.NTYPE(n);
         if (t == 4 || t == 6) x[6 * (n - 1) + t - 1] = -slab.NU * x[6 * (n - 1) + 10 - t - 1];
@@ -324,7 +374,9 @@ void free_edges(double* x, int nns) {
 }
 
 // Writes solution record c (files, control print, LOADSOL, edge coefficients).
-void put_solution(int IDES, int c, double* x, int nns) {
+void put_solution(RunContext& ctx, int IDES, int c, double* x, int nns) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
     rt::write_direct(kXs17, c, x, sizeof(double) * lim::MXSOL);
     rt::write_direct(kSlabSol, c, x, sizeof(double) * lim::MXSOL);
     if (slab.IPRINT != 0) {
@@ -333,12 +385,23 @@ void put_solution(int IDES, int c, double* x, int nns) {
         for (int n = 1; n <= slab.NN; ++n) rt::write_fmt(kReport, "(TR6,I3,6D16.7)", n, rt::range(x + 6 * (n - 1), 6));
     }
     if (c == 1 && slabs.IREA(IDES, 1) == 0) rt::write_direct(kLoadSol, IDES, x, sizeof(double) * lim::MXSOL);
-    if (c > nns + 1) edge_coefficients(IDES, c - nns - 1, x);
+    if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
 }
 
 }  // namespace
 
-void ZOSTAV(int IDES) {
+void ZOSTAV(RunContext& ctx, int IDES) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    JointData& joints = ctx.joints;
+    auto& KB = ctx.plate.KB;
+    auto& PX = ctx.plate.PX;
+    auto& assembled_diagonal = ctx.plate.assembled_diagonal;
+    auto& KR = work.KR;
+    auto& DIAG = work.DIAG;
+    auto& MAXV = work.MAXV;
+    auto& XREC = work.XREC;
     const int nns = slab.NNS;
     const int ncol = nns + 1 + joints.NEDGN(IDES);
     const bool full = slab.IRES < 1;
@@ -361,8 +424,8 @@ void ZOSTAV(int IDES) {
     }
 
     if (!full) {
-        read_stored_factor(IDES, nns);
-        copy_stored_solutions(IDES, nns, ncol);
+        read_stored_factor(ctx, IDES, nns);
+        copy_stored_solutions(ctx, IDES, nns, ncol);
     }
 
     // Assembly, node by node; the running count of assembled nodes is the block number.
@@ -372,7 +435,7 @@ void ZOSTAV(int IDES) {
     for (int k = 1; k <= slab.IUZ; ++k) {
         if (slab.IEQ(k) < 0) continue;
         ++b;
-        SETEQ(IDES, k, MAXV);
+        SETEQ(ctx, IDES, k, MAXV);
         for (int i = 1; i <= 6; ++i) {
             const int e = 6 * (b - 1) + i - 1;
             if (full) {
@@ -385,36 +448,36 @@ void ZOSTAV(int IDES) {
         }
     }
 
-    band_limits(nns);
+    band_limits(ctx, nns);
     if (full) {
-        support_test(IDES);
-        factor(IDES, nns);
+        support_test(ctx, IDES);
+        factor(ctx, IDES, nns);
     }
-    multipliers(nns);
+    multipliers(ctx, nns);
 
     // Forward reduction and back substitution of the right-hand sides.
     if (full) {
-        for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(c0, neq);
+        for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(ctx, c0, neq);
     } else {
-        reduce_columns<1>(0, neq);
+        reduce_columns<1>(ctx, 0, neq);
     }
-    write_blocks(nns, nload, full);
+    write_blocks(ctx, nns, nload, full);
     if (full) {
-        for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(c0, nns);
+        for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(ctx, c0, nns);
     } else {
-        solve_columns<1>(0, nns);
+        solve_columns<1>(ctx, 0, nns);
     }
 
     // Solution records, gathered a group of columns at a time; the last record goes first so
     // that "xs17" and SLABSOL are extended once.
-    auto gather = [neq, nns](int c0, int g) {
+    auto gather = [&, neq, nns](int c0, int g) {
         for (int e = 0; e < neq; ++e) {
             const double* row = &XS[e][c0];
             for (int k = 0; k < g; ++k) XREC[k][e] = row[k];
         }
         for (int k = 0; k < g; ++k) {
             for (int e = neq; e < lim::MXSOL; ++e) XREC[k][e] = 0.0;
-            free_edges(XREC[k], nns);
+            free_edges(ctx, XREC[k], nns);
         }
     };
     if (nload > 1) {
@@ -425,9 +488,9 @@ void ZOSTAV(int IDES) {
     for (int c0 = 0; c0 < nload; c0 += kGroup) {
         const int g = std::min(kGroup, nload - c0);
         gather(c0, g);
-        for (int k = 0; k < g; ++k) put_solution(IDES, c0 + k + 1, XREC[k], nns);
+        for (int k = 0; k < g; ++k) put_solution(ctx, IDES, c0 + k + 1, XREC[k], nns);
     }
 
-    EDGEINF(IDES);
+    EDGEINF(ctx, IDES);
     rt::console("WEDGINFL(IDES,1,1)=", joints.WEDGINFL(IDES, 1, 1));
 }

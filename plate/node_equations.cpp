@@ -1,4 +1,5 @@
 // Assembly of one node's equations from the element shape classes.
+#include "model/run_context.hpp"
 #include "plate/node_equations.hpp"
 
 #include <cmath>
@@ -12,34 +13,42 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
-rt::FArray<double, 6, lim::MXBAND> KB;
-rt::FArray<double, 6, MXRHS> PX;
-rt::FArray<double, 6> assembled_diagonal;
+
+
+
 
 namespace {
 
 // Removal indicators of the six DOFs of node n (non-zero = removed).
-void removed_dofs(int n, int (&lfix)[7]) {
+void removed_dofs(RunContext& ctx, int n, int (&lfix)[7]) {
     rt::FArray<int, 3> lcon;
     int lsum = 0;
-    ULSYM(n, lcon, lsum);
+    ULSYM(ctx, n, lcon, lsum);
     for (int d = 1; d <= 6; ++d) lfix[d] = LTEST(d, lcon, lsum);
 }
 
-void trace_line(int K) { rt::write_list(8, "K =", K, " PX(1,1) =", PX(1, 1)); }
+void trace_line(RunContext& ctx, int K) {
+    auto& PX = ctx.plate.PX; rt::write_list(8, "K =", K, " PX(1,1) =", PX(1, 1)); }
 
 }  // namespace
 
-void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
+void SETEQ(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    JointData& joints = ctx.joints;
+    auto& KB = ctx.plate.KB;
+    auto& PX = ctx.plate.PX;
+    auto& assembled_diagonal = ctx.plate.assembled_diagonal;
+    auto& KFCL = ctx.element.KFCL;
     const bool stiffness = slab.IRES <= 0;
     const int b = slab.IEQ(K);
     const int centre = (slab.NN + 1) / 2;
 
     rt::FArray<int, lim::MXSTAR> ring;
     int ntri = 0;
-    NUMUZ(ICIF(K, 1), ICIF(K, 2), ring, ntri);
+    NUMUZ(ctx, ICIF(ctx, K, 1), ICIF(ctx, K, 2), ring, ntri);
     int lfix[7];
-    removed_dofs(K, lfix);
+    removed_dofs(ctx, K, lfix);
 
     // Whole rows are cleared, so that nothing of an earlier slab stays past the live columns.
     KB.fill(0.0);
@@ -51,7 +60,7 @@ void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
         int cls = 0, iori = 0, isw = 0;
         rt::FArray<int, 3> ivx;
         rt::FArray<double, 6> dsig;
-        DEF(nodes[0], nodes[1], nodes[2], cls, iori, isw, ivx, dsig);
+        DEF(ctx, nodes[0], nodes[1], nodes[2], cls, iori, isw, ivx, dsig);
         // Types 3 and 4 without leg swap and types 1 and 2 with it see the prototype mirrored
         // about its diagonal: canonical vertices 2 and 3 change places.
         const bool exchange = 2 < iori * isw && iori * isw < 7;
@@ -72,11 +81,11 @@ void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
         // Area load on the element (external load column).
         if (loads.IDRUH != 1) {
             int e = 0;
-            NUMB(nodes[0], nodes[1], nodes[2], e);
+            NUMB(ctx, nodes[0], nodes[1], nodes[2], e);
             if (loads.IDRUH <= 0 || MAXV(e) >= 10) {
                 const double xc = (slab.XY(1, nodes[0]) + slab.XY(1, nodes[1]) + slab.XY(1, nodes[2])) / 3.0;
                 const double yc = (slab.XY(2, nodes[0]) + slab.XY(2, nodes[1]) + slab.XY(2, nodes[2])) / 3.0;
-                const double q = LOAD(xc, yc, e);
+                const double q = LOAD(ctx, xc, yc, e);
                 if (std::fabs(q) >= 1.0e-8)
                     for (int d = 1; d <= 6; ++d)
                         if (lfix[d] == 0) PX(d, 1) += q * dsig(d) * KFCL(o + s[d], 22);
@@ -89,7 +98,7 @@ void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
             const int vn = v[i];
             const int a = slab.IEQ(n);
             int nfix[7];
-            removed_dofs(n, nfix);
+            removed_dofs(ctx, n, nfix);
             // Only the couplings to the node's own and later blocks are stored.
             if (a >= b) {
                 const int col0 = 6 * (a - b);
@@ -131,11 +140,11 @@ void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
             for (int d = K == centre ? 4 : 1; d <= 6; ++d) {
                 if (lfix[d] != 0) continue;
                 PX(d, 1) += loads.PN(d, K);
-                trace_line(K);
+                trace_line(ctx, K);
             }
         } else if (K != centre) {
             PX(1, 1) += loads.QUZ(K);
-            trace_line(K);
+            trace_line(ctx, K);
         }
     }
 }

@@ -2,6 +2,7 @@
 // storage and its rows of every right-hand side.
 #pragma once
 
+#include "model/run_context.hpp"
 #include "model/limits.hpp"
 #include "runtime/farray.hpp"
 
@@ -21,4 +22,4 @@ extern rt::FArray<double, 6> assembled_diagonal;
 
 // Assembles KB and PX of node K of slab IDES from the class matrices in "xs13"; MAXV(e) is the
 // largest coverage code of element e. With IRES >= 1 only the external load column is built.
-void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);
+void SETEQ(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

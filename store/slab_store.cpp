@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/constant_tables.hpp"
 #include "model/load_tables.hpp"
 #include "model/slab_model.hpp"
 #include "runtime/units.hpp"
@@ -16,21 +17,28 @@ constexpr int kInts = 15360;     // 32-bit integers after them
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "the record holds 32-bit integers");
 
-// One record: all doubles first, then all integers.
-double dbuf[kDoubles];
-std::int32_t ibuf[kInts];
+
+
+// Work tables of this file, owned by the run context.
+struct SlabStoreWork {
+    // One record: all doubles first, then all integers.
+    double dbuf[kDoubles];
+    std::int32_t ibuf[kInts];
+};
 
 // Visits the stored stretches of the working model in record order: f(pointer, count).
 // A null pointer stands for reserved words, always 0.
 template <typename F>
-void each_double(F&& f) {
+void each_double(RunContext& ctx, F f) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     f(&slab.LX, 1);
     f(&slab.LY, 1);
     f(&slab.E, 1);
     f(&slab.NU, 1);
     f(&slab.H, 1);
     f(&slab.DET, 1);
-    f(slab.SGN.data(), slab.SGN.size());
+    f.constant(SGN.data(), SGN.size());
     f(slab.RX.data(), slab.RX.size());
     f(slab.RY.data(), slab.RY.size());
     f(slab.GEO.data(), slab.GEO.size());
@@ -56,7 +64,9 @@ void each_double(F&& f) {
 }
 
 template <typename F>
-void each_int(F&& f) {
+void each_int(RunContext& ctx, F f) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     f(&slab.NX, 1);
     f(&slab.NY, 1);
     f(&slab.NN, 1);
@@ -69,7 +79,7 @@ void each_int(F&& f) {
     f(&slab.NE, 1);
     f(&slab.M3, 1);
     f(&slab.NCLS, 1);
-    f(slab.VAB.data(), slab.VAB.size());
+    f.constant(VAB.data(), VAB.size());
     f(&loads.IDRUH, 1);
     f(&loads.INOD, 1);
     f(&loads.NLOAD, 1);
@@ -82,7 +92,7 @@ void each_int(F&& f) {
     f(slab.NTAB.data(), slab.NTAB.size());
     f(&slab.INEROV, 1);
     f(static_cast<int*>(nullptr), 1);
-    f(slab.NTAB0.data(), slab.NTAB0.size());
+    f.constant(NTAB0.data(), NTAB0.size());
     f(slab.KLASS.data(), slab.KLASS.size());
     f(slab.KEY.data(), slab.KEY.size());
     f(slab.KDIFF.data(), slab.KDIFF.size());
@@ -91,39 +101,48 @@ void each_int(F&& f) {
 }
 
 // Copies stretches one after the other into the record buffer buf from position at on;
-// reserved words go in as zeros.
+// reserved words go in as zeros, constant tables as they are.
 template <typename T>
-auto packer(T* buf, std::size_t& at) {
-    return [buf, &at](const auto* p, std::size_t n) {
+struct Packer {
+    T* buf;
+    std::size_t& at;
+    void operator()(const T* p, std::size_t n) {
         if (p) std::memcpy(buf + at, p, n * sizeof(T));
         else std::memset(buf + at, 0, n * sizeof(T));
         at += n;
-    };
-}
+    }
+    void constant(const T* p, std::size_t n) { (*this)(p, n); }
+};
 
 // Copies stretches one after the other out of the record buffer buf from position at on;
-// reserved words are passed over.
+// reserved words and the stored copies of the constant tables are passed over.
 template <typename T>
-auto unpacker(const T* buf, std::size_t& at) {
-    return [buf, &at](auto* p, std::size_t n) {
+struct Unpacker {
+    const T* buf;
+    std::size_t& at;
+    void operator()(T* p, std::size_t n) {
         if (p) std::memcpy(p, buf + at, n * sizeof(T));
         at += n;
-    };
-}
+    }
+    void constant(const T*, std::size_t n) { at += n; }
+};
 
 }  // namespace
 
-void SAVDAT(int IS, int IMODE) {
+void SAVDAT(RunContext& ctx, int IS, int IMODE) {
+    auto& work = ctx.work.get<SlabStoreWork>(WorkSlot::SlabStore);
+    auto& dbuf = work.dbuf;
+    auto& ibuf = work.ibuf;
     std::size_t nd = 0, ni = 0;
     if (IMODE < 1) {
-        each_double(packer(dbuf, nd));
-        each_int(packer(ibuf, ni));
+        each_double(ctx, Packer<double>{dbuf, nd});
+        each_int(ctx, Packer<std::int32_t>{ibuf, ni});
         assert(nd == kDoubles && ni == kInts);
         rt::write_direct(kUnit, IS, {rt::ConstBytes{dbuf, sizeof dbuf}, rt::ConstBytes{ibuf, sizeof ibuf}});
     } else {
         rt::read_direct(kUnit, IS, {rt::MutBytes{dbuf, sizeof dbuf}, rt::MutBytes{ibuf, sizeof ibuf}});
-        each_double(unpacker(dbuf, nd));
-        each_int(unpacker(ibuf, ni));
+        each_double(ctx, Unpacker<double>{dbuf, nd});
+        each_int(ctx, Unpacker<std::int32_t>{ibuf, ni});
         assert(nd == kDoubles && ni == kInts);
     }
 }

@@ -1,6 +1,8 @@
 // Contact iteration on synthetic plate and half-space records whose answers are known:
 // a rigid plate on springs (closed forms), a flexible plate made from smooth kernels (every
 // contact condition checked by an independent superposition), the pass logic and its limits.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,19 +50,23 @@ FArray<double, 441> A, MX, MY;      // hat integrals and first moments
 FArray<double, 441> WN;
 FArray<double, 445> SOL;
 
-double dist(int i, int m) {
+double dist(RunContext& ctx, int i, int m) {
+    SlabModel& slab = ctx.slab;
     return std::hypot(slab.XY(1, i) - slab.XY(1, m), slab.XY(2, i) - slab.XY(2, m));
 }
 
 // Node of the mirror image of node m in x (mx) and/or y (my).
-int mirror(int m, bool mx, bool my) {
-    int c = ICIF(m, 1), r = ICIF(m, 2);
+int mirror(RunContext& ctx, int m, bool mx, bool my) {
+    SlabModel& slab = ctx.slab;
+    int c = ICIF(ctx, m, 1), r = ICIF(ctx, m, 2);
     if (mx) c = slab.NX + 1 - c;
     if (my) r = slab.NY + 1 - r;
     return (c - 1) * slab.NY + r;
 }
 
-void reset_loads() {
+void reset_loads(RunContext& ctx) {
+    LoadTables& loads = ctx.loads;
+    JointData& joints = ctx.joints;
     loads.IDRUH = 0;
     loads.INOD = 0;
     loads.NLOAD = 0;
@@ -74,33 +80,36 @@ void reset_loads() {
 }
 
 // A uniform grid of nx by ny lines on lx by ly, with its edge nodes as slab IS.
-void make_slab(int IS, int nx, int ny, double lx, double ly) {
+void make_slab(RunContext& ctx, int IS, int nx, int ny, double lx, double ly) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     slab.TCOEF = slab.TGRAD = 0.0;
     slab.E = 30000.0;
     slab.H = 0.2;
     slab.NU = 0.15;
-    make_grid(nx, ny, lx, ly);
+    make_grid(ctx, nx, ny, lx, ly);
     for (int l = 1; l <= 4; ++l) slabs.ITYPE(IS, l) = 0;
-    DEFEDGE(IS);
+    DEFEDGE(ctx, IS);
     // Hat integrals and first moments from the triangles of every node's star.
     for (int i = 1; i <= slab.IUZ; ++i) A(i) = MX(i) = MY(i) = 0.0;
-    each_star_triangle([](int i, int j, int k) {
+    each_star_triangle(ctx, [&](int i, int j, int k) {
         const double xi = slab.XY(1, i), yi = slab.XY(2, i);
         const double xj = slab.XY(1, j), yj = slab.XY(2, j);
         const double xk = slab.XY(1, k), yk = slab.XY(2, k);
-        const double area = triangle_area(i, j, k);
+        const double area = triangle_area(ctx, i, j, k);
         A(i) += area / 3.0;
         MX(i) += area * (2.0 * xi + xj + xk) / 12.0;
         MY(i) += area * (2.0 * yi + yj + yk) / 12.0;
     });
-    reset_loads();
+    reset_loads(ctx);
     WN.fill(0.0);
     run.IAPX = 0;
     run.NDES = 1;
     slabs.ISZAP(IS, IS, 1) = 1;
 }
 
-class Contact : public ::testing::Test {
+class Contact : public ContextTest {
 protected:
     void SetUp() override {
         rt::open(4, "report.txt");
@@ -137,13 +146,13 @@ protected:
         F.fill(0.0);
         for (int m = 1; m <= N; ++m) {
             for (int i = 1; i <= N; ++i) {
-                const double e = std::exp(-dist(i, m) / l);
+                const double e = std::exp(-dist(ctx, i, m) / l);
                 WREC(1, m) += loads.QUZ(i) * g * e;
                 WREC(1 + i, m) = g * A(i) * e;
-                F(i, m) = h * A(i) * std::exp(-dist(i, m) / l2);
+                F(i, m) = h * A(i) * std::exp(-dist(ctx, i, m) / l2);
             }
             for (int k = 1; k <= K; ++k)
-                WREC(N + 1 + k, m) = g * std::exp(-dist(joints.NODEDG(IS, k), m) / l);
+                WREC(N + 1 + k, m) = g * std::exp(-dist(ctx, joints.NODEDG(IS, k), m) / l);
         }
         for (int i = 1; i <= N; ++i) {
             F(i, N + 1) = A(i);
@@ -181,7 +190,7 @@ protected:
     }
     // The slab's own half-space record, computed and read back.
     void rigid_on_half_space_record(int IS, double e0, double nu0) {
-        record_grid(IS);
+        record_grid(ctx, IS);
         slabs.XY0(IS, 1) = slabs.XY0(IS, 2) = 0.0;
         slabs.IDTYP(IS) = 1;
         run.NDES = IS;  // slabs before IS: same type, far away
@@ -191,13 +200,13 @@ protected:
         }
         slab.E0 = e0;
         slab.NU0 = nu0;
-        ZAPIS();
-        POLPRS(IS);
+        ZAPIS(ctx);
+        POLPRS(ctx, IS);
         rt::read_direct(37, slabs.ISZAP(IS, IS, 1), F.data(), sizeof(F));
     }
 
     void solve(int IS, int IJOINT = 0) {
-        KONTAK(IS, IJOINT, WN);
+        KONTAK(ctx, IS, IJOINT, WN);
         rt::read_direct(50, IS, SOL.data(), sizeof(SOL));
     }
 
@@ -208,7 +217,7 @@ protected:
         for (int m = 1; m <= N; ++m) {
             double w = WREC(1, m) + W0 + PHIX * (slab.XY(1, m) - slab.LX / 2) +
                        PHIY * (slab.XY(2, m) - slab.LY / 2);
-            if (slab.TCOEF >= 1.0e-10) w += WTEP(slab.TCOEF, slab.TGRAD, slab.XY(1, m), slab.XY(2, m));
+            if (slab.TCOEF >= 1.0e-10) w += WTEP(ctx, slab.TCOEF, slab.TGRAD, slab.XY(1, m), slab.XY(2, m));
             double s = 0.0;
             for (int i = 1; i <= N; ++i) {
                 w += SOL(i) * WREC(1 + i, m);
@@ -258,7 +267,8 @@ protected:
 
 // A 3 by 3 solve of the linear stress field a + b (x - XC) + c (y - YC) that balances the load:
 // the rigid plate on springs presses the springs linearly.
-void linear_field(double R1, double R2, double R3, double& a, double& b, double& c) {
+void linear_field(RunContext& ctx, double R1, double R2, double R3, double& a, double& b, double& c) {
+    SlabModel& slab = ctx.slab;
     const int N = slab.IUZ;
     const double XC = slab.LX / 2, YC = slab.LY / 2;
     double M[3][4] = {};
@@ -292,20 +302,23 @@ void linear_field(double R1, double R2, double R3, double& a, double& b, double&
 // --- curling of a free slab ---
 
 TEST(Curling, VanishesAtTheCornersAndItsSlopesAreItsDerivatives) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     slab.LX = 5.0;
     slab.LY = 4.0;
     const double a = 1.0e-5, g = 30.0;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {0.0, 4.0}, {5.0, 4.0}})
-        EXPECT_EQ(WTEP(a, g, x, y), 0.0);
+        EXPECT_EQ(WTEP(ctx, a, g, x, y), 0.0);
     // The free slab curls into a paraboloid: centre value -a g (LX^2 + LY^2) / 8.
-    EXPECT_NEAR(WTEP(a, g, 2.5, 2.0), -a * g * (25.0 + 16.0) / 8.0, 1e-15);
+    EXPECT_NEAR(WTEP(ctx, a, g, 2.5, 2.0), -a * g * (25.0 + 16.0) / 8.0, 1e-15);
     for (auto [x, y] : {std::pair{0.7, 3.1}, {2.5, 2.0}, {4.9, 0.2}}) {
         const double e = 1e-4;
-        EXPECT_NEAR(WTDER(a, g, x, y, 1), (WTEP(a, g, x + e, y) - WTEP(a, g, x - e, y)) / (2 * e), 1e-12);
-        EXPECT_NEAR(WTDER(a, g, x, y, 2), (WTEP(a, g, x, y + e) - WTEP(a, g, x, y - e)) / (2 * e), 1e-12);
+        EXPECT_NEAR(WTDER(ctx, a, g, x, y, 1), (WTEP(ctx, a, g, x + e, y) - WTEP(ctx, a, g, x - e, y)) / (2 * e), 1e-12);
+        EXPECT_NEAR(WTDER(ctx, a, g, x, y, 2), (WTEP(ctx, a, g, x, y + e) - WTEP(ctx, a, g, x, y - e)) / (2 * e), 1e-12);
     }
-    EXPECT_EQ(WTDER(a, g, 2.5, 1.0, 1), 0.0);  // flat across the centre lines
-    EXPECT_EQ(WTDER(a, g, 1.0, 2.0, 2), 0.0);
+    EXPECT_EQ(WTDER(ctx, a, g, 2.5, 1.0, 1), 0.0);  // flat across the centre lines
+    EXPECT_EQ(WTDER(ctx, a, g, 1.0, 2.0, 2), 0.0);
 }
 
 // --- the resultant of what the plate carries ---
@@ -314,12 +327,13 @@ namespace {
 
 struct ResultantCase {
     const char* name;
-    void (*setup)();
+    void (*setup)(RunContext& ctx);
     double r1, r2, r3;  // expected, from areas and centres worked out by hand
 };
 
 // 5 by 5 lines on 4 by 4: cells of 1 by 1, centre node 13 at (2, 2), XC = YC = 2.
-void mark_cells(int i0, int i1, int j0, int j1, int slot) {
+void mark_cells(RunContext& ctx, int i0, int i1, int j0, int j1, int slot) {
+    LoadTables& loads = ctx.loads;
     // Grid cells (i, j), i = i0..i1 columns, j = j0..j1 rows from the top: both triangles.
     for (int i = i0; i <= i1; ++i)
         for (int j = j0; j <= j1; ++j) {
@@ -330,7 +344,8 @@ void mark_cells(int i0, int i1, int j0, int j1, int slot) {
 
 const ResultantCase kResultants[] = {
     {"rectangle load on grid lines",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 0;
          loads.Q = 2.0;
          loads.Q0 = 0.5;
@@ -338,17 +353,19 @@ const ResultantCase kResultants[] = {
      },
      0.5 * 16 + 1.5 * 4, 0.0, 1.5 * 4 * (3.0 - 2.0)},
     {"uniform rectangle load, Q equal to Q0",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = -1;
          loads.Q = loads.Q0 = 0.7;
          loads.X1 = 0.3, loads.X2 = 1.1, loads.Y1 = 0.2, loads.Y2 = 0.9;
      },
      0.7 * 16, 0.0, 0.0},
     {"self-weight, and a wheel over side 1 counted only with its forces on the slab",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 2;
          loads.NLOAD = 2;
-         mark_cells(1, 4, 1, 4, 1);
+         mark_cells(ctx, 1, 4, 1, 4, 1);
          loads.CIRC(3, 1) = 9.0, loads.CIRC(4, 1) = 0.3;
          loads.CIRC(1, 2) = 0.0, loads.CIRC(2, 2) = 2.0, loads.CIRC(3, 2) = 0.5, loads.CIRC(4, 2) = 10.0;
          loads.QUZ(3) = 2.0, loads.QUZ(2) = 0.5, loads.QUZ(4) = 0.5;  // nodes at x = 0
@@ -356,7 +373,8 @@ const ResultantCase kResultants[] = {
      },
      0.3 * 16 + 4.0, (0.0 - 2.0) * 3.0, (3.0 - 2.0) * 0.5 + (1.0 - 2.0) * 0.5},
     {"consistent nodal loads with their moment components, the centre node's included",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 2;
          loads.INOD = 1;
          loads.PN(1, 7) = 3.0, loads.PN(2, 7) = 0.25, loads.PN(3, 7) = -0.5;  // node 7 at (1, 3)
@@ -366,7 +384,8 @@ const ResultantCase kResultants[] = {
      },
      4.0, 3.0 * (1.0 - 2.0) + 0.25 + 0.1, 3.0 * (3.0 - 2.0) - 0.5 + 0.2},
     {"circles that nothing distributes count not at all",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 3;
          loads.NLOAD = 2;
          loads.CIRC(1, 1) = 1.0, loads.CIRC(2, 1) = 1.0, loads.CIRC(3, 1) = 0.5, loads.CIRC(4, 1) = 7.0;
@@ -374,33 +393,38 @@ const ResultantCase kResultants[] = {
      },
      0.0, 0.0, 0.0},
     {"nodal forces alone, whatever the circle tables still hold",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 1;
          loads.NLOAD = 1;
-         mark_cells(1, 4, 1, 4, 1);
+         mark_cells(ctx, 1, 4, 1, 4, 1);
          loads.CIRC(4, 1) = 5.0;
          loads.QUZ(25) = 2.0;  // corner (4, 0)
          loads.QUZ(13) = 1.0;
      },
      3.0, 2.0 * 2.0, 2.0 * -2.0},
     {"quadrilateral covering a block of cells",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 4;
          loads.NLOAD = 1;
-         mark_cells(3, 4, 3, 4, 1);  // x 2..4, y 0..2
+         mark_cells(ctx, 3, 4, 3, 4, 1);  // x 2..4, y 0..2
          loads.CIRC(4, 1) = 1.5;
      },
      1.5 * 4, 1.5 * 4 * (3.0 - 2.0), 1.5 * 4 * (1.0 - 2.0)},
     {"no area loads: covered marks of empty slots add nothing",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
          loads.IDRUH = 2;
          loads.NLOAD = 0;
-         mark_cells(1, 4, 1, 4, 1);
+         mark_cells(ctx, 1, 4, 1, 4, 1);
          loads.CIRC(4, 1) = 5.0;
      },
      0.0, 0.0, 0.0},
     {"joint forces at their edge nodes",
-     [] {
+     [](RunContext& ctx) {
+         LoadTables& loads = ctx.loads;
+         JointData& joints = ctx.joints;
          loads.IDRUH = 1;
          for (int j = 1; j <= 5; ++j) joints.QOKRAJ(1, 2, j) = 1.0;  // side 2, x = 4
          joints.QOKRAJ(1, 3, 1) = -2.0;                              // side 3 at (0, 0)
@@ -411,11 +435,13 @@ const ResultantCase kResultants[] = {
 }  // namespace
 
 TEST(Resultant, BalancesExactlyWhatThePlateCarries) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
     for (const ResultantCase& c : kResultants) {
-        make_slab(1, 5, 5, 4.0, 4.0);
-        c.setup();
+        make_slab(ctx, 1, 5, 5, 4.0, 4.0);
+        c.setup(ctx);
         FArray<double, 3> R;
-        RESULT(R, 1);
+        RESULT(ctx, R, 1);
         EXPECT_NEAR(R(1), c.r1, 1e-12) << c.name;
         EXPECT_NEAR(R(2), c.r2, 1e-12) << c.name;
         EXPECT_NEAR(R(3), c.r3, 1e-12) << c.name;
@@ -425,7 +451,10 @@ TEST(Resultant, BalancesExactlyWhatThePlateCarries) {
 // A rectangle whose edges cut through cells loads the elements whose centroids lie inside,
 // as the plate's assembly does; an edge through a centroid counts it in.
 TEST(Resultant, RectangleCountsTheElementsTheAssemblyLoads) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& loads = ctx.loads;
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 0;
     loads.Q = 3.0;
     // Cell (1, 4) spans x 0..1, y 0..1 and, a left lower cell, has its diagonal from (0, 1)
@@ -433,7 +462,7 @@ TEST(Resultant, RectangleCountsTheElementsTheAssemblyLoads) {
     // first lies in x <= 1/3, y <= 1; the other cells of column 1 have theirs above y = 1.
     loads.X1 = 0.0, loads.X2 = 1.0 / 3.0, loads.Y1 = 0.0, loads.Y2 = 1.0;
     FArray<double, 3> R;
-    RESULT(R, 1);
+    RESULT(ctx, R, 1);
     EXPECT_DOUBLE_EQ(R(1), 3.0 * 0.5);
     EXPECT_DOUBLE_EQ(R(2), 1.5 * (1.0 / 3.0 - 2.0));
     EXPECT_DOUBLE_EQ(R(3), 1.5 * (1.0 / 3.0 - 2.0));
@@ -443,6 +472,12 @@ TEST(Resultant, RectangleCountsTheElementsTheAssemblyLoads) {
 // inside, one overhanging side 1 (only its segment over the slab), and the self-weight circle;
 // the same through the vertex forces and through the consistent nodal loads.
 TEST(Resultant, DistributedWheelsCountWithTheirAreaOverTheSlab) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    auto& loads = ctx.loads;
+    auto& AINV = ctx.element.AINV;
+    auto& MEXP = ctx.element.MEXP;
     TempFolder tmp;
     const double r1 = 0.4, q1 = 0.7;             // inside, centre (3.3, 1.2)
     const double r2 = 0.3, d = 0.1, q2 = 0.9;    // centre (-0.1, 2.1), outside side 1 by d
@@ -451,7 +486,7 @@ TEST(Resultant, DistributedWheelsCountWithTheirAreaOverTheSlab) {
     const double seg_x = -d + 2.0 / 3.0 * std::pow(r2 * r2 - d * d, 1.5) / seg;
     const double f1 = PI * r1 * r1 * q1, f2 = seg * q2, f3 = 5.0 * 4.0 * q3;
     for (int inod : {0, 1}) {
-        make_slab(1, 11, 9, 5.0, 4.0);
+        make_slab(ctx, 1, 11, 9, 5.0, 4.0);
         slab.IPRINT = 0;
         loads.ELQ.fill(0.0);
         loads.IDRUH = 2;
@@ -460,17 +495,17 @@ TEST(Resultant, DistributedWheelsCountWithTheirAreaOverTheSlab) {
         const double circ[3][4] = {{3.3, 1.2, r1, q1}, {-d, 2.1, r2, q2}, {2.5, 2.0, 10.0, q3}};
         for (int i = 1; i <= 3; ++i)
             for (int c = 1; c <= 4; ++c) loads.CIRC(c, i) = circ[i - 1][c - 1];
-        LOADN();
+        LOADN(ctx);
         rt::close(8);
         if (inod == 1) {
             AINV = AINV_EXACT;
-            scale_plate_table();
-            plate_integral_tables();
-            NOADL(MEXP);
+            scale_plate_table(ctx);
+            plate_integral_tables(ctx);
+            NOADL(ctx, MEXP);
             ASSERT_EQ(loads.INOD, 1);
         }
         FArray<double, 3> R;
-        RESULT(R, 1);
+        RESULT(ctx, R, 1);
         const double tol = 1e-9 * (f1 + f2 + f3);
         EXPECT_NEAR(R(1), f1 + f2 + f3, tol) << inod;
         EXPECT_NEAR(R(2), f1 * (3.3 - 2.5) + f2 * (seg_x - 2.5), tol) << inod;
@@ -479,8 +514,11 @@ TEST(Resultant, DistributedWheelsCountWithTheirAreaOverTheSlab) {
 }
 
 TEST(Resultant, QuadrilateralOverhangingAnEdgeCountsWithItsPartOverTheSlab) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& loads = ctx.loads;
     TempFolder tmp;
-    make_slab(1, 11, 9, 5.0, 4.0);
+    make_slab(ctx, 1, 11, 9, 5.0, 4.0);
     loads.ELQ.fill(0.0);
     loads.IDRUH = 4;
     loads.NLOAD = 1;
@@ -490,9 +528,9 @@ TEST(Resultant, QuadrilateralOverhangingAnEdgeCountsWithItsPartOverTheSlab) {
         loads.YQ(n, 1) = yq[n - 1];
     }
     loads.QQ(1) = 2.0;
-    LOADOB();
+    LOADOB(ctx);
     FArray<double, 3> R;
-    RESULT(R, 1);
+    RESULT(ctx, R, 1);
     const double f = 2.0 * 1.2 * 0.9;  // x from 0 to 1.2, y from 0.7 to 1.6
     EXPECT_NEAR(R(1), f, 1e-12);
     EXPECT_NEAR(R(2), f * (0.6 - 2.5), 1e-12);
@@ -523,6 +561,9 @@ TEST(ContactPasses, FlagRule) {
 }
 
 TEST(ContactPasses, PivotNeedsOnePercentMoreAndEachCandidateRaisesTheBar) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& AKON = ctx.contact.AKON;
     struct Case {
         std::vector<double> coef;  // coefficient of unknown 1 in equations 1, 2, ...
         int pivot;
@@ -539,17 +580,17 @@ TEST(ContactPasses, PivotNeedsOnePercentMoreAndEachCandidateRaisesTheBar) {
     for (const Case& c : cases) {
         const int n = int(c.coef.size());
         for (int i = 1; i <= n; ++i) AKON(1, i) = c.coef[i - 1];
-        EXPECT_EQ(contact_pivot(1, n), c.pivot);
+        EXPECT_EQ(contact_pivot(ctx, 1, n), c.pivot);
     }
     // Only equations from j on take part, and only their coefficient of unknown j.
     AKON(2, 1) = 100.0, AKON(2, 2) = 1.0, AKON(2, 3) = 1.02, AKON(3, 3) = 500.0;
-    EXPECT_EQ(contact_pivot(2, 3), 3);
+    EXPECT_EQ(contact_pivot(ctx, 2, 3), 3);
 }
 
 // --- rigid plate on springs: closed forms ---
 
 TEST_F(Contact, UniformLoadOnARigidPlatePressesEverySpringEqually) {
-    make_slab(1, 5, 7, 4.0, 6.0);
+    make_slab(ctx, 1, 5, 7, 4.0, 6.0);
     const double k = 80.0, q = 0.6;
     loads.IDRUH = 0;
     loads.Q = loads.Q0 = q;
@@ -567,7 +608,7 @@ TEST_F(Contact, UniformLoadOnARigidPlatePressesEverySpringEqually) {
 }
 
 TEST_F(Contact, EccentricLoadWithinTheKernTiltsTheRigidPlate) {
-    make_slab(1, 7, 5, 6.0, 4.0);
+    make_slab(ctx, 1, 7, 5, 6.0, 4.0);
     const double k = 50.0;
     loads.IDRUH = 0;
     loads.Q0 = 0.4;
@@ -575,10 +616,10 @@ TEST_F(Contact, EccentricLoadWithinTheKernTiltsTheRigidPlate) {
     loads.X1 = 3.0, loads.X2 = 5.0, loads.Y1 = 0.0, loads.Y2 = 2.0;
     rigid_on_springs(1, k);
     FArray<double, 3> R;
-    RESULT(R, 1);
+    RESULT(ctx, R, 1);
     solve(1);
     double a, b, c;
-    linear_field(R(1), R(2), R(3), a, b, c);
+    linear_field(ctx, R(1), R(2), R(3), a, b, c);
     const int N = slab.IUZ;
     for (int m = 1; m <= N; ++m)
         EXPECT_NEAR(SOL(m), a + b * (slab.XY(1, m) - 3.0) + c * (slab.XY(2, m) - 2.0), 1e-12) << m;
@@ -590,7 +631,7 @@ TEST_F(Contact, EccentricLoadWithinTheKernTiltsTheRigidPlate) {
 
 // A load far off centre on a rigid plate lifts the far part; the release passes find where.
 TEST_F(Contact, EccentricLoadLiftsTheFarSide) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 1;
     loads.QUZ(17) = 10.0;  // at (3, 3), far outside the kern of the square
     rigid_on_springs(1, 100.0);
@@ -602,7 +643,7 @@ TEST_F(Contact, EccentricLoadLiftsTheFarSide) {
 }
 
 TEST_F(Contact, CurlingEntersFromTheThresholdOn) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 0;
     loads.Q = loads.Q0 = 1.0;
     rigid_on_springs(1, 100.0);
@@ -615,7 +656,7 @@ TEST_F(Contact, CurlingEntersFromTheThresholdOn) {
         // Closed form: X(m) = -k (W0 + WT(m)), the load balanced by sum A X.
         double sa = 0, saw = 0;
         for (int m = 1; m <= N; ++m) {
-            const double wt = on ? WTEP(tcoef, -10.0, slab.XY(1, m), slab.XY(2, m)) : 0.0;
+            const double wt = on ? WTEP(ctx, tcoef, -10.0, slab.XY(1, m), slab.XY(2, m)) : 0.0;
             EXPECT_EQ(slab.WT(m), wt);
             sa += A(m);
             saw += A(m) * wt;
@@ -633,7 +674,7 @@ TEST_F(Contact, CurlingEntersFromTheThresholdOn) {
 // symmetric and balancing the load; the plate settles a little less than the mean settlement
 // of the same load spread uniformly.
 TEST_F(Contact, RigidPlateOnTheHalfSpacePressesHardestAtItsEdges) {
-    make_slab(1, 11, 11, 4.0, 4.0);
+    make_slab(ctx, 1, 11, 11, 4.0, 4.0);
     const int N = slab.IUZ;
     const double q = 0.05, e0 = 100.0, nu0 = 0.3;
     loads.IDRUH = 0;
@@ -645,14 +686,14 @@ TEST_F(Contact, RigidPlateOnTheHalfSpacePressesHardestAtItsEdges) {
     EXPECT_NEAR(SOL(N + 3), 0.0, 1e-12 * SOL(N + 1));
     for (int m = 1; m <= N; ++m)
         for (auto [mx, my] : {std::pair{true, false}, {false, true}, {true, true}})
-            EXPECT_NEAR(SOL(m), SOL(mirror(m, mx, my)), 1e-9 * q) << m;
+            EXPECT_NEAR(SOL(m), SOL(mirror(ctx, m, mx, my)), 1e-9 * q) << m;
     // Every edge node presses harder than any interior node, the corners hardest; the centre
     // carries less than the mean pressure. (Next to a corner the point-collocated model gives a
     // slight tension, so that node is released: pressure shapes one element wide cannot follow
     // the singular corner pressure more closely.)
     double edge_min = 1e300, inner_max = 0.0;
     for (int m = 1; m <= N; ++m) {
-        const bool edge = ICIF(m, 1) == 1 || ICIF(m, 1) == 11 || ICIF(m, 2) == 1 || ICIF(m, 2) == 11;
+        const bool edge = ICIF(ctx, m, 1) == 1 || ICIF(ctx, m, 1) == 11 || ICIF(ctx, m, 2) == 1 || ICIF(ctx, m, 2) == 11;
         if (edge) {
             EXPECT_EQ(slabs.ICS(1, m), 1) << m;
             edge_min = std::fmin(edge_min, -SOL(m));
@@ -669,7 +710,7 @@ TEST_F(Contact, RigidPlateOnTheHalfSpacePressesHardestAtItsEdges) {
     double mean = 0.0, area = 0.0;
     for (int m = 1; m <= N; ++m) {
         const double x = slab.XY(1, m), y = slab.XY(2, m);
-        auto c = [](double a, double b) {
+        auto c = [&](double a, double b) {
             const double d = std::hypot(a, b);
             return (a == 0.0 || b == 0.0) ? 0.0 : a * std::log((b + d) / a) + b * std::log((a + d) / b);
         };
@@ -686,7 +727,7 @@ TEST_F(Contact, RigidPlateOnTheHalfSpacePressesHardestAtItsEdges) {
 // Lifting off the elastic half-space: a load far off centre releases the far side, and the
 // released nodes stay above the settled subgrade surface.
 TEST_F(Contact, RigidPlateOnTheHalfSpaceLiftsOffUnderAnOffCentreLoad) {
-    make_slab(1, 9, 7, 4.0, 3.0);
+    make_slab(ctx, 1, 9, 7, 4.0, 3.0);
     loads.IDRUH = 1;
     loads.QUZ(55) = 1.0;  // column 8, row 6: (3.5, 0.5)
     rigid_on_half_space(1, 100.0, 0.3);
@@ -701,25 +742,30 @@ namespace {
 
 // Free concrete slab 5 by 4 on a 11 by 9 grid over the elastic half-space: distributes the
 // circles in CIRC, solves the plate and computes the half-space record, as the set-up does.
-void real_slab_on_half_space() {
+void real_slab_on_half_space(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    auto& AINV = ctx.element.AINV;
     const int N = slab.IUZ;
     slab.E = 3.0e4;
     slab.H = 0.2;
     slab.NU = 0.15;
     slab.IOKR = 1;
-    OKRAJ();
+    OKRAJ(ctx);
     slabs.IREA(1, 1) = 0;
     loads.ELQ.fill(0.0);
     loads.IDRUH = 2;
     loads.INOD = 0;
-    LOADN();
+    LOADN(ctx);
     rt::close(8);
     AINV = AINV_EXACT;
-    scale_plate_table();
+    scale_plate_table(ctx);
     rt::open(25, "slab.fac", rt::Form::Unformatted, rt::Access::Sequential);
     rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     for (int u : {13, 15, 16, 17}) rt::close_delete(u);
     for (int r = 1; r <= N + 1 + joints.NEDGN(1); ++r) {
         rt::read_direct(27, r, REC.data(), sizeof(REC));
@@ -734,14 +780,14 @@ void real_slab_on_half_space() {
 // solution is still at the grid centre node, whose modified diagonals therefore carry nothing:
 // every plate equation holds, those three rows included.
 TEST_F(Contact, OverhangingWheelOnTheRealPlateLeavesNoForceAtTheSupport) {
-    make_slab(1, 11, 9, 5.0, 4.0);
+    make_slab(ctx, 1, 11, 9, 5.0, 4.0);
     const int N = slab.IUZ, K = joints.NEDGN(1), centre = (N + 1) / 2;
     const double r = 0.3, d = 0.1, q = 0.9, g = 0.005;
     loads.NLOAD = 2;
     const double circ[2][4] = {{-d, 1.3, r, q}, {2.5, 2.0, 10.0, g}};
     for (int i = 1; i <= 2; ++i)
         for (int c = 1; c <= 4; ++c) loads.CIRC(c, i) = circ[i - 1][c - 1];
-    real_slab_on_half_space();
+    real_slab_on_half_space(ctx);
     rigid_on_half_space_record(1, 100.0, 0.35);
     ASSERT_EQ(loads.QUZ(centre), 0.0);  // nothing was dropped at the centre node
     solve(1);
@@ -769,20 +815,20 @@ TEST_F(Contact, OverhangingWheelOnTheRealPlateLeavesNoForceAtTheSupport) {
 // stresses (slopes and twist turning sign with each mirror), and no normal moment along the
 // free edges.
 TEST_F(Contact, SymmetricLoadOnTheRealPlate) {
-    make_slab(1, 11, 9, 5.0, 4.0);
+    make_slab(ctx, 1, 11, 9, 5.0, 4.0);
     const int N = slab.IUZ;
     loads.NLOAD = 5;
     const double circ[5][4] = {{1.3, 1.1, 0.3, 0.6}, {3.7, 1.1, 0.3, 0.6}, {1.3, 2.9, 0.3, 0.6},
                                {3.7, 2.9, 0.3, 0.6}, {2.5, 2.0, 10.0, 0.005}};
     for (int i = 1; i <= 5; ++i)
         for (int c = 1; c <= 4; ++c) loads.CIRC(c, i) = circ[i - 1][c - 1];
-    real_slab_on_half_space();
+    real_slab_on_half_space(ctx);
     rigid_on_half_space_record(1, 100.0, 0.35);
     slab.TCOEF = 1.0e-5;
     slab.TGRAD = 30.0;
     solve(1);
     check_contact(1, 4 * 0.6 * PI * 0.09 + 0.1, 0.0, 0.0);
-    FORCE(SOL, slab.TCOEF, slab.TGRAD, WN, 1, 1);
+    FORCE(ctx, SOL, slab.TCOEF, slab.TGRAD, WN, 1, 1);
 
     double big[7] = {};
     for (int m = 1; m <= N; ++m) {
@@ -793,7 +839,7 @@ TEST_F(Contact, SymmetricLoadOnTheRealPlate) {
     const double sx[7] = {1, 1, -1, 1, 1, -1, 1}, sy[7] = {1, 1, 1, -1, 1, -1, 1};
     for (int m = 1; m <= N; ++m)
         for (auto [mx, my] : {std::pair{true, false}, {false, true}, {true, true}}) {
-            const int n = mirror(m, mx, my);
+            const int n = mirror(ctx, m, mx, my);
             EXPECT_NEAR(SOL(m), SOL(n), 1e-9 * big[0]) << m;
             for (int j = 1; j <= 6; ++j) {
                 const double sign = (mx ? sx[j] : 1.0) * (my ? sy[j] : 1.0);
@@ -801,10 +847,10 @@ TEST_F(Contact, SymmetricLoadOnTheRealPlate) {
             }
         }
     for (int m = 1; m <= N; ++m) {
-        if (ICIF(m, 1) == 1 || ICIF(m, 1) == 11) {
+        if (ICIF(ctx, m, 1) == 1 || ICIF(ctx, m, 1) == 11) {
             EXPECT_NEAR(VNODE(4, m), 0.0, 1e-9 * big[4]) << m;
         }
-        if (ICIF(m, 2) == 1 || ICIF(m, 2) == 9) {
+        if (ICIF(ctx, m, 2) == 1 || ICIF(ctx, m, 2) == 9) {
             EXPECT_NEAR(VNODE(6, m), 0.0, 1e-9 * big[6]) << m;
         }
     }
@@ -814,7 +860,7 @@ TEST_F(Contact, SymmetricLoadOnTheRealPlate) {
 // --- flexible plate: every contact condition, symmetry, edge values ---
 
 TEST_F(Contact, FlexiblePlateUnderSymmetricLoadsCurlingAndJointForces) {
-    make_slab(1, 7, 5, 6.0, 4.0);
+    make_slab(ctx, 1, 7, 5, 6.0, 4.0);
     const int N = slab.IUZ, K = joints.NEDGN(1);
     loads.IDRUH = 1;
     // Symmetric nodal forces about both centre lines: the centre node and four mirror nodes.
@@ -835,8 +881,8 @@ TEST_F(Contact, FlexiblePlateUnderSymmetricLoadsCurlingAndJointForces) {
     for (int m = 1; m <= N; ++m) xs = std::fmax(xs, std::fabs(SOL(m)));
     for (int m = 1; m <= N; ++m)
         for (auto [mx, my] : {std::pair{true, false}, {false, true}, {true, true}}) {
-            EXPECT_NEAR(SOL(m), SOL(mirror(m, mx, my)), 1e-9 * xs) << m;
-            EXPECT_EQ(slabs.ICS(1, m), slabs.ICS(1, mirror(m, mx, my))) << m;
+            EXPECT_NEAR(SOL(m), SOL(mirror(ctx, m, mx, my)), 1e-9 * xs) << m;
+            EXPECT_EQ(slabs.ICS(1, m), slabs.ICS(1, mirror(ctx, m, mx, my))) << m;
         }
     EXPECT_NEAR(SOL(N + 2), 0.0, 1e-12);
     EXPECT_NEAR(SOL(N + 3), 0.0, 1e-12);
@@ -860,7 +906,7 @@ TEST_F(Contact, FlexiblePlateUnderSymmetricLoadsCurlingAndJointForces) {
 // Restarting from the flags of the previous solution: with IAPX = 0 every node starts in
 // contact whatever ICS holds; from IAPX = 1 on, ICS is the start.
 TEST_F(Contact, StartFlags) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 0;
     loads.Q = loads.Q0 = 1.0;
     rigid_on_springs(1, 100.0);
@@ -882,7 +928,7 @@ TEST_F(Contact, StartFlags) {
 // A slab without any load releases every node after pass 0; nothing then holds its rigid-body
 // motion, and the run stops with the reason instead of dividing by zero.
 TEST_F(Contact, NoLoadStopsAtTheZeroPivotNamingSlabAndPass) {
-    make_slab(2, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 2, 5, 5, 4.0, 4.0);
     slabs.ISZAP(2, 2, 1) = 1;
     rigid_on_springs(2, 100.0);
     try {
@@ -898,7 +944,7 @@ TEST_F(Contact, NoLoadStopsAtTheZeroPivotNamingSlabAndPass) {
 }
 
 TEST_F(Contact, NonFiniteDataStop) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 0;
     loads.Q = loads.Q0 = 1.0;
     rigid_on_springs(1, 100.0);
@@ -916,7 +962,7 @@ TEST_F(Contact, NonFiniteDataStop) {
 // free: the flags would alternate forever. The run stops at the repeat, after the output
 // step of pass 0 has written the two-sided solution.
 TEST_F(Contact, RepeatedFlagsStopTheCycle) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 0;
     loads.Q = loads.Q0 = 1.0;
     rigid_on_springs(1, 100.0);
@@ -924,7 +970,7 @@ TEST_F(Contact, RepeatedFlagsStopTheCycle) {
     WN(13) = 1.0;  // pulls the centre node into tension while in contact
     rt::write_direct(37, 1, F.data(), sizeof(F));
     try {
-        KONTAK(1, 0, WN);
+        KONTAK(ctx, 1, 0, WN);
         ADD_FAILURE() << "no failure";
     } catch (const rt::Failure& f) {
         EXPECT_EQ(f.status(), rt::kExitNumerical);
@@ -939,12 +985,12 @@ TEST_F(Contact, RepeatedFlagsStopTheCycle) {
 
 // CONTSOL record IS: 445 values at byte 14400 (IS - 1): the stresses, W0, PHIX, PHIY, zeros.
 TEST_F(Contact, ContactSolutionRecordLayout) {
-    make_slab(3, 3, 3, 2.0, 2.0);
+    make_slab(ctx, 3, 3, 3, 2.0, 2.0);
     slabs.ISZAP(3, 3, 1) = 1;
     loads.IDRUH = 0;
     loads.Q = loads.Q0 = 2.0;
     rigid_on_springs(3, 10.0);
-    KONTAK(3, 0, WN);
+    KONTAK(ctx, 3, 0, WN);
     rt::close(50);
     std::ifstream in("contsol", std::ios::binary);
     in.seekg(2 * 14400);
@@ -978,13 +1024,13 @@ bool flag_line(const std::string& s) {
 
 // Without the print switch a call writes the single line "1", also when it takes many passes.
 TEST_F(Contact, EveryCallWritesTheLineOne) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     loads.IDRUH = 1;
     loads.QUZ(17) = 10.0;
     rigid_on_springs(1, 100.0);
-    KONTAK(1, 0, WN);
+    KONTAK(ctx, 1, 0, WN);
     run.IAPX = 1;
-    KONTAK(1, 0, WN);
+    KONTAK(ctx, 1, 0, WN);
     run.IAPX = 0;
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"1", "1"}));
 }
@@ -993,7 +1039,7 @@ TEST_F(Contact, EveryCallWritesTheLineOne) {
 // the final pass the settlement and deflection pairs and the flags; the control print (result
 // table and joint-force report) only after pass 0 of a first solution.
 TEST_F(Contact, PrintsOfTheOutputSteps) {
-    make_slab(1, 5, 5, 4.0, 4.0);
+    make_slab(ctx, 1, 5, 5, 4.0, 4.0);
     const int N = slab.IUZ;
     loads.IDRUH = 1;
     loads.QUZ(17) = 10.0;
@@ -1008,7 +1054,7 @@ TEST_F(Contact, PrintsOfTheOutputSteps) {
     std::memcpy(page[149], "  2", 3);
     rt::open(70, "echopage", rt::Form::Unformatted, rt::Access::Direct, 18000);
     rt::write_direct(70, 1, page, sizeof page);
-    KONTAK(1, 0, WN);
+    KONTAK(ctx, 1, 0, WN);
     rt::close(70);
     const std::vector<std::string> lines = report_lines();
     slab.IPRINT = 0;

@@ -1,5 +1,7 @@
 // The result table of one slab: superposition of the stored plate solutions with the contact
 // solution, the moments of plate theory, the extreme moments and the report layout.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +28,7 @@ FArray<double, 2650, 526> RECS;  // value v of plate solution record r at RECS(v
 FArray<double, 445> PSOL;
 FArray<double, 441> WN;
 
-class ResultTable : public ::testing::Test {
+class ResultTable : public ContextTest {
 protected:
     void SetUp() override {
         rt::open(4, "report.txt");
@@ -42,9 +44,9 @@ protected:
         slab.E = E;
         slab.H = H;
         slab.NU = NU;
-        make_grid(3, 3, 2.0, 2.0);
+        make_grid(ctx, 3, 3, 2.0, 2.0);
         for (int l = 1; l <= 4; ++l) slabs.ITYPE(1, l) = 0;
-        DEFEDGE(1);
+        DEFEDGE(ctx, 1);
         joints.QOKRAJ.fill(0.0);
         RECS.fill(0.0);
         PSOL.fill(0.0);
@@ -96,7 +98,7 @@ TEST_F(ResultTable, NodeValuesSuperposeEveryPart) {
 
     for (double tcoef : {1.0e-12, 0.99e-12}) {
         const double tgrad = 5.0e7;  // large enough to show the curling of a tiny coefficient
-        FORCE(PSOL, tcoef, tgrad, WN, 0, 1);
+        FORCE(ctx, PSOL, tcoef, tgrad, WN, 0, 1);
         for (int m = 1; m <= N; ++m) {
             const double x = slab.XY(1, m), y = slab.XY(2, m);
             double q = 0.0;  // joint forces at node m
@@ -142,7 +144,7 @@ TEST_F(ResultTable, MomentsOfPlateTheory) {
         RECS(6 * m, 1) = s.wyy;
     }
     write_records();
-    FORCE(PSOL, 0.0, 0.0, WN, 1, 1);
+    FORCE(ctx, PSOL, 0.0, 0.0, WN, 1, 1);
     for (int m = 1; m <= slab.IUZ; ++m) {
         const State& s = states[(m - 1) % 4];
         EXPECT_NEAR(VNODE(4, m), s.mx, 1e-12) << m;
@@ -163,8 +165,8 @@ TEST_F(ResultTable, ExtremeMomentsFirstNodeWins) {
         RECS(6 * m, 1) = 1.0;          // My = -1 everywhere
     }
     write_records();
-    FORCE(PSOL, 0.0, 0.0, WN, 0, 1);
-    auto expect = [](int c, int s, double v, double x, double y) {
+    FORCE(ctx, PSOL, 0.0, 0.0, WN, 0, 1);
+    auto expect = [&](int c, int s, double v, double x, double y) {
         EXPECT_EQ(EXT(c, s, 1), v) << c << "," << s;
         EXPECT_EQ(EXT(c, s, 2), x) << c << "," << s;
         EXPECT_EQ(EXT(c, s, 3), y) << c << "," << s;
@@ -190,7 +192,7 @@ TEST_F(ResultTable, FinalTableLayout) {
         PSOL(m) = -0.5;
         WN(m) = 0.125;
     }
-    FORCE(PSOL, 0.0, 0.0, WN, 1, 1);
+    FORCE(ctx, PSOL, 0.0, 0.0, WN, 1, 1);
 
     const std::string z = "  0.000000D+00", nz = " -0.000000D+00";  // unloaded: Mx = My = -0
     std::vector<std::string> expected = {
@@ -226,11 +228,11 @@ TEST_F(ResultTable, FinalTableLayout) {
 // The control-print form: the head without the subgrade column and rows of seven values.
 TEST_F(ResultTable, ControlPrintHasNoSubgradeColumn) {
     make_slab(12.0, 1.0, 0.0);
-    DEFEDGE(2);  // printed as slab 2
+    DEFEDGE(ctx, 2);  // printed as slab 2
     write_records();
     PSOL(3) = -0.75;
     WN(3) = 9.0;
-    FORCE(PSOL, 0.0, 0.0, WN, 0, 2);
+    FORCE(ctx, PSOL, 0.0, 0.0, WN, 0, 2);
     const std::vector<std::string> lines = report();
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(lines[4], "      PRAVOUHLE DESKY c.  2  V KONTAKTU S PODLOZIM");

@@ -1,5 +1,6 @@
 // The half-space kernel against an independent quadrature and the Boussinesq point load; the
 // star geometry of READY against the mesh; triangle types and vertex roles of DIFER.
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,11 +57,13 @@ double quadrature(double A, double B, double x, double y) {
     return sum;
 }
 
-double uvpol(double A, double B, double x, double y) {
+double uvpol(RunContext& ctx, double A, double B, double x, double y) {
+    auto& ALEG = ctx.kernel.ALEG;
+    auto& BLEG = ctx.kernel.BLEG;
     ALEG = A;
     BLEG = B;
     double w = 0.0;
-    UVPOL(x, y, w);
+    UVPOL(ctx, x, y, w);
     return w;
 }
 
@@ -99,6 +102,9 @@ const Point kPoints[] = {
 // The closed form equals (1 - nu0^2)/(pi E0) times the integral of (eta/B)/r for every kind of
 // field point, for several half-space constants.
 TEST(HalfSpaceKernel, MatchesQuadratureInsideOnTheBoundaryAndOutside) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     const double consts[][2] = {{1.0, 0.0}, {2.0, 0.3}, {150.0, 0.45}};
     for (const auto& c : consts) {
         slab.E0 = c[0];
@@ -106,7 +112,7 @@ TEST(HalfSpaceKernel, MatchesQuadratureInsideOnTheBoundaryAndOutside) {
         const double factor = (1.0 - c[1] * c[1]) / (kPi * c[0]);
         for (const Point& p : kPoints) {
             const double expect = factor * quadrature(1.3, 0.7, p.x, p.y);
-            EXPECT_NEAR(uvpol(1.3, 0.7, p.x, p.y), expect, 1e-11 * std::fabs(expect) + 1e-15)
+            EXPECT_NEAR(uvpol(ctx, 1.3, 0.7, p.x, p.y), expect, 1e-11 * std::fabs(expect) + 1e-15)
                 << p.where << " (" << p.x << ", " << p.y << ") E0=" << c[0] << " NU0=" << c[1];
         }
     }
@@ -114,6 +120,9 @@ TEST(HalfSpaceKernel, MatchesQuadratureInsideOnTheBoundaryAndOutside) {
 
 // Other leg shapes, including a long and a very flat triangle.
 TEST(HalfSpaceKernel, MatchesQuadratureForOtherLegs) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     slab.E0 = 1.0;
     slab.NU0 = 0.0;
     const double legs[][2] = {{1.0, 1.0}, {0.25, 2.0}, {3.0, 0.1}};
@@ -122,7 +131,7 @@ TEST(HalfSpaceKernel, MatchesQuadratureForOtherLegs) {
         for (const auto& r : rel) {
             const double x = r[0] * l[0], y = r[1] * l[1];
             const double expect = quadrature(l[0], l[1], x, y) / kPi;
-            EXPECT_NEAR(uvpol(l[0], l[1], x, y), expect, 1e-9 * std::fabs(expect))
+            EXPECT_NEAR(uvpol(ctx, l[0], l[1], x, y), expect, 1e-9 * std::fabs(expect))
                 << "legs " << l[0] << " x " << l[1] << " at (" << x << ", " << y << ")";
         }
     }
@@ -131,6 +140,9 @@ TEST(HalfSpaceKernel, MatchesQuadratureForOtherLegs) {
 // Where a term is skipped (a logarithm or quotient of 0), the values beside the line join the
 // value on it: points just inside and just outside the skip tolerance, on both sides.
 TEST(HalfSpaceKernel, ContinuousAcrossTheLinesWhereTermsAreSkipped) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     slab.E0 = 1.0;
     slab.NU0 = 0.0;
     const double A = 1.3, B = 0.7;
@@ -149,9 +161,9 @@ TEST(HalfSpaceKernel, ContinuousAcrossTheLinesWhereTermsAreSkipped) {
         {"hypotenuse extended", 2.6, -0.7, hn / A, hn / B},
     };
     for (const Line& l : lines) {
-        const double w0 = uvpol(A, B, l.x, l.y);
+        const double w0 = uvpol(ctx, A, B, l.x, l.y);
         for (double d : {-1e-5, -3e-7, 3e-7, 1e-5}) {
-            const double w = uvpol(A, B, l.x + d * l.nx, l.y + d * l.ny);
+            const double w = uvpol(ctx, A, B, l.x + d * l.nx, l.y + d * l.ny);
             // the kernel is Lipschitz up to a logarithm: |dW| <= C |d| (1 + |ln d|)
             EXPECT_NEAR(w, w0, 2.0 * std::fabs(d) * (1.0 + std::fabs(std::log(std::fabs(d)))))
                 << l.name << " offset " << d;
@@ -162,6 +174,9 @@ TEST(HalfSpaceKernel, ContinuousAcrossTheLinesWhereTermsAreSkipped) {
 // Far from the triangle the deflection tends to the Boussinesq value P (1 - nu0^2)/(pi E0 r)
 // of the resultant P = A B / 6 at the load's centroid (A/4, B/2); the remainder falls as 1/r^3.
 TEST(HalfSpaceKernel, TendsToTheBoussinesqPointLoad) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     slab.E0 = 3.0;
     slab.NU0 = 0.25;
     const double A = 1.3, B = 0.7;
@@ -171,7 +186,7 @@ TEST(HalfSpaceKernel, TendsToTheBoussinesqPointLoad) {
         for (double r : {10.0, 20.0, 40.0}) {
             const double x = A / 4.0 + r * std::cos(angle), y = B / 2.0 + r * std::sin(angle);
             const double point = P * factor / r;
-            const double err = std::fabs(uvpol(A, B, x, y) - point) / point;
+            const double err = std::fabs(uvpol(ctx, A, B, x, y) - point) / point;
             EXPECT_LT(err, 0.2 / (r * r)) << "angle " << angle << " r " << r;
             if (err_prev > 0.0) {
                 EXPECT_GT(err_prev / err, 3.0) << "angle " << angle << " r " << r;
@@ -185,19 +200,22 @@ TEST(HalfSpaceKernel, TendsToTheBoussinesqPointLoad) {
 // the triangles of the cell pattern; the local maps put the node at (0, H), the foot at (0, 0)
 // and the opposite edge on eta = 0, so the hat shape is eta/H.
 TEST(HalfSpaceKernelStar, HatIntegralsMomentsAndLocalFrames) {
-    make_grid(7, 5, 6.0, 4.0, {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0}, {0.0, 0.2, 0.5, 0.8, 1.0});
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    make_grid(ctx, 7, 5, 6.0, 4.0, {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0}, {0.0, 0.2, 0.5, 0.8, 1.0});
     for (int c = 1; c <= slab.NX2; ++c) {
         for (int r = 1; r <= slab.NY2; ++r) {
             const int k = (c - 1) * slab.NY + r;
             rt::FArray<double, 3> am;
             rt::FArray<int, 10> ring;
             int count = 0, mx = -1, my = -1;
-            READY(k, am, ring, count, mx, my);
+            READY(ctx, k, am, ring, count, mx, my);
             EXPECT_EQ(mx, 0);
             EXPECT_EQ(my, 0);
             EXPECT_EQ(slab.NSTAR(k), count);
             double a, ex, ey;
-            hst::hat_from_cells(k, a, ex, ey);
+            hst::hat_from_cells(ctx, k, a, ex, ey);
             EXPECT_NEAR(am(1), a, 1e-13) << k;
             EXPECT_NEAR(am(2), ex, 1e-13) << k;
             EXPECT_NEAR(am(3), ey, 1e-13) << k;
@@ -226,7 +244,7 @@ TEST(HalfSpaceKernelStar, HatIntegralsMomentsAndLocalFrames) {
                     EXPECT_NEAR(D2, 0.0, 1e-12);
                 }
                 // half the base times the height is the triangle's area
-                EXPECT_NEAR(0.5 * (D1 + D2) * H, triangle_area(k, n1, n2), 1e-12);
+                EXPECT_NEAR(0.5 * (D1 + D2) * H, triangle_area(ctx, k, n1, n2), 1e-12);
             }
         }
     }
@@ -234,16 +252,19 @@ TEST(HalfSpaceKernelStar, HatIntegralsMomentsAndLocalFrames) {
 
 // On square cells the right-angle vertex sees its hypotenuse split in two equal halves.
 TEST(HalfSpaceKernelStar, RightAngleVertexOfSquareCellsSplitsEvenly) {
-    make_grid(5, 5, 4.0, 4.0);
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    make_grid(ctx, 5, 5, 4.0, 4.0);
     rt::FArray<double, 3> am;
     rt::FArray<int, 10> ring;
     int count = 0, mx = 0, my = 0;
-    READY(1, am, ring, count, mx, my);  // the corner node: one triangle, right angle at the node
+    READY(ctx, 1, am, ring, count, mx, my);  // the corner node: one triangle, right angle at the node
     ASSERT_EQ(count, 1);
     EXPECT_EQ(slab.GEO(5, 1), 1.0);
     EXPECT_NEAR(slab.GEO(2, 1), slab.GEO(3, 1), 1e-14);
     EXPECT_NEAR(slab.GEO(1, 1), std::sqrt(0.5), 1e-14);
-    READY(2, am, ring, count, mx, my);  // below the corner: acute vertex of that triangle
+    READY(ctx, 2, am, ring, count, mx, my);  // below the corner: acute vertex of that triangle
     EXPECT_EQ(slab.GEO(5, count), 0.0);
     EXPECT_EQ(slab.GEO(3, count), 0.0);
 }
@@ -251,15 +272,18 @@ TEST(HalfSpaceKernelStar, RightAngleVertexOfSquareCellsSplitsEvenly) {
 // A node of the far half is described by its mirror node in the first quarter on an odd
 // grid; on an even grid the middle line is not the slab's centre line and the node keeps its own star.
 TEST(HalfSpaceKernelStar, FarHalfNodesUseTheirMirrorOnOddGridsOnly) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     rt::FArray<double, 3> am, am_m;
     rt::FArray<int, 10> ring, ring_m;
     int count = 0, count_m = 0, mx = 0, my = 0;
 
-    make_grid(5, 7, 4.0, 6.0);
+    make_grid(ctx, 5, 7, 4.0, 6.0);
     const int k = (4 - 1) * 7 + 6;    // column 4, row 6
     const int km = (2 - 1) * 7 + 2;   // its mirror: column 2, row 2
-    READY(km, am_m, ring_m, count_m, mx, my);
-    READY(k, am, ring, count, mx, my);
+    READY(ctx, km, am_m, ring_m, count_m, mx, my);
+    READY(ctx, k, am, ring, count, mx, my);
     EXPECT_EQ(mx, 1);
     EXPECT_EQ(my, 1);
     EXPECT_EQ(count, count_m);
@@ -267,13 +291,13 @@ TEST(HalfSpaceKernelStar, FarHalfNodesUseTheirMirrorOnOddGridsOnly) {
     for (int l = 1; l <= 3; ++l) EXPECT_EQ(am(l), am_m(l));
     for (int t = 1; t <= count; ++t) EXPECT_EQ(ring(t), ring_m(t));
 
-    make_grid(6, 4, 5.0, 3.0);
+    make_grid(ctx, 6, 4, 5.0, 3.0);
     const int ke = (5 - 1) * 4 + 4;  // column 5 of 6 (past the middle column 4), last row
-    READY(ke, am, ring, count, mx, my);
+    READY(ctx, ke, am, ring, count, mx, my);
     EXPECT_EQ(mx, 0);
     EXPECT_EQ(my, 0);
     double a, ex, ey;
-    hst::hat_from_cells(ke, a, ex, ey);
+    hst::hat_from_cells(ctx, ke, a, ex, ey);
     EXPECT_NEAR(am(1), a, 1e-13);
     EXPECT_NEAR(am(2), ex, 1e-13);
     EXPECT_NEAR(am(3), ey, 1e-13);
@@ -282,8 +306,11 @@ TEST(HalfSpaceKernelStar, FarHalfNodesUseTheirMirrorOnOddGridsOnly) {
 // Over every triangle of the mesh and every vertex order: the right-angle vertex, the vertex in
 // its column and the one in its row, and the type from where the right angle sits in its cell.
 TEST(HalfSpaceKernelDifer, TypesRolesAndRightAngleVertexOfEveryTriangle) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     for (const auto& g : {std::pair<int, int>{5, 4}, std::pair<int, int>{4, 7}, std::pair<int, int>{21, 21}}) {
-        make_grid(g.first, g.second, 3.0, 2.0);
+        make_grid(ctx, g.first, g.second, 3.0, 2.0);
         const int nx = slab.NX, ny = slab.NY, nx2 = slab.NX2, ny2 = slab.NY2;
         auto id = [ny](int i, int j) { return (i - 1) * ny + j; };
         struct Tri {
@@ -308,15 +335,15 @@ TEST(HalfSpaceKernelDifer, TypesRolesAndRightAngleVertexOfEveryTriangle) {
                 rt::FArray<int, 3> n;
                 for (int l = 0; l < 3; ++l) n(l + 1) = t.n[perm[l]];
                 int ic = 0, jc = 0, role = 0, typ = 0;
-                DIFER(n, ic, jc, role, typ);
+                DIFER(ctx, n, ic, jc, role, typ);
                 EXPECT_EQ(typ, t.typ);
-                EXPECT_EQ(ic, ICIF(t.ra, 1));
-                EXPECT_EQ(jc, ICIF(t.ra, 2));
+                EXPECT_EQ(ic, ICIF(ctx, t.ra, 1));
+                EXPECT_EQ(jc, ICIF(ctx, t.ra, 2));
                 const int v = n(1);
-                const int expect_role = v == t.ra ? 1 : (ICIF(v, 1) == ic ? 2 : 3);
+                const int expect_role = v == t.ra ? 1 : (ICIF(ctx, v, 1) == ic ? 2 : 3);
                 EXPECT_EQ(role, expect_role);
                 if (expect_role == 3) {
-                    EXPECT_EQ(ICIF(v, 2), jc);
+                    EXPECT_EQ(ICIF(ctx, v, 2), jc);
                 }
             } while (std::next_permutation(perm, perm + 3));
         }

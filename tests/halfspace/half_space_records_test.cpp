@@ -1,6 +1,7 @@
 // Flexibility records against the classical settlement of a uniformly loaded rectangle, the
 // exact hat integrals and the point-load limit; the record layout on file, the trace file and
 // the control print.
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,15 +59,15 @@ TEST_F(HalfSpaceRecords, OwnRecordColumnSumsAreTheSettlementOfTheLoadedSlab) {
         {5, 10, 3.0, 6.0, 0, 0, 1, graded(5), graded(10)},
     };
     for (const SlabDef& g : grids) {
-        hst::load_field({g});
-        ZAPIS();
-        POLPRS(1);
+        hst::load_field(ctx, {g});
+        ZAPIS(ctx);
+        POLPRS(ctx, 1);
         const hst::Record f = hst::read_record(37, 1);
         const int iuz = slab.IUZ;
         double area = 0.0, mx = 0.0, my = 0.0;
         for (int i = 1; i <= iuz; ++i) {
             double a, ex, ey;
-            hst::hat_from_cells(i, a, ex, ey);
+            hst::hat_from_cells(ctx, i, a, ex, ey);
             EXPECT_NEAR(f(i, iuz + 1), a, 1e-13 * g.lx * g.ly) << g.nx << "x" << g.ny << " node " << i;
             EXPECT_NEAR(f(i, iuz + 2), ex, 1e-13 * g.lx * g.lx * g.ly) << g.nx << "x" << g.ny << " node " << i;
             EXPECT_NEAR(f(i, iuz + 3), ey, 1e-13 * g.lx * g.ly * g.ly) << g.nx << "x" << g.ny << " node " << i;
@@ -83,7 +84,7 @@ TEST_F(HalfSpaceRecords, OwnRecordColumnSumsAreTheSettlementOfTheLoadedSlab) {
         for (int n = 1; n <= iuz; ++n) {
             double s = 0.0;
             for (int i = 1; i <= iuz; ++i) s += f(i, n);
-            const double expect = hst::slab_settlement(g, g, n, slab.E0, slab.NU0, 1);
+            const double expect = hst::slab_settlement(ctx, g, g, n, slab.E0, slab.NU0, 1);
             EXPECT_NEAR(s, expect, 1e-12 * expect) << g.nx << "x" << g.ny << " node " << n;
             if (s > largest) {
                 largest = s;
@@ -107,12 +108,12 @@ TEST_F(HalfSpaceRecords, RelativeDivisionPlacingLinesUniformlyGivesTheUniformRec
         SlabDef r = u;
         for (int i = 0; i < nx; ++i) r.rx.push_back(double(i) / (nx - 1));
         for (int j = 0; j < ny; ++j) r.ry.push_back(double(j) / (ny - 1));
-        hst::load_field({u});
-        ZAPIS();
-        POLPRS(1);
+        hst::load_field(ctx, {u});
+        ZAPIS(ctx);
+        POLPRS(ctx, 1);
         const hst::Record fu = hst::read_record(37, 1);
-        hst::load_field({r});
-        POLPRS(1);
+        hst::load_field(ctx, {r});
+        POLPRS(ctx, 1);
         const hst::Record fr = hst::read_record(37, 1);
         double scale = 0.0;
         for (int i = 1; i <= nx * ny; ++i) scale = std::max(scale, fu(i, i));
@@ -135,10 +136,10 @@ TEST_F(HalfSpaceRecords, OwnRecordRowsEqualThoseComputedForEveryNode) {
     for (const SlabDef& g : grids) {
         SlabDef twin = g;
         twin.type = 2;
-        hst::load_field({g, twin});
-        ZAPIS();
-        hst::load_slab(1, g);
-        POLPRS(1);
+        hst::load_field(ctx, {g, twin});
+        ZAPIS(ctx);
+        hst::load_slab(ctx, 1, g);
+        POLPRS(ctx, 1);
         const hst::Record own = hst::read_record(37, slabs.ISZAP(1, 1, 1));
         const hst::Record each = hst::read_record(37, slabs.ISZAP(1, 2, 1));
         const int iuz = g.nx * g.ny;
@@ -160,12 +161,12 @@ TEST_F(HalfSpaceRecords, RecordsBetweenUnequalSlabsGiveTheSettlementOfTheLoadedS
         {8, 6, 4.0, 3.0, 2.0, 0.0, 2},
         {6, 7, 3.0, 3.5, -3.5, -4.0, 3, graded(6), graded(7)},
     };
-    hst::load_field(defs);
-    ZAPIS();
+    hst::load_field(ctx, defs);
+    ZAPIS(ctx);
     ASSERT_EQ(slabs.IZAP, 9);
     for (int is = 1; is <= 3; ++is) {
-        hst::load_slab(is, defs[is - 1]);
-        POLPRS(is);
+        hst::load_slab(ctx, is, defs[is - 1]);
+        POLPRS(ctx, is);
     }
     for (int I = 1; I <= 3; ++I) {
         for (int J = 1; J <= 3; ++J) {
@@ -174,7 +175,7 @@ TEST_F(HalfSpaceRecords, RecordsBetweenUnequalSlabsGiveTheSettlementOfTheLoadedS
             for (int n = 1; n <= nj; ++n) {
                 double s = 0.0;
                 for (int i = 1; i <= ni; ++i) s += f(i, n);
-                const double expect = hst::slab_settlement(defs[I - 1], defs[J - 1], n, slab.E0, slab.NU0, J);
+                const double expect = hst::slab_settlement(ctx, defs[I - 1], defs[J - 1], n, slab.E0, slab.NU0, J);
                 EXPECT_NEAR(s, expect, 1e-12 * expect) << "pair (" << I << ", " << J << ") node " << n;
             }
             // nothing of an earlier record of another size is left outside the used part
@@ -192,10 +193,10 @@ TEST_F(HalfSpaceRecords, RecordsBetweenUnequalSlabsGiveTheSettlementOfTheLoadedS
 TEST_F(HalfSpaceRecords, DistantSlabSeesEachHatAsAPointLoad) {
     open_work_files();
     const std::vector<SlabDef> defs = {{5, 7, 4.0, 3.0, 0.0, 0.0, 1}, {4, 3, 2.0, 2.0, 150.0, -100.0, 2}};
-    hst::load_field(defs);
-    ZAPIS();
-    hst::load_slab(1, defs[0]);
-    POLPRS(1);
+    hst::load_field(ctx, defs);
+    ZAPIS(ctx);
+    hst::load_slab(ctx, 1, defs[0]);
+    POLPRS(ctx, 1);
     const hst::Record own = hst::read_record(37, slabs.ISZAP(1, 1, 1));
     const hst::Record far = hst::read_record(37, slabs.ISZAP(1, 2, 1));
     const int iuz = 35;
@@ -216,11 +217,11 @@ TEST_F(HalfSpaceRecords, DistantSlabSeesEachHatAsAPointLoad) {
 TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
     open_work_files();
     const std::vector<SlabDef> defs = {{5, 5, 4.0, 3.0, 0.0, 0.0, 1}, {5, 5, 4.0, 3.0, 4.0, 0.0, 1}};
-    hst::load_field(defs);
-    ZAPIS();  // records 1 (own) and 2 (towards slab 2), both computed by slab 1
-    hst::load_slab(1, defs[0]);
+    hst::load_field(ctx, defs);
+    ZAPIS(ctx);  // records 1 (own) and 2 (towards slab 2), both computed by slab 1
+    hst::load_slab(ctx, 1, defs[0]);
     slab.IPRINT = 1;
-    POLPRS(1);
+    POLPRS(ctx, 1);
     rt::close(37);
     rt::close(4);
 
@@ -269,18 +270,18 @@ TEST_F(HalfSpaceRecords, RecordOffsetTraceLinesAndControlPrint) {
     // slab 2 owns no record: nothing is written, the trace file stays as it was; with a
     // negative print switch there is no heading
     rt::open(4, "report2.txt");
-    hst::load_slab(2, defs[1]);
+    hst::load_slab(ctx, 2, defs[1]);
     slab.IPRINT = 1;
-    POLPRS(2);
+    POLPRS(ctx, 2);
     rt::close(4);
     EXPECT_EQ(file_text("hsflex.bin").size(), bin.size());
     EXPECT_EQ(text_lines(file_text("subg.dat")).size(), trace.size());
     EXPECT_NE(file_text("report2.txt").find("KONTROLA VYPOCTU PRUHYBU POLOPROSTORU"), std::string::npos);
 
     rt::open(4, "report3.txt");
-    hst::load_slab(1, defs[0]);
+    hst::load_slab(ctx, 1, defs[0]);
     slab.IPRINT = -1;
-    POLPRS(1);
+    POLPRS(ctx, 1);
     rt::close(4);
     const std::string quiet = file_text("report3.txt");
     EXPECT_EQ(quiet.find("KONTROLA"), std::string::npos);

@@ -1,6 +1,7 @@
 // Record sharing between slab pairs, mirror nodes, and the subgrade deflection under a slab
 // from the contact stresses of all slabs: shared records against computed ones, and the
 // deflection under uniform stresses against the classical rectangle settlement.
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -49,10 +50,10 @@ std::vector<SlabDef> field3x3(int nx, int ny) {
     return defs;
 }
 
-void compute_all_records(const std::vector<SlabDef>& defs) {
+void compute_all_records(RunContext& ctx, const std::vector<SlabDef>& defs) {
     for (int is = 1; is <= int(defs.size()); ++is) {
-        hst::load_slab(is, defs[is - 1]);
-        POLPRS(is);
+        hst::load_slab(ctx, is, defs[is - 1]);
+        POLPRS(ctx, is);
     }
 }
 
@@ -60,11 +61,11 @@ void compute_all_records(const std::vector<SlabDef>& defs) {
 
 TEST_F(SlabInteraction, ZapisTableOfOneSlabAndOfTwoSlabsSideBySide) {
     open_work_files();
-    hst::load_field({SlabDef(5, 5, 4.0, 3.0)});
-    ZAPIS();
+    hst::load_field(ctx, {SlabDef(5, 5, 4.0, 3.0)});
+    ZAPIS(ctx);
     EXPECT_EQ(slabs.IZAP, 1);
-    hst::load_field({SlabDef(5, 5, 4.0, 3.0, 0.0, 0.0), SlabDef(5, 5, 4.0, 3.0, 4.0, 0.0)});
-    ZAPIS();
+    hst::load_field(ctx, {SlabDef(5, 5, 4.0, 3.0, 0.0, 0.0), SlabDef(5, 5, 4.0, 3.0, 4.0, 0.0)});
+    ZAPIS(ctx);
     rt::close(4);
 
     using Rows = std::vector<std::vector<long>>;
@@ -78,9 +79,9 @@ TEST_F(SlabInteraction, ZapisTableOfOneSlabAndOfTwoSlabsSideBySide) {
 // offset (equal or mirrored in each axis) agree.
 TEST_F(SlabInteraction, ZapisSharesRecordsOnlyBetweenPairsOfTheSameTypes) {
     open_work_files();
-    hst::load_field({SlabDef(5, 5, 4.0, 3.0, 0.0, 0.0, 1), SlabDef(6, 4, 4.0, 3.0, 4.0, 0.0, 2),
+    hst::load_field(ctx, {SlabDef(5, 5, 4.0, 3.0, 0.0, 0.0, 1), SlabDef(6, 4, 4.0, 3.0, 4.0, 0.0, 2),
                      SlabDef(5, 5, 4.0, 3.0, 8.0, 0.0, 1)});
-    ZAPIS();
+    ZAPIS(ctx);
     const int expect[3][3][3] = {
         {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}},
         {{4, 0, 0}, {5, 0, 0}, {4, -1, 1}},
@@ -95,8 +96,8 @@ TEST_F(SlabInteraction, ZapisSharesRecordsOnlyBetweenPairsOfTheSameTypes) {
         EXPECT_EQ(slabs.IZAPSU(r, 1), owners[r - 1][0]);
         EXPECT_EQ(slabs.IZAPSU(r, 2), owners[r - 1][1]);
     }
-    hst::load_field(field3x3(5, 5));
-    ZAPIS();
+    hst::load_field(ctx, field3x3(5, 5));
+    ZAPIS(ctx);
     EXPECT_EQ(slabs.IZAP, 9);
 }
 
@@ -112,7 +113,7 @@ TEST_F(SlabInteraction, IsubstMirrorsWithinTheGivenSlabsGrid) {
         {1, -1, 1, 1, 221}, {1, 1, -1, 1, 11},  {1, -1, -1, 1, 231}, {1, 10, 10, 1, 1},  {1, 0, 0, 1, 1},
         {12, -1, 1, 1, 210}, {2, -1, -1, 2, 11}, {12, -1, 1, 2, 3},   {12, 1, -1, 2, 10},
     };
-    for (const Case& c : cases) EXPECT_EQ(ISUBST(c.n, c.fx, c.fy, c.j), c.expect) << c.n << " " << c.fx << " " << c.fy;
+    for (const Case& c : cases) EXPECT_EQ(ISUBST(ctx, c.n, c.fx, c.fy, c.j), c.expect) << c.n << " " << c.fx << " " << c.fy;
 }
 
 // Hand-made records: mode 0 leaves the slab's own stresses out, mode 1 takes all and shifts
@@ -120,7 +121,7 @@ TEST_F(SlabInteraction, IsubstMirrorsWithinTheGivenSlabsGrid) {
 TEST_F(SlabInteraction, NeighbModesAndTheLargestDeflection) {
     open_work_files();
     open_contsol();
-    hst::load_field({SlabDef(3, 3, 2.0, 2.0, 0.0, 0.0, 1), SlabDef(3, 3, 2.0, 2.0, 2.0, 0.0, 2)});
+    hst::load_field(ctx, {SlabDef(3, 3, 2.0, 2.0, 0.0, 0.0, 1), SlabDef(3, 3, 2.0, 2.0, 2.0, 0.0, 2)});
     slabs.ISZAP(1, 1, 1) = 1;
     slabs.ISZAP(2, 1, 1) = 2;
     for (int l = 2; l <= 3; ++l) slabs.ISZAP(1, 1, l) = slabs.ISZAP(2, 1, l) = 0;
@@ -131,16 +132,16 @@ TEST_F(SlabInteraction, NeighbModesAndTheLargestDeflection) {
     }
     write_stresses(1, {0, -4, 2, 0, 0, 0, 4, 0, 0});
     write_stresses(2, {0, 0, 1, 0, 0, 0, 0, 0, 0});
-    hst::load_slab(1, SlabDef(3, 3, 2.0, 2.0));
+    hst::load_slab(ctx, 1, SlabDef(3, 3, 2.0, 2.0));
     slabs.WMAX(1) = 7.5;
 
     rt::FArray<double, 441> wn;
     wn.fill(99.0);
-    NEIGHB(1, 0, wn);
+    NEIGHB(ctx, 1, 0, wn);
     for (int i = 1; i <= 441; ++i) EXPECT_EQ(wn(i), i == 3 ? 2.0 : 0.0) << i;
     EXPECT_EQ(slabs.WMAX(1), 7.5);
 
-    NEIGHB(1, 1, wn);
+    NEIGHB(ctx, 1, 1, wn);
     const double expect[9] = {0, -4, 4, 0, 0, 0, 4, 0, 0};
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(wn(i), expect[i - 1]) << i;
     EXPECT_EQ(slabs.WMAXP(1), 7.5);
@@ -149,7 +150,7 @@ TEST_F(SlabInteraction, NeighbModesAndTheLargestDeflection) {
 
     write_stresses(1, std::vector<double>(9, 0.0));
     write_stresses(2, std::vector<double>(9, 0.0));
-    NEIGHB(1, 1, wn);
+    NEIGHB(ctx, 1, 1, wn);
     EXPECT_EQ(slabs.WMAXP(1), 4.0);
     EXPECT_EQ(slabs.WMAX(1), 0.0);
     EXPECT_EQ(slabs.IWMAX(1), 1);
@@ -160,10 +161,10 @@ TEST_F(SlabInteraction, NeighbModesAndTheLargestDeflection) {
 TEST_F(SlabInteraction, SharedRecordsOfAFieldEqualTheRecordsComputedForEachPair) {
     open_work_files();
     const std::vector<SlabDef> defs = field3x3(5, 3);
-    hst::load_field(defs);
-    ZAPIS();
+    hst::load_field(ctx, defs);
+    ZAPIS(ctx);
     ASSERT_EQ(slabs.IZAP, 9);
-    compute_all_records(defs);
+    compute_all_records(ctx, defs);
     std::vector<hst::Record> shared;
     for (int r = 1; r <= 9; ++r) shared.push_back(hst::read_record(37, r));
     rt::FArray<int, 9, 9, 3> table = slabs.ISZAP;
@@ -180,7 +181,7 @@ TEST_F(SlabInteraction, SharedRecordsOfAFieldEqualTheRecordsComputedForEachPair)
             slabs.IZAPSU(r, 1) = i;
             slabs.IZAPSU(r, 2) = j;
         }
-    compute_all_records(defs);
+    compute_all_records(ctx, defs);
 
     for (int k = 1; k <= 9; ++k) {
         for (int is = 1; is <= 9; ++is) {
@@ -189,7 +190,7 @@ TEST_F(SlabInteraction, SharedRecordsOfAFieldEqualTheRecordsComputedForEachPair)
             const int fx = table(k, is, 2), fy = table(k, is, 3);
             for (int i = 1; i <= 15; ++i)
                 for (int j = 1; j <= 15; ++j) {
-                    const double got = s(ISUBST(j, fx, fy, k), ISUBST(i, fx, fy, is));
+                    const double got = s(ISUBST(ctx, j, fx, fy, k), ISUBST(ctx, i, fx, fy, is));
                     ASSERT_NEAR(got, direct(j, i), 1e-10 * direct(j, i))
                         << "pair (" << k << ", " << is << ") loaded node " << j << " receiving node " << i;
                 }
@@ -210,9 +211,9 @@ TEST_F(SlabInteraction, DeflectionUnderUniformStressesIsTheRectangleSettlement) 
     for (const auto& defs : fields) {
         open_work_files();
         open_contsol();
-        hst::load_field(defs);
-        ZAPIS();
-        compute_all_records(defs);
+        hst::load_field(ctx, defs);
+        ZAPIS(ctx);
+        compute_all_records(ctx, defs);
         const int nd = int(defs.size());
         std::vector<double> q(nd);
         for (int k = 1; k <= nd; ++k) {
@@ -220,16 +221,16 @@ TEST_F(SlabInteraction, DeflectionUnderUniformStressesIsTheRectangleSettlement) 
             write_stresses(k, std::vector<double>(std::size_t(defs[k - 1].nx * defs[k - 1].ny), -q[k - 1]));
         }
         for (int is = 1; is <= nd; ++is) {
-            hst::load_slab(is, defs[is - 1]);
+            hst::load_slab(ctx, is, defs[is - 1]);
             for (int mode : {0, 1}) {
                 rt::FArray<double, 441> wn;
-                NEIGHB(is, mode, wn);
+                NEIGHB(ctx, is, mode, wn);
                 double largest = 0.0;
                 for (int i = 1; i <= slab.IUZ; ++i) {
                     double expect = 0.0;
                     for (int k = 1; k <= nd; ++k)
                         if (mode == 1 || k != is)
-                            expect -= q[k - 1] * hst::slab_settlement(defs[k - 1], defs[is - 1], i, slab.E0, slab.NU0, is);
+                            expect -= q[k - 1] * hst::slab_settlement(ctx, defs[k - 1], defs[is - 1], i, slab.E0, slab.NU0, is);
                     EXPECT_NEAR(wn(i), expect, 1e-12 * std::fabs(expect))
                         << nd << " slabs, slab " << is << " mode " << mode << " node " << i;
                     largest = std::max(largest, std::fabs(wn(i)));

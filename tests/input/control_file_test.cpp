@@ -1,4 +1,6 @@
 // The control file: records read back as laid out, malformed records, and every rejected value.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -81,13 +83,13 @@ ControlSpec two_slabs(int ijoint) {
     return c;
 }
 
-class ControlFile : public ::testing::Test {
+class ControlFile : public ContextTest {
 protected:
     TempFolder tmp;
     int ijoint = 0, ij2 = 0;
 
     void SetUp() override {
-        clear_slab_tables();
+        clear_slab_tables(ctx);
         run = RunSettings{};
     }
     void TearDown() override { rt::close_all(); }
@@ -97,7 +99,7 @@ protected:
         rt::open(5, "INPUTFILE");
         run.NDES = 1;
         ijoint = ij2 = 0;
-        IDENT(ijoint, ij2);
+        IDENT(ctx, ijoint, ij2);
     }
 
     // The failure a control file ends the run with.

@@ -1,5 +1,7 @@
 // The settings file: the values, the end-of-file rules line by line, the dowel blocks copied
 // to both sides of a joint, and every rejected value.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,7 +55,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public ContextTest {
 protected:
     TempFolder tmp;
     rt::FArray<double, 5> XINI{};
@@ -63,7 +65,7 @@ protected:
     int IRW = 0;
 
     void SetUp() override {
-        clear_slab_tables();
+        clear_slab_tables(ctx);
         run = RunSettings{};
         joints.QDOW.fill(0.0);
         XINI.fill(0.0);
@@ -82,7 +84,7 @@ protected:
 
     void read(const std::vector<std::string>& lines) {
         write_lines("MURVELT.INI", lines, "\r\n");
-        READINI(XINI, IDOW, RDOW, INERTRN, IRW);
+        READINI(ctx, XINI, IDOW, RDOW, INERTRN, IRW);
     }
 
     rt::Failure failure(const std::vector<std::string>& lines) {

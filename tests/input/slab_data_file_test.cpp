@@ -1,5 +1,7 @@
 // The slab data file: every load kind read back, the relative grid division, restart without
 // distribution, malformed records and every rejected value.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,13 +59,13 @@ struct SlabSpec {
     }
 };
 
-class SlabDataFile : public ::testing::Test {
+class SlabDataFile : public ContextTest {
 protected:
     TempFolder tmp;
 
     void SetUp() override {
-        clear_slab_tables();
-        clear_load_tables();
+        clear_slab_tables(ctx);
+        clear_load_tables(ctx);
         run = RunSettings{};
     }
     void TearDown() override { rt::close_all(); }
@@ -71,7 +73,7 @@ protected:
     void read(const std::vector<std::string>& lines, int is = 1) {
         write_lines("slab.dat", lines);
         rt::open(3, "slab.dat");
-        INREAD(is);
+        INREAD(ctx, is);
         rt::close(3);
     }
 

@@ -1,6 +1,8 @@
 // Circular loads against an independent disc-triangle intersection (Green's theorem along the
 // boundary of the intersection): every triangle's share, the totals and first moments of the
 // vertex forces, the degenerate placements, and the trace file.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,7 @@
 
 namespace {
 
-const double PI = std::acos(-1.0);
+const double kPi = std::acos(-1.0);
 
 // Green's theorem on a straight piece from (ax, ay) to (bx, by):
 // area = 1/2 closed integral of (x dy - y dx), int x dA = 1/2 of x^2 dy, int y dA = -1/2 of y^2 dx.
@@ -83,12 +85,12 @@ Moments disc_triangle(double xc, double yc, double R, const double vx[3], const 
         // The circle inside the triangle, perhaps touching an edge, or not in it at all.
         bool in = false;
         for (double p : {0.3, 2.4, 4.5}) in = in || inside(p);
-        if (in) add_arc(m, xc, yc, R, 0, 2 * PI);
+        if (in) add_arc(m, xc, yc, R, 0, 2 * kPi);
         return m;
     }
     std::sort(ang.begin(), ang.end());
     for (std::size_t i = 0; i < ang.size(); ++i) {
-        const double p0 = ang[i], p1 = i + 1 < ang.size() ? ang[i + 1] : ang[0] + 2 * PI;
+        const double p0 = ang[i], p1 = i + 1 < ang.size() ? ang[i + 1] : ang[0] + 2 * kPi;
         if (!(p1 > p0)) continue;
         const double mid = 0.5 * (p0 + p1);
         if (inside(mid)) add_arc(m, xc, yc, R, p0, p1);
@@ -102,12 +104,13 @@ struct Tri {
 };
 
 // Every triangle of the mesh by element number, vertices counterclockwise.
-std::vector<Tri> triangles() {
+std::vector<Tri> triangles(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     const int nel = 2 * (slab.NX - 1) * (slab.NY - 1);
     std::vector<Tri> t(std::size_t(nel + 1));
-    each_star_triangle([&t](int k, int a, int b) {
+    each_star_triangle(ctx, [&](int k, int a, int b) {
         int e = 0;
-        NUMB(k, a, b, e);
+        NUMB(ctx, k, a, b, e);
         Tri& tr = t[std::size_t(e)];
         const int nodes[3] = {k, a, b};
         for (int v = 0; v < 3; ++v) {
@@ -123,7 +126,8 @@ struct Circle {
     double x, y, r, q;
 };
 
-void reset_loads() {
+void reset_loads(RunContext& ctx) {
+    LoadTables& loads = ctx.loads;
     loads.QUZ.fill(0.0);
     loads.LFLAG.fill(0);
     loads.ELQ.fill(0.0);
@@ -132,8 +136,9 @@ void reset_loads() {
     loads.IDRUH = 2;
 }
 
-void run(const std::vector<Circle>& cs, int inod) {
-    reset_loads();
+void distribute(RunContext& ctx, const std::vector<Circle>& cs, int inod) {
+    LoadTables& loads = ctx.loads;
+    reset_loads(ctx);
     loads.INOD = inod;
     loads.NLOAD = int(cs.size());
     for (std::size_t i = 0; i < cs.size(); ++i) {
@@ -143,7 +148,7 @@ void run(const std::vector<Circle>& cs, int inod) {
         loads.CIRC(3, il) = cs[i].r;
         loads.CIRC(4, il) = cs[i].q;
     }
-    LOADN();
+    LOADN(ctx);
 }
 
 double tri_area(const Tri& t) {
@@ -152,7 +157,8 @@ double tri_area(const Tri& t) {
 
 // Share of circle il kept for element e: its resultant in ELQ plus, when wholly covered,
 // the intensity times the triangle.
-Moments wholly_covered(const std::vector<Tri>& tris, int il, double q) {
+Moments wholly_covered(RunContext& ctx, const std::vector<Tri>& tris, int il, double q) {
+    LoadTables& loads = ctx.loads;
     Moments m;
     for (std::size_t e = 1; e < tris.size(); ++e) {
         if (loads.LFLAG(int(e), il) != 10) continue;
@@ -168,14 +174,16 @@ Moments wholly_covered(const std::vector<Tri>& tris, int il, double q) {
 // Checks one set of circles both ways: with INOD = 1 every element's resultant against the exact
 // intersection, with INOD = 0 the vertex forces' totals and first moments. Returns false at a
 // mismatch (reported with the given label).
-bool check_circles(const std::vector<Tri>& tris, const std::vector<Circle>& cs, const std::string& label) {
+bool check_circles(RunContext& ctx, const std::vector<Tri>& tris, const std::vector<Circle>& cs, const std::string& label) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     const double scale = 1.0 + slab.LX + slab.LY;
     double qarea = 0;
-    for (const Circle& c : cs) qarea += std::fabs(c.q) * PI * c.r * c.r;
+    for (const Circle& c : cs) qarea += std::fabs(c.q) * kPi * c.r * c.r;
     const double tol = 1e-9 * qarea, tolm = tol * scale;
 
     Moments total;
-    run(cs, 1);
+    distribute(ctx, cs, 1);
     bool ok = true;
     for (std::size_t e = 1; e < tris.size() && ok; ++e) {
         Moments want, got;
@@ -206,15 +214,15 @@ bool check_circles(const std::vector<Tri>& tris, const std::vector<Circle>& cs, 
     }
     if (!ok) return false;
 
-    run(cs, 0);
+    distribute(ctx, cs, 0);
     Moments got;
     for (std::size_t i = 0; i < cs.size(); ++i) {
-        const Moments w = wholly_covered(tris, int(i) + 1, cs[i].q);
+        const Moments w = wholly_covered(ctx, tris, int(i) + 1, cs[i].q);
         got.a += w.a;
         got.mx += w.mx;
         got.my += w.my;
     }
-    add_nodal_forces(got);
+    add_nodal_forces(ctx, got);
     EXPECT_NEAR(got.a, total.a, tol) << label << " total";
     EXPECT_NEAR(got.mx, total.mx, tolm) << label << " x moment";
     EXPECT_NEAR(got.my, total.my, tolm) << label << " y moment";
@@ -229,12 +237,12 @@ std::string describe(const Circle& c) {
     return s.str();
 }
 
-class CircleLoads : public ::testing::Test {
+class CircleLoads : public ContextTest {
 protected:
     void SetUp() override {
         // Cells of 0.75 by 0.5: exact node coordinates, unequal legs.
-        make_grid(5, 5, 3.0, 2.0);
-        tris_ = triangles();
+        make_grid(ctx, 5, 5, 3.0, 2.0);
+        tris_ = triangles(ctx);
     }
     void TearDown() override {
         rt::close(8);
@@ -261,7 +269,7 @@ TEST_F(CircleLoads, EveryTriangleTakesItsExactShareOfRandomCircles) {
         } else {
             c = {0.125 * lx(rng), 0.125 * ly(rng), 0.125 * lr(rng), uq(rng)};
         }
-        if (!check_circles(tris_, {c}, describe(c))) break;
+        if (!check_circles(ctx, tris_, {c}, describe(c))) break;
     }
 }
 
@@ -289,11 +297,11 @@ TEST_F(CircleLoads, DegeneratePlacements) {
         {"self-weight", {1.5, 1.0, 2.0, 0.25}},
         {"negative intensity", {2.0, 0.6, 0.7, -1.5}},
     };
-    for (const Case& c : cases) check_circles(tris_, {c.c}, c.name);
+    for (const Case& c : cases) check_circles(ctx, tris_, {c.c}, c.name);
 }
 
 TEST_F(CircleLoads, SelfWeightCoversEveryTriangleWholly) {
-    run({{1.5, 1.0, 1.81, 0.25}}, 0);
+    distribute(ctx, {{1.5, 1.0, 1.81, 0.25}}, 0);
     for (std::size_t e = 1; e < tris_.size(); ++e) EXPECT_EQ(loads.LFLAG(int(e), 1), 10) << e;
     for (int k = 1; k <= slab.IUZ; ++k) EXPECT_EQ(loads.QUZ(k), 0.0) << k;
 }
@@ -304,9 +312,9 @@ TEST_F(CircleLoads, CircleInsideOneTriangle) {
     const Tri& t = tris_[7];
     const double cx = (t.x[0] + t.x[1] + t.x[2]) / 3, cy = (t.y[0] + t.y[1] + t.y[2]) / 3;
     const double R = 0.05, Q = 3.0;
-    run({{cx, cy, R, Q}}, 0);
+    distribute(ctx, {{cx, cy, R, Q}}, 0);
     for (std::size_t e = 1; e < tris_.size(); ++e) EXPECT_EQ(loads.LFLAG(int(e), 1), 1) << e;
-    const double third = PI * R * R * Q / 3;
+    const double third = kPi * R * R * Q / 3;
     for (int k = 1; k <= slab.IUZ; ++k) {
         const bool vertex = k == t.n[0] || k == t.n[1] || k == t.n[2];
         EXPECT_NEAR(loads.QUZ(k), vertex ? third : 0.0, 1e-14) << k;
@@ -323,8 +331,8 @@ TEST_F(CircleLoads, CircleInsideOneTriangle) {
 // Circles add up; each keeps its own column of coverage codes.
 TEST_F(CircleLoads, SeveralCirclesAddUp) {
     const std::vector<Circle> cs = {{1.1, 0.7, 0.6, 1.0}, {1.3, 0.9, 0.4, 2.0}, {1.5, 1.0, 2.5, 0.1}};
-    check_circles(tris_, cs, "three circles");
-    run(cs, 0);
+    check_circles(ctx, tris_, cs, "three circles");
+    distribute(ctx, cs, 0);
     int wholly1 = 0, wholly3 = 0;
     for (std::size_t e = 1; e < tris_.size(); ++e) {
         wholly1 += loads.LFLAG(int(e), 1) == 10;
@@ -336,7 +344,7 @@ TEST_F(CircleLoads, SeveralCirclesAddUp) {
 }
 
 TEST_F(CircleLoads, ElementResultantsLeaveNodalForcesAlone) {
-    run({{1.2, 0.8, 0.5, 1.0}}, 1);
+    distribute(ctx, {{1.2, 0.8, 0.5, 1.0}}, 1);
     for (int k = 1; k <= slab.IUZ; ++k) EXPECT_EQ(loads.QUZ(k), 0.0);
     rt::close(8);
     const std::string trace = file_text("load.dat");
@@ -346,7 +354,7 @@ TEST_F(CircleLoads, ElementResultantsLeaveNodalForcesAlone) {
 }
 
 TEST_F(CircleLoads, NoCirclesWriteNothing) {
-    run({}, 0);
+    distribute(ctx, {}, 0);
     rt::close(8);
     EXPECT_EQ(file_text("load.dat"), "");
 }
@@ -354,9 +362,9 @@ TEST_F(CircleLoads, NoCirclesWriteNothing) {
 // The trace of a circle at the centroid of the first triangle of a 3 by 3 grid, carrying a
 // unit load: a third at each of its vertices.
 TEST_F(CircleLoads, TraceLines) {
-    make_grid(3, 3, 2.0, 2.0);
+    make_grid(ctx, 3, 3, 2.0, 2.0);
     const double R = 0.1;
-    run({{1.0 / 3, 5.0 / 3, R, 1.0 / (PI * R * R)}}, 0);
+    distribute(ctx, {{1.0 / 3, 5.0 / 3, R, 1.0 / (kPi * R * R)}}, 0);
     rt::close(8);
     const std::vector<std::string> lines = file_lines("load.dat");
     ASSERT_FALSE(lines.empty());
@@ -370,7 +378,7 @@ TEST_F(CircleLoads, TraceLines) {
     EXPECT_EQ(at[3], "     Q1,Q2,Q3 ...   0.333333D+00   0.333333D+00   0.333333D+00");
 
     auto res = std::find_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind(" RESULTANT LOAD = ", 0) == 0; });
+                            [&](const std::string& l) { return l.rfind(" RESULTANT LOAD = ", 0) == 0; });
     ASSERT_NE(res, lines.end());
     EXPECT_EQ(res[-1], " LOADING NO.            1");
     const char* table[] = {

@@ -1,6 +1,8 @@
 // Element resultants to nodal loads: a point force at a vertex, work equivalence with the
 // element's fields (total force, both first moments, and a quartic field), the small-force
 // threshold, the reset of INOD and the control print.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,22 +50,22 @@ struct Tri {
     int n[3];
 };
 
-struct Resultants : ::testing::Test {
+struct Resultants : public ContextTest {
     std::vector<Tri> tris;
     void SetUp() override {
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.2;
-        make_grid(5, 4, 6.0, 3.0, {0, 0.2, 0.5, 0.7, 1}, {0, 0.4, 0.6, 1});
+        make_grid(ctx, 5, 4, 6.0, 3.0, {0, 0.2, 0.5, 0.7, 1}, {0, 0.4, 0.6, 1});
         AINV = AINV_EXACT;
-        scale_plate_table();
-        plate_integral_tables();
-        clear_load_tables();
-        each_element([this](int e, int k, int a, int b) { tris.push_back({e, {k, a, b}}); });
+        scale_plate_table(ctx);
+        plate_integral_tables(ctx);
+        clear_load_tables(ctx);
+        each_element(ctx, [this](int e, int k, int a, int b) { tris.push_back({e, {k, a, b}}); });
         slab.INEROV = 0;
     }
     void TearDown() override { slab.IPRINT = 0; }
-    static void put(int e, double F, double xc, double yc) {
+    void put(int e, double F, double xc, double yc) {
         loads.ELQ(e, 1) = F;
         loads.ELQ(e, 2) = F * xc;
         loads.ELQ(e, 3) = F * yc;
@@ -75,11 +77,11 @@ struct Resultants : ::testing::Test {
 TEST_F(Resultants, ForceAtAVertexLoadsOnlyThatNodesDeflection) {
     for (const Tri& t : {tris[0], tris[7], tris[tris.size() - 1]})
         for (int v = 0; v < 3; ++v) {
-            clear_load_tables();
+            clear_load_tables(ctx);
             loads.INOD = 1;
             const int node = t.n[v];
             put(t.e, 2.5, slab.XY(1, node), slab.XY(2, node));
-            NOADL(MEXP);
+            NOADL(ctx, MEXP);
             for (int k = 1; k <= slab.IUZ; ++k)
                 for (int d = 1; d <= 6; ++d)
                     EXPECT_NEAR(loads.PN(d, k), (k == node && d == 1) ? 2.5 : 0.0, 1e-12)
@@ -115,7 +117,7 @@ TEST_F(Resultants, NodalLoadsAreWorkEquivalentToThePointForces) {
         my += F * yc;
         work += F * deriv(kQuartic, 0, 0, xc, yc);
     }
-    NOADL(MEXP);
+    NOADL(ctx, MEXP);
     double sum = 0, sx = 0, sy = 0, w = 0;
     const int dd[6][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0, 2}};
     for (int k = 1; k <= slab.IUZ; ++k) {
@@ -139,7 +141,7 @@ TEST_F(Resultants, ForcesBelowTheThresholdCountForNothing) {
     put(tris[3].e, 0.99e-8, slab.XY(1, tris[3].n[0]), slab.XY(2, tris[3].n[0]));
     put(tris[5].e, -0.99e-8, slab.XY(1, tris[5].n[1]), slab.XY(2, tris[5].n[1]));
     loads.PN(1, 1) = 4.0;
-    NOADL(MEXP);
+    NOADL(ctx, MEXP);
     for (int k = 1; k <= slab.IUZ; ++k)
         for (int d = 1; d <= 6; ++d) EXPECT_EQ(loads.PN(d, k), (k == 1 && d == 1) ? 4.0 : 0.0);
     EXPECT_EQ(loads.INOD, 0);
@@ -147,7 +149,7 @@ TEST_F(Resultants, ForcesBelowTheThresholdCountForNothing) {
     // at the threshold an element does count
     loads.INOD = 2;
     put(tris[3].e, 1.0e-8, slab.XY(1, tris[3].n[0]), slab.XY(2, tris[3].n[0]));
-    NOADL(MEXP);
+    NOADL(ctx, MEXP);
     EXPECT_EQ(loads.INOD, 2);
     EXPECT_NEAR(loads.PN(1, tris[3].n[0]), (tris[3].n[0] == 1 ? 4.0 : 0.0) + 1.0e-8, 1e-20);
 }
@@ -159,7 +161,7 @@ TEST_F(Resultants, ControlPrintShowsINODBeforeTheResetAndTheWholeTable) {
     slab.IPRINT = 1;
     loads.INOD = 3;
     loads.PN(1, 1) = 1.5;
-    NOADL(MEXP);
+    NOADL(ctx, MEXP);
     EXPECT_EQ(loads.INOD, 0);
     rt::close(4);
     std::ifstream f("report.txt", std::ios::binary);

@@ -2,6 +2,8 @@
 // triangle, integrated by the shoelace formulas): every triangle's share, the totals and first
 // moments of the vertex forces, corners on edges and nodes, clockwise corners, the rejection
 // of non-convex quadrilaterals.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,11 +72,12 @@ struct Tri {
     Pt v[3];
 };
 
-std::vector<Tri> triangles() {
+std::vector<Tri> triangles(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     std::vector<Tri> t(std::size_t(2 * (slab.NX - 1) * (slab.NY - 1) + 1));
-    each_star_triangle([&t](int k, int a, int b) {
+    each_star_triangle(ctx, [&](int k, int a, int b) {
         int e = 0;
-        NUMB(k, a, b, e);
+        NUMB(ctx, k, a, b, e);
         const int nodes[3] = {k, a, b};
         for (int v = 0; v < 3; ++v) {
             t[std::size_t(e)].n[v] = nodes[v];
@@ -89,7 +92,8 @@ struct Quad {
     double q;
 };
 
-void run(const std::vector<Quad>& qs, int inod) {
+void distribute(RunContext& ctx, const std::vector<Quad>& qs, int inod) {
+    LoadTables& loads = ctx.loads;
     loads.QUZ.fill(0.0);
     loads.LFLAG.fill(0);
     loads.ELQ.fill(0.0);
@@ -104,7 +108,7 @@ void run(const std::vector<Quad>& qs, int inod) {
         }
         loads.QQ(int(i) + 1) = qs[i].q;
     }
-    LOADOB();
+    LOADOB(ctx);
 }
 
 Moments triangle_moments(const Tri& t, double q) {
@@ -124,12 +128,14 @@ std::vector<Pt> counterclockwise(const Quad& q) {
 // Every element's share (its resultant, or the intensity over the whole triangle when wholly
 // covered) against the clip, with INOD = 1; the totals and moments of the vertex forces with
 // INOD = 0. False at a mismatch.
-bool check_quads(const std::vector<Tri>& tris, const std::vector<Quad>& qs, const std::string& label) {
+bool check_quads(RunContext& ctx, const std::vector<Tri>& tris, const std::vector<Quad>& qs, const std::string& label) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     double qarea = 0;
     for (const Quad& q : qs) qarea += std::fabs(q.q * signed_area(counterclockwise(q)));
     const double tol = 1e-9 * qarea + 1e-14, tolm = tol * (1.0 + slab.LX + slab.LY);
 
-    run(qs, 1);
+    distribute(ctx, qs, 1);
     Moments total;
     for (std::size_t e = 1; e < tris.size(); ++e) {
         Moments want, got;
@@ -158,7 +164,7 @@ bool check_quads(const std::vector<Tri>& tris, const std::vector<Quad>& qs, cons
         if (!ok) return false;
     }
 
-    run(qs, 0);
+    distribute(ctx, qs, 0);
     Moments got;
     for (std::size_t e = 1; e < tris.size(); ++e) {
         for (std::size_t i = 0; i < qs.size(); ++i) {
@@ -169,7 +175,7 @@ bool check_quads(const std::vector<Tri>& tris, const std::vector<Quad>& qs, cons
             got.my += w.my;
         }
     }
-    add_nodal_forces(got);
+    add_nodal_forces(ctx, got);
     const bool ok = std::fabs(got.a - total.a) <= tol && std::fabs(got.mx - total.mx) <= tolm &&
                     std::fabs(got.my - total.my) <= tolm;
     EXPECT_TRUE(ok) << label << ": vertex forces " << got.a << " moments " << got.mx << ", " << got.my
@@ -205,19 +211,19 @@ bool strictly_convex(const Quad& q) {
     return left == 4 || right == 4;
 }
 
-class QuadrilateralLoads : public ::testing::Test {
+class QuadrilateralLoads : public ContextTest {
 protected:
     void SetUp() override {
-        make_grid(5, 5, 3.0, 2.0);  // cells of 0.75 by 0.5
-        tris_ = triangles();
+        make_grid(ctx, 5, 5, 3.0, 2.0);  // cells of 0.75 by 0.5
+        tris_ = triangles(ctx);
     }
     void TearDown() override { rt::close(4); }
     TempFolder tmp_;
     std::vector<Tri> tris_;
 };
 
-std::string message_of(const std::vector<Quad>& qs) {
-    return failure_of([&] { run(qs, 0); }).what();
+std::string message_of(RunContext& ctx, const std::vector<Quad>& qs) {
+    return failure_of([&] { distribute(ctx, qs, 0); }).what();
 }
 
 }  // namespace
@@ -244,10 +250,10 @@ TEST(Quadrilateral, SideLinesHaveTheUnitNormalOnTheRight) {
 // finer than the mesh, so that corners fall on nodes, grid lines and diagonals and sides run
 // along edges; every other one given clockwise.
 TEST_F(QuadrilateralLoads, EveryTriangleTakesItsExactShareOfRandomQuadrilaterals) {
-    const double PI = std::acos(-1.0);
+    const double kPi = std::acos(-1.0);
     std::mt19937_64 rng(7031);
     std::uniform_real_distribution<double> ux(-0.5, 3.5), uy(-0.5, 2.5), ua(std::log(0.03), std::log(2.0)),
-        uphi(0, 2 * PI), uq(0.5, 2.0);
+        uphi(0, 2 * kPi), uq(0.5, 2.0);
     int done = 0;
     for (int n = 0; done < 1500 && n < 10000; ++n) {
         const double cx = ux(rng), cy = uy(rng), a = std::exp(ua(rng)), b = std::exp(ua(rng)), rot = uphi(rng);
@@ -269,7 +275,7 @@ TEST_F(QuadrilateralLoads, EveryTriangleTakesItsExactShareOfRandomQuadrilaterals
         if (!strictly_convex(q)) continue;
         if (n % 4 >= 2) q = reversed(q);
         ++done;
-        if (!check_quads(tris_, {q}, describe(q))) break;
+        if (!check_quads(ctx, tris_, {q}, describe(q))) break;
     }
     EXPECT_EQ(done, 1500);
 }
@@ -293,8 +299,8 @@ TEST_F(QuadrilateralLoads, DegeneratePlacements) {
         {"negative intensity", {{{0.2, 0.1}, {2.9, 0.4}, {2.5, 1.8}, {0.4, 1.5}}, -0.5}},
     };
     for (const Case& c : cases) {
-        check_quads(tris_, {c.q}, c.name);
-        check_quads(tris_, {reversed(c.q)}, std::string(c.name) + ", clockwise");
+        check_quads(ctx, tris_, {c.q}, c.name);
+        check_quads(ctx, tris_, {reversed(c.q)}, std::string(c.name) + ", clockwise");
     }
 }
 
@@ -303,7 +309,7 @@ TEST_F(QuadrilateralLoads, DegeneratePlacements) {
 TEST_F(QuadrilateralLoads, RectangleOnGridLinesCoversWholeTriangles) {
     const Quad q = rect(0.75, 0.5, 2.25, 1.5, 3.0);
     for (const Quad& qq : {q, reversed(q)}) {
-        run({qq}, 0);
+        distribute(ctx, {qq}, 0);
         double covered = 0;
         for (std::size_t e = 1; e < tris_.size(); ++e) {
             const Tri& t = tris_[e];
@@ -319,7 +325,7 @@ TEST_F(QuadrilateralLoads, RectangleOnGridLinesCoversWholeTriangles) {
 }
 
 TEST_F(QuadrilateralLoads, WholeSlabCoversEveryTriangle) {
-    run({reversed(rect(0.0, 0.0, 3.0, 2.0, 1.5))}, 1);
+    distribute(ctx, {reversed(rect(0.0, 0.0, 3.0, 2.0, 1.5))}, 1);
     for (std::size_t e = 1; e < tris_.size(); ++e) {
         EXPECT_EQ(loads.LFLAG(int(e), 1), 10) << e;
         EXPECT_EQ(loads.ELQ(int(e), 1), 0.0) << e;
@@ -333,7 +339,7 @@ TEST_F(QuadrilateralLoads, QuadrilateralInsideOneTriangle) {
     const double cx = (t.v[0].x + t.v[1].x + t.v[2].x) / 3, cy = (t.v[0].y + t.v[1].y + t.v[2].y) / 3;
     const Quad q = {{{cx - 0.04, cy - 0.02}, {cx + 0.04, cy - 0.02}, {cx + 0.04, cy + 0.02}, {cx - 0.04, cy + 0.02}}, 2.0};
     slab.IPRINT = 1;
-    run({q}, 0);
+    distribute(ctx, {q}, 0);
     const double third = 2.0 * 0.08 * 0.04 / 3;
     for (int k = 1; k <= slab.IUZ; ++k) {
         const bool vertex = k == t.n[0] || k == t.n[1] || k == t.n[2];
@@ -348,7 +354,7 @@ TEST_F(QuadrilateralLoads, QuadrilateralInsideOneTriangle) {
 }
 
 TEST_F(QuadrilateralLoads, SeveralQuadrilateralsAddUp) {
-    check_quads(tris_,
+    check_quads(ctx, tris_,
                 {{{{0.2, 0.1}, {1.7, 0.3}, {1.5, 1.2}, {0.4, 1.0}}, 1.0},
                  rect(1.0, 0.5, 2.0, 1.5, 2.0),
                  reversed({{{2.9, 1.9}, {1.6, 1.8}, {2.1, 0.6}, {2.8, 0.9}}, 0.5})},
@@ -366,7 +372,7 @@ TEST_F(QuadrilateralLoads, QuadrilateralsThatAreNotConvexAreRejected) {
         {{{{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 1.0}, "no area"},
     };
     for (const Case& c : cases) {
-        const std::string msg = message_of({rect(0.2, 0.2, 0.8, 0.8, 1.0), c.q});
+        const std::string msg = message_of(ctx, {rect(0.2, 0.2, 0.8, 0.8, 1.0), c.q});
         EXPECT_NE(msg.find("quadrilateral load 2"), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.why), std::string::npos) << msg;
     }

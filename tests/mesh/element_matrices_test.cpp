@@ -1,6 +1,8 @@
 // The condensed plate triangle: rigid-body and constant-curvature fields, exact energies of
 // polynomial fields on a patch, conformity along a shared side, symmetry, vertex order and
 // translation invariance, and the consistent loads.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,15 +72,15 @@ std::array<double, 6> nodal(const Poly& w, double x, double y) {
     return {w.at(x, y), wx.at(x, y), wy.at(x, y), wx.dx().at(x, y), wx.dy().at(x, y), wy.dy().at(x, y)};
 }
 
-struct Plate : ::testing::Test {
+struct Plate : public ContextTest {
     void SetUp() override {
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.25;
         slab.NY = 5;
         AINV = AINV_EXACT;
-        scale_plate_table();
-        plate_integral_tables();
+        scale_plate_table(ctx);
+        plate_integral_tables(ctx);
     }
     double D() const { return slab.E * slab.H * slab.H * slab.H / (12.0 * (1.0 - slab.NU * slab.NU)); }
     // Strain energy of a field over a rectangle, from the exact integral of its curvatures.
@@ -104,15 +106,16 @@ struct Element {
     double det = 0;
 };
 
-Element make(std::array<std::array<double, 2>, 3> v) {
+Element make(RunContext& ctx, std::array<std::array<double, 2>, 3> v) {
+    SlabModel& slab = ctx.slab;
     Element el;
     for (int i = 1; i <= 3; ++i) {
         el.xyt(1, i) = v[i - 1][0];
         el.xyt(2, i) = v[i - 1][1];
     }
-    TFIM(el.xyt, el.TV, el.TM, el.CM, el.DLOC);
+    TFIM(ctx, el.xyt, el.TV, el.TM, el.CM, el.DLOC);
     el.det = slab.DET;
-    STIF(el.TV, el.TM, el.CM, el.DLOC, el.K, el.F);
+    STIF(ctx, el.TV, el.TM, el.CM, el.DLOC, el.K, el.F);
     return el;
 }
 
@@ -144,7 +147,7 @@ const std::vector<std::array<std::array<double, 2>, 3>> kTriangles = {
 TEST_F(Plate, RigidBodyFieldsGiveNoForces) {
     const Poly w = poly({{0, 0, 0.7}, {1, 0, -1.3}, {0, 1, 2.1}});
     for (const auto& v : kTriangles) {
-        const Element el = make(v);
+        const Element el = make(ctx, v);
         const auto d = element_dofs(el, w);
         for (int i = 1; i <= 18; ++i) {
             double f = 0;
@@ -182,7 +185,7 @@ TEST_F(Plate, EnergiesOfPolynomialFieldsAreExact) {
         for (const auto& split : splits) {
             double u = 0;
             for (const auto& tri : split) {
-                const Element el = make(tri);
+                const Element el = make(ctx, tri);
                 const auto d = element_dofs(el, cases[c].w);
                 for (int i = 1; i <= 18; ++i)
                     for (int j = 1; j <= 18; ++j) u += 0.5 * d[i - 1] * el.K(i, j) * d[j - 1];
@@ -194,7 +197,7 @@ TEST_F(Plate, EnergiesOfPolynomialFieldsAreExact) {
 
 TEST_F(Plate, StiffnessIsSymmetric) {
     for (const auto& v : kTriangles) {
-        const Element el = make(v);
+        const Element el = make(ctx, v);
         const double tol = 1e-12 * max_abs(el.K);
         for (int i = 1; i <= 18; ++i)
             for (int j = 1; j < i; ++j) EXPECT_NEAR(el.K(i, j), el.K(j, i), tol) << i << "," << j;
@@ -205,10 +208,10 @@ TEST_F(Plate, StiffnessIsSymmetric) {
 // nothing else.
 TEST_F(Plate, VertexOrderDoesNotMatter) {
     const std::array<std::array<double, 2>, 3> v = {{{0.3, 0.1}, {2.1, 0.7}, {0.9, 1.9}}};
-    const Element ref = make(v);
+    const Element ref = make(ctx, v);
     const int perms[5][3] = {{0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (const auto& p : perms) {
-        const Element el = make({v[p[0]], v[p[1]], v[p[2]]});
+        const Element el = make(ctx, {v[p[0]], v[p[1]], v[p[2]]});
         const double tol = 1e-11 * max_abs(ref.K);
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b)
@@ -225,8 +228,8 @@ TEST_F(Plate, VertexOrderDoesNotMatter) {
 }
 
 TEST_F(Plate, TranslationChangesNothing) {
-    const Element a = make({{{0.25, 0.5}, {2.0, 0.75}, {1.0, 2.5}}});
-    const Element b = make({{{1024.25, -511.5}, {1026.0, -511.25}, {1025.0, -509.5}}});
+    const Element a = make(ctx, {{{0.25, 0.5}, {2.0, 0.75}, {1.0, 2.5}}});
+    const Element b = make(ctx, {{{1024.25, -511.5}, {1026.0, -511.25}, {1025.0, -509.5}}});
     for (int i = 1; i <= 18; ++i) {
         for (int j = 1; j <= 18; ++j) EXPECT_EQ(a.K(i, j), b.K(i, j));
         for (int k = 1; k <= 4; ++k) EXPECT_EQ(a.F(i, k), b.F(i, k));
@@ -237,7 +240,7 @@ TEST_F(Plate, TranslationChangesNothing) {
 // work equals the exact integral of w * s_k. With w = 1 the w rows sum to area/3 and the area.
 TEST_F(Plate, LoadsAreWorkEquivalent) {
     for (const auto& v : kTriangles) {
-        const Element el = make(v);
+        const Element el = make(ctx, v);
         const double area = std::fabs(el.det) / 2;
         for (int k = 1; k <= 4; ++k) {
             double s = 0;
@@ -259,7 +262,8 @@ TEST_F(Plate, LoadsAreWorkEquivalent) {
 }
 
 // Field of an element inside it, from its 18 vertex DOFs: w and grad w at a physical point.
-std::array<double, 3> field(const Element& el, const std::array<double, 18>& d18, double x, double y) {
+std::array<double, 3> field(RunContext& ctx, const Element& el, const std::array<double, 18>& d18, double x, double y) {
+    auto& AINV = ctx.element.AINV;
     double r[22] = {};
     double nu[4] = {};
     for (int k = 1; k <= 3; ++k)
@@ -296,8 +300,8 @@ std::array<double, 3> field(const Element& el, const std::array<double, 18>& d18
 // for arbitrary nodal values (the element is conforming).
 TEST_F(Plate, NeighboursAgreeAlongTheSharedSide) {
     const std::array<double, 2> P = {0.2, 0.1}, Q = {2.3, 0.9}, A = {0.7, 1.8}, B = {1.9, -1.2};
-    const Element left = make({P, Q, A});   // the side PQ is side 1 here
-    const Element right = make({B, Q, P});  // and side 2 here, run the other way
+    const Element left = make(ctx, {P, Q, A});   // the side PQ is side 1 here
+    const Element right = make(ctx, {B, Q, P});  // and side 2 here, run the other way
     std::array<double, 6> vP, vQ, vA, vB;
     double s = 0.37;
     for (auto* v : {&vP, &vQ, &vA, &vB})
@@ -311,13 +315,13 @@ TEST_F(Plate, NeighboursAgreeAlongTheSharedSide) {
     const double len = std::hypot(tx, ty);
     for (double t : {0.0, 0.13, 0.5, 0.71, 0.94, 1.0}) {
         const double x = P[0] + t * tx, y = P[1] + t * ty;
-        const auto fl = field(left, dl, x, y), fr = field(right, dr, x, y);
+        const auto fl = field(ctx, left, dl, x, y), fr = field(ctx, right, dr, x, y);
         EXPECT_NEAR(fl[0], fr[0], 1e-12) << t;
         const double nl = (-ty * fl[1] + tx * fl[2]) / len, nr = (-ty * fr[1] + tx * fr[2]) / len;
         EXPECT_NEAR(nl, nr, 1e-11) << t;
     }
     // the field does reproduce the nodal values at the vertices
-    const auto atA = field(left, dl, A[0], A[1]);
+    const auto atA = field(ctx, left, dl, A[0], A[1]);
     EXPECT_NEAR(atA[0], vA[0], 1e-12);
     EXPECT_NEAR(atA[1], vA[1], 1e-12);
     EXPECT_NEAR(atA[2], vA[2], 1e-12);
@@ -336,7 +340,7 @@ TEST_F(Plate, TriangleWithoutAreaEndsTheRun) {
     Tm TM;
     Cm CM;
     Dloc DLOC;
-    EXPECT_THROW(TFIM(xyt, TV, TM, CM, DLOC), rt::Failure);
+    EXPECT_THROW(TFIM(ctx, xyt, TV, TM, CM, DLOC), rt::Failure);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Mesh numbering, triangulation and node stars on odd, even and non-uniform grids.
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +45,10 @@ std::set<Tri> cell_pattern(int nx, int ny) {
 }  // namespace
 
 TEST(GridMesh, CountsAndBandsOfTheLargestGrid) {
-    make_grid(21, 21, 5.0, 4.0);
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    make_grid(ctx, 21, 21, 5.0, 4.0);
     EXPECT_EQ(slab.IUZ, 441);
     EXPECT_EQ(slab.NN, 441);
     EXPECT_EQ(slab.NX2, 11);
@@ -55,7 +59,10 @@ TEST(GridMesh, CountsAndBandsOfTheLargestGrid) {
 }
 
 TEST(GridMesh, NodeNumberingRunsDownEachColumn) {
-    make_grid(3, 3, 2.0, 2.0);
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    make_grid(ctx, 3, 3, 2.0, 2.0);
     // node k = (i-1)*NY + j, row j counting down from y = LY
     const double expect[9][2] = {{0, 2}, {0, 1}, {0, 0}, {1, 2}, {1, 1}, {1, 0}, {2, 2}, {2, 1}, {2, 0}};
     for (int k = 1; k <= 9; ++k) {
@@ -68,15 +75,18 @@ TEST(GridMesh, NodeNumberingRunsDownEachColumn) {
 // Every star, taken as triangles (node, ring(t), ring(t+1)), covers exactly the cell pattern,
 // each triangle from each of its three vertices; the element numbers are 1..2(NX-1)(NY-1) once each.
 TEST(GridMesh, StarsAreExactlyTheTrianglesOfTheCellPattern) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     for (auto [nx, ny] : std::vector<std::pair<int, int>>{{3, 3}, {4, 3}, {3, 4}, {5, 7}, {10, 6}, {11, 9}, {21, 21}, {20, 21}}) {
-        make_grid(nx, ny, 5.0, 4.0);
+        make_grid(ctx, nx, ny, 5.0, 4.0);
         const std::set<Tri> pattern = cell_pattern(nx, ny);
         std::map<Tri, int> seen;
         std::vector<int> numbers;
         for (int k = 1; k <= slab.IUZ; ++k) {
             rt::FArray<int, 10> ring{};
             int count = 0;
-            NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
+            NUMUZ(ctx, ICIF(ctx, k, 1), ICIF(ctx, k, 2), ring, count);
             for (int t = 1; t <= count; ++t) {
                 const Tri tri = sorted(k, ring(t), ring(t + 1));
                 ASSERT_TRUE(pattern.count(tri)) << nx << "x" << ny << " node " << k;
@@ -86,7 +96,7 @@ TEST(GridMesh, StarsAreExactlyTheTrianglesOfTheCellPattern) {
                 EXPECT_GT(ax * by - ay * bx, 0.0) << nx << "x" << ny << " node " << k << " t " << t;
                 if (seen[tri]++ == 0) {
                     int nel = 0;
-                    NUMB(tri[2], tri[0], tri[1], nel);
+                    NUMB(ctx, tri[2], tri[0], tri[1], nel);
                     numbers.push_back(nel);
                 }
             }
@@ -100,26 +110,30 @@ TEST(GridMesh, StarsAreExactlyTheTrianglesOfTheCellPattern) {
 }
 
 TEST(GridMesh, ElementNumbersRunStripByStrip) {
-    make_grid(3, 3, 5.0, 4.0);
-    auto node = [](int i, int j) { return (i - 1) * 3 + j; };
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    make_grid(ctx, 3, 3, 5.0, 4.0);
+    auto node = [&](int i, int j) { return (i - 1) * 3 + j; };
     int nel = 0;
     // strip 1: left triangles from the top row down, then the right ones
-    NUMB(node(1, 1), node(1, 2), node(2, 1), nel);
+    NUMB(ctx, node(1, 1), node(1, 2), node(2, 1), nel);
     EXPECT_EQ(nel, 1);
-    NUMB(node(1, 2), node(1, 3), node(2, 3), nel);
+    NUMB(ctx, node(1, 2), node(1, 3), node(2, 3), nel);
     EXPECT_EQ(nel, 2);
-    NUMB(node(2, 2), node(2, 1), node(1, 2), nel);
+    NUMB(ctx, node(2, 2), node(2, 1), node(1, 2), nel);
     EXPECT_EQ(nel, 3);
-    NUMB(node(1, 2), node(2, 2), node(2, 3), nel);
+    NUMB(ctx, node(1, 2), node(2, 2), node(2, 3), nel);
     EXPECT_EQ(nel, 4);
 }
 
 TEST(GridMesh, StarSizesByPosition) {
-    make_grid(7, 5, 5.0, 4.0);
-    auto star = [](int i, int j) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    make_grid(ctx, 7, 5, 5.0, 4.0);
+    auto star = [&](int i, int j) {
         rt::FArray<int, 10> ring{};
         int count = 0;
-        NUMUZ(i, j, ring, count);
+        NUMUZ(ctx, i, j, ring, count);
         return count;
     };
     EXPECT_EQ(star(2, 2), 6);   // interior, off the middle lines
@@ -135,28 +149,36 @@ TEST(GridMesh, StarSizesByPosition) {
 }
 
 TEST(GridMesh, RelativeDivisionAndFreeEdgeTypes) {
-    make_grid(5, 3, 10.0, 2.0, {0, 0.2, 0.5, 0.8, 1}, {0, 0.5, 1});
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    make_grid(ctx, 5, 3, 10.0, 2.0, {0, 0.2, 0.5, 0.8, 1}, {0, 0.5, 1});
     EXPECT_DOUBLE_EQ(slab.XY(1, 4), 2.0);  // column 2
     EXPECT_DOUBLE_EQ(slab.XY(2, 4), 2.0);  // row 1 is y = LY
     EXPECT_DOUBLE_EQ(slab.XY(2, 6), 0.0);
-    OKRAJ();
+    OKRAJ(ctx);
     const int expect[15] = {10, 4, 10, 6, 0, 6, 6, 0, 6, 6, 0, 6, 10, 4, 10};
     for (int k = 1; k <= 15; ++k) EXPECT_EQ(slab.NTYPE(k), expect[k - 1]) << k;
     slab.INEROV = 0;
 }
 
 TEST(GridMesh, NodeExactlyOneMicronFromAnEdgeIsInterior) {
-    make_grid(3, 3, 2.0, 2.0);
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    make_grid(ctx, 3, 3, 2.0, 2.0);
     slab.XY(1, 5) = 1.0e-6;
     slab.XY(2, 5) = 1.0;
-    OKRAJ();
+    OKRAJ(ctx);
     EXPECT_EQ(slab.NTYPE(5), 0);
 }
 
 TEST(GridMesh, MirroredIndexFunctions) {
-    make_grid(5, 4, 5.0, 4.0);
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    make_grid(ctx, 5, 4, 5.0, 4.0);
     const int cols[5] = {1, 2, 3, -2, -1};
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(ICIFF((i - 1) * 4 + 1, 1), cols[i - 1]);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(ICIFF(ctx, (i - 1) * 4 + 1, 1), cols[i - 1]);
     EXPECT_EQ(IUR(1, 5, 3), 1);
     EXPECT_EQ(IUR(5, 5, 3), 5);
     EXPECT_EQ(IUR(3, 5, 3), 3);
@@ -164,13 +186,16 @@ TEST(GridMesh, MirroredIndexFunctions) {
 }
 
 TEST(GridMesh, SymmetryReducesTheComputedPartOnly) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     slab.ISYM(1) = 1;
     slab.NX = 21;
     slab.NY = 11;
     slab.LX = slab.LY = 1.0;
     slab.INEROV = 0;
-    convert_star_offsets();
-    TRIG();
+    convert_star_offsets(ctx);
+    TRIG(ctx);
     EXPECT_EQ(slab.NNS, 121);
     EXPECT_EQ(slab.NBAND(1), 13);
     EXPECT_EQ(slab.IUZ, 231);

@@ -1,5 +1,6 @@
 // Triangle descriptions for the node equations, removed DOFs of a node and element load
 // intensities.
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +16,12 @@
 
 namespace {
 
-void grid(int nx, int ny, double lx, double ly) {
+void grid(RunContext& ctx, int nx, int ny, double lx, double ly) {
+    SlabModel& slab = ctx.slab;
     slab.E = 1.0;
     slab.NU = 0.2;
-    make_grid(nx, ny, lx, ly);
-    plate_integral_tables();
+    make_grid(ctx, nx, ny, lx, ly);
+    plate_integral_tables(ctx);
 }
 
 }  // namespace
@@ -28,19 +30,22 @@ void grid(int nx, int ny, double lx, double ly) {
 // swap is set exactly when the leg along x is the longer one, and the slope signs point the
 // canonical legs along +x and +y. All four orientation types occur.
 TEST(Triangles, DescriptionMatchesTheGeometry) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
     for (auto [lx, ly] : std::vector<std::pair<double, double>>{{8.0, 3.0}, {3.0, 8.0}}) {
-        grid(5, 5, lx, ly);
+        grid(ctx, 5, 5, lx, ly);
         std::set<int> types;
         for (int k = 1; k <= slab.IUZ; ++k) {
             rt::FArray<int, 10> ring{};
             int count = 0;
-            NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
+            NUMUZ(ctx, ICIF(ctx, k, 1), ICIF(ctx, k, 2), ring, count);
             for (int t = 1; t <= count; ++t) {
                 const int n[3] = {ring(t + 1), k, ring(t)};
                 int cls, iori, isw;
                 rt::FArray<int, 3> ivx;
                 rt::FArray<double, 6> dsig;
-                DEF(n[0], n[1], n[2], cls, iori, isw, ivx, dsig);
+                DEF(ctx, n[0], n[1], n[2], cls, iori, isw, ivx, dsig);
                 types.insert(iori);
                 int at[4] = {};
                 for (int i = 1; i <= 3; ++i) at[ivx(i)] = n[i - 1];
@@ -68,9 +73,12 @@ TEST(Triangles, ExchangeOfXAndYDerivatives) {
 
 // Removed DOFs: free edges, free corners and symmetry lines.
 TEST(RemovedDofs, ByNodePosition) {
-    grid(5, 5, 4.0, 4.0);
-    OKRAJ();
-    auto node = [](int i, int j) { return (i - 1) * slab.NY + j; };
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& slab = ctx.slab;
+    grid(ctx, 5, 5, 4.0, 4.0);
+    OKRAJ(ctx);
+    auto node = [&](int i, int j) { return (i - 1) * slab.NY + j; };
     struct Case {
         int i, j, isym1, isym2;
         std::set<int> removed;
@@ -93,7 +101,7 @@ TEST(RemovedDofs, ByNodePosition) {
         slab.ISYM(2) = c.isym2;
         rt::FArray<int, 3> lcon;
         int lsum = -1;
-        ULSYM(node(c.i, c.j), lcon, lsum);
+        ULSYM(ctx, node(c.i, c.j), lcon, lsum);
         EXPECT_EQ(lsum, lcon(1) + lcon(2) + lcon(3));
         for (int d = 1; d <= 6; ++d)
             EXPECT_EQ(LTEST(d, lcon, lsum) != 0, c.removed.count(d) == 1) << c.i << "," << c.j << " dof " << d;
@@ -103,16 +111,19 @@ TEST(RemovedDofs, ByNodePosition) {
 }
 
 TEST(ElementLoad, RectangleAndWhollyCoveringAreaLoads) {
-    clear_load_tables();
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& loads = ctx.loads;
+    clear_load_tables(ctx);
     loads.IDRUH = 0;
     loads.Q = 2.0;
     loads.Q0 = 0.5;
     loads.X1 = 1.0, loads.X2 = 3.0, loads.Y1 = -1.0, loads.Y2 = 2.0;
-    EXPECT_EQ(LOAD(2.0, 0.0, 1), 2.0);
-    EXPECT_EQ(LOAD(1.0, 2.0, 1), 2.0);  // the rectangle is closed
-    EXPECT_EQ(LOAD(3.0, -1.0, 1), 2.0);
-    EXPECT_EQ(LOAD(3.0 + 1e-12, 0.0, 1), 0.5);
-    EXPECT_EQ(LOAD(2.0, -1.0 - 1e-12, 1), 0.5);
+    EXPECT_EQ(LOAD(ctx, 2.0, 0.0, 1), 2.0);
+    EXPECT_EQ(LOAD(ctx, 1.0, 2.0, 1), 2.0);  // the rectangle is closed
+    EXPECT_EQ(LOAD(ctx, 3.0, -1.0, 1), 2.0);
+    EXPECT_EQ(LOAD(ctx, 3.0 + 1e-12, 0.0, 1), 0.5);
+    EXPECT_EQ(LOAD(ctx, 2.0, -1.0 - 1e-12, 1), 0.5);
 
     loads.IDRUH = 2;
     loads.NLOAD = 3;
@@ -122,7 +133,7 @@ TEST(ElementLoad, RectangleAndWhollyCoveringAreaLoads) {
     loads.LFLAG(9, 1) = 10;
     loads.LFLAG(9, 2) = 1;  // examined, not wholly covered
     loads.LFLAG(9, 3) = 10;
-    EXPECT_DOUBLE_EQ(LOAD(0, 0, 9), 3.2);
-    EXPECT_EQ(LOAD(0, 0, 8), 0.0);
-    clear_load_tables();
+    EXPECT_DOUBLE_EQ(LOAD(ctx, 0, 0, 9), 3.2);
+    EXPECT_EQ(LOAD(ctx, 0, 0, 8), 0.0);
+    clear_load_tables(ctx);
 }

@@ -1,6 +1,8 @@
 // The reference triangle: the interpolation table against its functionals, the monomial
 // integrals, the stiffness and load integrals against exact polynomial integrals, the material
 // and key constants, and the element stage of the plate driver.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,8 +82,11 @@ TEST(PlateTable, IsTheExactInverseOfTheInterpolationMatrix) {
 }
 
 TEST(PlateTable, ScalingTouchesColumn20Only) {
+    auto ctx_owner = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_owner;
+    auto& AINV = ctx.element.AINV;
     AINV = AINV_EXACT;
-    scale_plate_table();
+    scale_plate_table(ctx);
     const double root2 = std::sqrt(2.0);
     for (int i = 1; i <= 21; ++i)
         for (int j = 1; j <= 21; ++j)
@@ -98,17 +103,17 @@ TEST(PlateTable, MonomialIntegrals) {
 
 namespace {
 
-struct Tables : ::testing::Test {
+struct Tables : public ContextTest {
     void SetUp() override {
         AINV = AINV_EXACT;
-        scale_plate_table();
+        scale_plate_table(ctx);
         slab.E = 0.96;
         slab.NU = 0.2;
         slab.NY = 21;
-        plate_integral_tables();
+        plate_integral_tables(ctx);
     }
     // Reference DOFs (scaled table) of a polynomial sum c[n] * m_n.
-    static void dofs(const double (&c)[22], double (&d)[22]) {
+    void dofs(const double (&c)[22], double (&d)[22]) {
         for (int r = 1; r <= 21; ++r) {
             d[r] = 0;
             for (int n = 1; n <= 21; ++n) d[r] += functional(r, n) * c[n];
@@ -199,16 +204,16 @@ TEST_F(Tables, MaterialAndKeyConstants) {
 namespace {
 
 // Runs the element stage of the plate driver in a fresh folder on a 3 x 3 grid.
-struct ElementStage : ::testing::Test {
+struct ElementStage : public ContextTest {
     TempFolder tmp;
     void SetUp() override {
         AINV = AINV_EXACT;
-        scale_plate_table();
+        scale_plate_table(ctx);
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.2;
-        make_grid(3, 3, 2.0, 2.0);
-        clear_load_tables();
+        make_grid(ctx, 3, 3, 2.0, 2.0);
+        clear_load_tables(ctx);
         rt::open(4, "report.txt");
     }
     void TearDown() override {
@@ -224,7 +229,7 @@ TEST_F(ElementStage, QuietWithoutPrintSwitchAndNoResultantsWithoutINOD) {
     slab.IPRINT = 0;
     loads.INOD = 0;
     loads.ELQ(1, 1) = 5.0;  // would load node 1 if the resultants were distributed
-    plate_element_stage();
+    plate_element_stage(ctx);
     rt::flush_all();
     EXPECT_EQ(file_text("report.txt"), "");
     for (double v : loads.PN) EXPECT_EQ(v, 0.0);
@@ -238,7 +243,7 @@ TEST_F(ElementStage, DistributesResultantsWhenINODIsSet) {
     loads.ELQ(1, 1) = 5.0;
     loads.ELQ(1, 2) = 5.0 * slab.XY(1, 1);  // centre of action at node 1
     loads.ELQ(1, 3) = 5.0 * slab.XY(2, 1);
-    plate_element_stage();
+    plate_element_stage(ctx);
     EXPECT_NEAR(loads.PN(1, 1), 5.0, 1e-12);
     EXPECT_EQ(loads.INOD, 1);
 }
@@ -246,7 +251,7 @@ TEST_F(ElementStage, DistributesResultantsWhenINODIsSet) {
 TEST_F(ElementStage, PrintsTheNodalForceCheck) {
     slab.IPRINT = 1;
     for (int k = 1; k <= 9; ++k) loads.QUZ(k) = 0.5 * k;  // sums to 22.5
-    plate_element_stage();
+    plate_element_stage(ctx);
     rt::flush_all();
     const std::string text = file_text("report.txt");
     EXPECT_NE(text.find("      KONTROLA VYPOCTU UZLOVYCH SIL  QUZ()"), std::string::npos);

@@ -1,6 +1,8 @@
 // Element keys, shape classes, the "xs13" records, and the bridge to the node equations:
 // class matrices mapped onto each triangle (orientation, leg swap, slope signs) give the same
 // plate stiffness and loads as every triangle's own matrices.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,11 +31,11 @@ using K18 = rt::FArray<double, 18, 18>;
 using F18 = rt::FArray<double, 18, 4>;
 
 // A fresh folder as the current directory, "xs13" open on unit 13 as the driver opens it.
-struct Classes : ::testing::Test {
+struct Classes : public ContextTest {
     TempFolder tmp;
     void SetUp() override {
         AINV = AINV_EXACT;
-        scale_plate_table();
+        scale_plate_table(ctx);
         slab.E = 3.0e4;
         slab.NU = 0.15;
         slab.H = 0.22;
@@ -41,44 +43,45 @@ struct Classes : ::testing::Test {
     }
     void TearDown() override { rt::close_delete(13); }
     // Uniform grid, or relative division with the given line positions (0 .. 1).
-    static void grid(int nx, int ny, double lx, double ly, std::vector<double> rx = {}, std::vector<double> ry = {}) {
-        make_grid(nx, ny, lx, ly, rx, ry);
-        plate_integral_tables();
+    void grid(int nx, int ny, double lx, double ly, std::vector<double> rx = {}, std::vector<double> ry = {}) {
+        make_grid(ctx, nx, ny, lx, ly, rx, ry);
+        plate_integral_tables(ctx);
     }
-    static int key_of(int a, int b, int c) {
-        return (ICIF(a, 1) + ICIF(b, 1) + ICIF(c, 1) - 3) * slab.M3 + ICIF(a, 2) + ICIF(b, 2) + ICIF(c, 2);
+    int key_of(int a, int b, int c) {
+        return (ICIF(ctx, a, 1) + ICIF(ctx, b, 1) + ICIF(ctx, c, 1) - 3) * slab.M3 + ICIF(ctx, a, 2) + ICIF(ctx, b, 2) + ICIF(ctx, c, 2);
     }
 };
 
 // Matrices of the triangle with the vertices xyt.
-void matrices(const Xyt& xyt, K18& K, F18& F) {
+void matrices(RunContext& ctx, const Xyt& xyt, K18& K, F18& F) {
     Tv TV;
     Tm TM;
     Cm CM;
     Dloc DLOC;
-    TFIM(xyt, TV, TM, CM, DLOC);
-    STIF(TV, TM, CM, DLOC, K, F);
+    TFIM(ctx, xyt, TV, TM, CM, DLOC);
+    STIF(ctx, TV, TM, CM, DLOC, K, F);
 }
 
 // Matrices of the triangle with the nodes n[0..2], in that node order, from its own vertices.
-void direct(const int (&n)[3], K18& K, F18& F) {
+void direct(RunContext& ctx, const int (&n)[3], K18& K, F18& F) {
+    SlabModel& slab = ctx.slab;
     Xyt xyt;
     for (int i = 1; i <= 3; ++i) {
         xyt(1, i) = slab.XY(1, n[i - 1]);
         xyt(2, i) = slab.XY(2, n[i - 1]);
     }
-    matrices(xyt, K, F);
+    matrices(ctx, xyt, K, F);
 }
 
 // The same matrices from the triangle's class record, mapped as the node equations map it:
 // node i sits at canonical vertex v(i) (vertices 2 and 3 exchanged when 2 < IORI*ISW < 7),
 // DOF d of the node is DOF s(d) of the prototype (x and y exchanged when ISW = 3) with the sign
 // DSIG(d). Load column k is the linear pressure that is 1 at node k, column 4 the uniform one.
-void from_class(const int (&n)[3], K18& K, F18& F) {
+void from_class(RunContext& ctx, const int (&n)[3], K18& K, F18& F) {
     int cls = 0, iori = 0, isw = 0;
     rt::FArray<int, 3> ivx;
     rt::FArray<double, 6> dsig;
-    DEF(n[0], n[1], n[2], cls, iori, isw, ivx, dsig);
+    DEF(ctx, n[0], n[1], n[2], cls, iori, isw, ivx, dsig);
     rt::FArray<double, 18, 22> kfcl;
     rt::read_direct(kXs13Unit, cls, kfcl.data(), sizeof(kfcl.data_));
     int v[3];
@@ -102,7 +105,7 @@ void from_class(const int (&n)[3], K18& K, F18& F) {
 
 TEST_F(Classes, KeysOfTheSmallestGrid) {
     grid(3, 3, 2.0, 2.0);
-    STIFM();
+    STIFM(ctx);
     const int keys[8] = {13, 17, 23, 25, 41, 43, 49, 53};
     ASSERT_EQ(slab.NE, 8);
     for (int e = 1; e <= 8; ++e) EXPECT_EQ(slab.KEY(e), keys[e - 1]) << e;
@@ -112,11 +115,11 @@ TEST_F(Classes, KeysOfTheSmallestGrid) {
 // its two legs.
 TEST_F(Classes, KeysFollowElementNumbersAndGeometryIsPerElement) {
     grid(6, 5, 5.0, 3.0, {0, 0.1, 0.3, 0.7, 0.9, 1.0}, {0, 0.25, 0.5, 0.75, 1.0});
-    STIFM();
+    STIFM(ctx);
     ASSERT_EQ(slab.NE, 2 * 5 * 4);
-    each_star_triangle([](int k, int a, int b) {
+    each_star_triangle(ctx, [&](int k, int a, int b) {
         int e = 0;
-        NUMB(k, a, b, e);
+        NUMB(ctx, k, a, b, e);
         EXPECT_EQ(slab.KEY(e), key_of(k, a, b));
         const int n[3] = {k, a, b};
         double xs[3], ys[3], sides[3];
@@ -140,7 +143,7 @@ TEST_F(Classes, KeysFollowElementNumbersAndGeometryIsPerElement) {
 TEST_F(Classes, UniformGridHasOneClassAndOneRecord) {
     for (auto [lx, ly] : std::vector<std::pair<double, double>>{{6.0, 2.0}, {2.0, 6.0}}) {
         grid(4, 5, lx, ly);
-        STIFM();
+        STIFM(ctx);
         EXPECT_EQ(slab.NCLS, 1);
         EXPECT_EQ(slab.KLS(1), 1);
         for (int e = 1; e <= slab.NE; ++e) EXPECT_EQ(slab.KLASS(e), 1);
@@ -160,7 +163,7 @@ TEST_F(Classes, UniformGridHasOneClassAndOneRecord) {
         EXPECT_NEAR(ELGEO(2, 3, 1), std::max(dx, dy), 1e-14);
         K18 K;
         F18 F;
-        matrices(xyt, K, F);
+        matrices(ctx, xyt, K, F);
         for (int j = 1; j <= 22; ++j)
             for (int i = 1; i <= 18; ++i) {
                 double v;
@@ -177,7 +180,7 @@ TEST_F(Classes, UniformGridHasOneClassAndOneRecord) {
 // one each; the records follow the class order.
 TEST_F(Classes, RelativeGridWithThreeClasses) {
     grid(4, 4, 4.0, 4.0, {0, 0.25, 0.75, 1.0}, {0, 0.25, 0.75, 1.0});
-    STIFM();
+    STIFM(ctx);
     ASSERT_EQ(slab.NCLS, 3);
     for (int e = 1; e <= slab.NE; ++e) {
         const int m = slab.KLASS(e);
@@ -208,7 +211,7 @@ TEST_F(Classes, LegsMatchUpToTheRelativeTolerance) {
             slab.XY(1, 3 + j) = 0.0;
             slab.XY(1, 6 + j) = width;
         }
-        STIFM();
+        STIFM(ctx);
         EXPECT_EQ(slab.NCLS, classes) << width;
         rt::close_delete(13);
         rt::open(13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
@@ -233,17 +236,17 @@ TEST_F(Classes, ClassMatricesMappedOntoTrianglesEqualDirectMatrices) {
     };
     for (const Grid& g : grids) {
         grid(g.nx, g.ny, g.lx, g.ly, g.rx, g.ry);
-        STIFM();
+        STIFM(ctx);
         const int n = 6 * slab.IUZ;
         std::vector<double> Kc(std::size_t(n) * n, 0.0), Kd(Kc), Pc(std::size_t(n) * (slab.IUZ + 1), 0.0), Pd(Pc);
         auto at = [n](std::vector<double>& m, int i, int j) -> double& { return m[std::size_t(j - 1) * n + (i - 1)]; };
-        auto gdof = [](int node, int d) { return 6 * (node - 1) + d; };
+        auto gdof = [&](int node, int d) { return 6 * (node - 1) + d; };
         K18 K;
         F18 F;
         // class-mapped: rows of node k only, from every triangle of its star
-        each_star_triangle([&](int k, int a, int b) {
+        each_star_triangle(ctx, [&](int k, int a, int b) {
             const int nodes[3] = {k, a, b};
-            from_class(nodes, K, F);
+            from_class(ctx, nodes, K, F);
             for (int d = 1; d <= 6; ++d) {
                 for (int j = 0; j < 3; ++j)
                     for (int e = 1; e <= 6; ++e) at(Kc, gdof(k, d), gdof(nodes[j], e)) += K(d, 6 * j + e);
@@ -252,9 +255,9 @@ TEST_F(Classes, ClassMatricesMappedOntoTrianglesEqualDirectMatrices) {
             }
         });
         // direct: each triangle once, whole
-        each_element([&](int, int k, int a, int b) {
+        each_element(ctx, [&](int, int k, int a, int b) {
             const int nodes[3] = {b, k, a};  // any vertex order
-            direct(nodes, K, F);
+            direct(ctx, nodes, K, F);
             for (int i = 0; i < 3; ++i)
                 for (int d = 1; d <= 6; ++d) {
                     for (int j = 0; j < 3; ++j)
@@ -296,6 +299,6 @@ TEST_F(Classes, TooManyClassesEndTheRun) {
     std::vector<double> r(21);
     for (int i = 0; i < 21; ++i) r[std::size_t(i)] = (i * i) / 400.0;
     grid(21, 21, 10.0, 7.0, r, r);
-    EXPECT_THROW(STIFM(), rt::Failure);
+    EXPECT_THROW(STIFM(ctx), rt::Failure);
     EXPECT_EQ(slab.NCLS, 100);
 }

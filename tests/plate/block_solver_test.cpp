@@ -1,6 +1,8 @@
 // The plate solution of a slab: solutions against a dense solve and against closed-form plate
 // fields, symmetry, free edges, reciprocity of the edge coefficients, the files at byte level,
 // the reuse of a stored factor, the control print and the runs that must stop.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,12 +55,12 @@ bool zero_from(const std::string& bytes, std::size_t from, std::size_t to) {
     return true;
 }
 
-struct PlateSolver : ::testing::Test {
+struct PlateSolver : public ContextTest {
     TempFolder tmp;
 
     void SetUp() override {
         AINV = AINV_EXACT;
-        scale_plate_table();
+        scale_plate_table(ctx);
         open_slab_files("slab");
         for (int is = 1; is <= 9; ++is) slabs.IREA(is, 1) = 0;
     }
@@ -70,27 +72,27 @@ struct PlateSolver : ::testing::Test {
         slab.ISYM(1) = slab.ISYM(2) = 0;
     }
     // The per-slab files as the driver opens them.
-    static void open_slab_files(const std::string& stem) {
+    void open_slab_files(const std::string& stem) {
         rt::open(25, stem + ".fac", rt::Form::Unformatted, rt::Access::Sequential);
         rt::open(27, stem + ".sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
         rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
     }
     // The driver deletes the plate scratch files before the next slab.
-    static void scratch_away() {
+    void scratch_away() {
         for (int u : {13, 15, 16, 17}) rt::close_delete(u);
     }
     // Mesh and edge nodes of slab ides; loads cleared, the rectangle load kind.
-    static void make_slab(const PlateSlab& s, int ides = 1) {
-        make_plate(s, ides);
+    void make_slab(const PlateSlab& s, int ides = 1) {
+        make_plate(ctx, s, ides);
         loads.IDRUH = 0;
     }
-    static void rectangle(double q, double q0, double x1, double y1, double x2, double y2) {
+    void rectangle(double q, double q0, double x1, double y1, double x2, double y2) {
         loads.IDRUH = 0;
         loads.Q = q, loads.Q0 = q0;
         loads.X1 = x1, loads.Y1 = y1, loads.X2 = x2, loads.Y2 = y2;
     }
-    static int ncol(int ides = 1) { return slab.NNS + 1 + joints.NEDGN(ides); }
-    static int node(int i, int j) { return (i - 1) * slab.NY + j; }
+    int ncol(int ides = 1) { return slab.NNS + 1 + joints.NEDGN(ides); }
+    int node(int i, int j) { return (i - 1) * slab.NY + j; }
 };
 
 // Dense solve with partial pivoting in extended precision: A (n x n, column-major) X = B.
@@ -132,14 +134,14 @@ TEST_F(PlateSolver, SolutionsEqualADenseSolveOfTheAssembledSystem) {
     for (const PlateSlab& s : cases) {
         make_slab(s);
         rectangle(1.5, 0.2, 0.25 * s.lx, 0.1 * s.ly, 0.6 * s.lx, 0.7 * s.ly);
-        plate_element_stage();
+        plate_element_stage(ctx);
         const int n = 6 * slab.NNS, nc = ncol();
         const int nns = slab.NNS;
         const std::vector<int> cols = {1, 2, 1 + (slab.NN + 1) / 2, nns + 1, nns + 2, nns + 1 + slab.NY, nc};
         std::vector<long double> A(std::size_t(n) * n, 0.0L), B(std::size_t(n) * cols.size(), 0.0L);
-        const rt::FArray<int, 800> maxv = load_coverage();
+        const rt::FArray<int, 800> maxv = load_coverage(ctx);
         for (int k = 1; k <= slab.IUZ; ++k) {
-            SETEQ(1, k, maxv);
+            SETEQ(ctx, 1, k, maxv);
             const int e0 = 6 * (k - 1);
             for (int i = 1; i <= 6; ++i) {
                 for (int j = 1; j <= 138; ++j)
@@ -153,7 +155,7 @@ TEST_F(PlateSolver, SolutionsEqualADenseSolveOfTheAssembledSystem) {
         }
         const std::vector<long double> X = dense_solve(A, B, n, int(cols.size()));
 
-        ZOSTAV(1);
+        ZOSTAV(ctx, 1);
         rt::flush_all();
         const std::string sol = file_bytes("slab.sol");
         ASSERT_EQ(sol.size(), std::size_t(nc) * kSolBytes);
@@ -206,9 +208,9 @@ TEST_F(PlateSolver, PatchTestConstantCurvatureAndTwistComeBack) {
         loads.PN(1, node(1, s.ny)) += 2.0 * mxy;  // (0, 0)
         loads.PN(1, node(1, 1)) -= 2.0 * mxy;     // (0, LY)
         loads.PN(1, node(s.nx, s.ny)) -= 2.0 * mxy;
-        plate_element_stage();
+        plate_element_stage(ctx);
         loads.INOD = 1;  // the element stage found no element resultants and cleared it
-        ZOSTAV(1);
+        ZOSTAV(ctx, 1);
         rt::flush_all();
         const std::vector<double> x = solution(file_bytes("slab.sol"), 1);
         double big[7] = {};
@@ -239,13 +241,13 @@ TEST_F(PlateSolver, PatchTestConstantCurvatureAndTwistComeBack) {
 TEST_F(PlateSolver, SymmetricLoadSymmetricSolutionAndFreeEdges) {
     make_slab({7, 5, 6.0, 4.0});
     rectangle(0.8, 0.1, 2.0, 1.5, 4.0, 2.5);
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     rt::flush_all();
     const std::string sol = file_bytes("slab.sol");
     const int nx = slab.NX, ny = slab.NY;
     // sign of DOF d under the mirror in x (mode 1) or y (mode 2)
-    auto sign = [](int d, int mode) { return (d == 5 || d == (mode == 1 ? 2 : 3)) ? -1.0 : 1.0; };
+    auto sign = [&](int d, int mode) { return (d == 5 || d == (mode == 1 ? 2 : 3)) ? -1.0 : 1.0; };
     auto mirror_check = [&](const std::vector<double>& x, const std::vector<double>& y, int mode, const char* what) {
         double big = 0;
         for (double v : x) big = std::max(big, std::fabs(v));
@@ -262,7 +264,7 @@ TEST_F(PlateSolver, SymmetricLoadSymmetricSolutionAndFreeEdges) {
     mirror_check(ext, ext, 1, "external load");
     mirror_check(ext, ext, 2, "external load");
     for (int k : {node(2, 2), node(1, 3), node(3, 1)}) {
-        const int mx = node(nx + 1 - ICIF(k, 1), ICIF(k, 2)), my = node(ICIF(k, 1), ny + 1 - ICIF(k, 2));
+        const int mx = node(nx + 1 - ICIF(ctx, k, 1), ICIF(ctx, k, 2)), my = node(ICIF(ctx, k, 1), ny + 1 - ICIF(ctx, k, 2));
         mirror_check(solution(sol, 1 + k), solution(sol, 1 + mx), 1, "unit pressure");
         mirror_check(solution(sol, 1 + k), solution(sol, 1 + my), 2, "unit pressure");
     }
@@ -294,9 +296,9 @@ TEST_F(PlateSolver, SymmetricLoadSymmetricSolutionAndFreeEdges) {
 // shows the first coefficient.
 TEST_F(PlateSolver, EdgeInfluenceCoefficientsAreReciprocal) {
     make_slab({5, 7, 4.0, 5.0});
-    plate_element_stage();
+    plate_element_stage(ctx);
     testing::internal::CaptureStdout();
-    ZOSTAV(1);
+    ZOSTAV(ctx, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     rt::flush_all();
     const int ne = joints.NEDGN(1), nns = slab.NNS;
@@ -329,15 +331,15 @@ TEST_F(PlateSolver, FilesHoldWhatTheBlockByBlockProcedureLeaves) {
     const int ides = 2;
     make_slab({4, 5, 3.0, 4.5}, ides);
     rectangle(1.2, 0.3, 0.5, 1.0, 2.0, 3.0);
-    plate_element_stage();
+    plate_element_stage(ctx);
     const int nns = slab.NNS, nc = ncol(ides);
     using Kb = rt::FArray<double, 6, 138>;
     using Px = rt::FArray<double, 6, 529>;
     std::vector<Kb> kb(std::size_t(nns) + 1);
     std::vector<Px> px(std::size_t(nns) + 1);
-    const rt::FArray<int, 800> maxv = load_coverage();
+    const rt::FArray<int, 800> maxv = load_coverage(ctx);
     for (int b = 1; b <= nns; ++b) {
-        SETEQ(ides, b, maxv);
+        SETEQ(ctx, ides, b, maxv);
         kb[std::size_t(b)] = KB;
         px[std::size_t(b)] = PX;
     }
@@ -378,7 +380,7 @@ TEST_F(PlateSolver, FilesHoldWhatTheBlockByBlockProcedureLeaves) {
         }
     }
 
-    ZOSTAV(ides);
+    ZOSTAV(ctx, ides);
     rt::flush_all();
     const std::string xs15 = file_bytes("xs15"), xs16 = file_bytes("xs16"), xs17 = file_bytes("xs17");
     const std::string sol = file_bytes("slab.sol"), fac = file_bytes("slab.fac"), load = file_bytes("loadsol");
@@ -419,8 +421,8 @@ TEST_F(PlateSolver, ReusePathReproducesTheFullPathBitForBit) {
     const PlateSlab s{5, 5, 4.0, 4.0};
     make_slab(s);
     rectangle(1.0, 0.1, 1.0, 1.0, 2.5, 3.0);
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     rt::flush_all();
     const std::string sol_a = file_bytes("slab.sol"), fac_a = file_bytes("slab.fac");
     const auto wedg_a = joints.WEDGINFL;
@@ -428,8 +430,8 @@ TEST_F(PlateSolver, ReusePathReproducesTheFullPathBitForBit) {
 
     // the same load again with the stored factor
     slab.IRES = 1;
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     rt::flush_all();
     EXPECT_EQ(file_bytes("slab.sol"), sol_a);
     EXPECT_EQ(file_bytes("slab.fac"), fac_a);
@@ -440,15 +442,15 @@ TEST_F(PlateSolver, ReusePathReproducesTheFullPathBitForBit) {
     rectangle(0.4, 0.9, 0.0, 2.0, 3.0, 4.0);
     slab.IRES = 0;
     open_slab_files("other");
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     rt::flush_all();
     const std::string sol_b = file_bytes("other.sol");
     scratch_away();
     open_slab_files("slab");
     slab.IRES = 3;
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     rt::flush_all();
     const std::string sol = file_bytes("slab.sol");
     ASSERT_EQ(sol.size(), sol_a.size());
@@ -466,12 +468,12 @@ TEST_F(PlateSolver, ReusePathReproducesTheFullPathBitForBit) {
 // with IRES set, another slab's factor, a broken frame) or too few stored solutions stop the
 // run with an input error naming the file. A negative IRES takes the full path.
 TEST_F(PlateSolver, ReusePathRefusesFilesOfAnotherSlab) {
-    auto run = [](const PlateSlab& s, int ires) {
+    auto run = [&](const PlateSlab& s, int ires) {
         make_slab(s);
         rectangle(1.0, 1.0, 0, 0, 0, 0);
         slab.IRES = ires;
-        plate_element_stage();
-        ZOSTAV(1);
+        plate_element_stage(ctx);
+        ZOSTAV(ctx, 1);
         rt::flush_all();
         scratch_away();
     };
@@ -516,11 +518,11 @@ TEST_F(PlateSolver, ReusePathRefusesFilesOfAnotherSlab) {
 TEST_F(PlateSolver, SymmetryReductionIsRefused) {
     make_slab({5, 5, 4.0, 4.0});
     slab.ISYM(1) = 1;
-    TRIG();
-    OKRAJ();
-    plate_element_stage();
+    TRIG(ctx);
+    OKRAJ(ctx);
+    plate_element_stage(ctx);
     try {
-        ZOSTAV(1);
+        ZOSTAV(ctx, 1);
         ADD_FAILURE() << "solved a reduced mesh";
     } catch (const rt::Failure& f) {
         EXPECT_EQ(f.status(), rt::kExitBadInput);
@@ -539,8 +541,8 @@ TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
         PlateSlab s = base;
         s.E = 1.0;
         make_slab(s);
-        plate_element_stage();
-        SETEQ(1, 13, load_coverage());
+        plate_element_stage(ctx);
+        SETEQ(ctx, 1, 13, load_coverage(ctx));
         scratch_away();
         return 1.0 / assembled_diagonal(d);
     };
@@ -560,9 +562,9 @@ TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
         s.NU = c.NU;
         make_slab(s);
         rectangle(1.0, 1.0, 0, 0, 0, 0);
-        plate_element_stage();
+        plate_element_stage(ctx);
         try {
-            ZOSTAV(1);
+            ZOSTAV(ctx, 1);
             ADD_FAILURE() << "solved with E = " << c.E << ", NU = " << c.NU;
         } catch (const rt::Failure& f) {
             EXPECT_EQ(f.status(), rt::kExitNumerical) << f.what();
@@ -578,8 +580,8 @@ TEST_F(PlateSolver, SingularSystemsStopWithTheEquationNamed) {
     s.E = unit_diagonal_E(1) * 1.001;
     make_slab(s);
     rectangle(1.0, 1.0, 0, 0, 0, 0);
-    plate_element_stage();
-    EXPECT_NO_THROW(ZOSTAV(1));
+    plate_element_stage(ctx);
+    EXPECT_NO_THROW(ZOSTAV(ctx, 1));
 }
 
 // Well-posed slabs of any grid from 3 to 21 lines, with moduli and thicknesses across the
@@ -598,8 +600,8 @@ TEST_F(PlateSolver, WellPosedSlabsPass) {
     for (const PlateSlab& s : cases) {
         make_slab(s);
         rectangle(1.0, 1.0, 0, 0, 0, 0);
-        plate_element_stage();
-        ASSERT_NO_THROW(ZOSTAV(1)) << s.nx << "x" << s.ny << " E " << s.E << " H " << s.H;
+        plate_element_stage(ctx);
+        ASSERT_NO_THROW(ZOSTAV(ctx, 1)) << s.nx << "x" << s.ny << " E " << s.E << " H " << s.H;
         rt::flush_all();
         const std::vector<double> x = solution(file_bytes("slab.sol", kSolBytes), 1);
         for (int e = 0; e < 6 * slab.NNS; ++e) ASSERT_TRUE(std::isfinite(x[std::size_t(e)]));
@@ -613,15 +615,15 @@ TEST_F(PlateSolver, ControlPrintOfEverySolution) {
     rt::open(4, "report.txt");
     make_slab({3, 3, 2.0, 2.0});
     rectangle(1.0, 1.0, 0, 0, 0, 0);
-    plate_element_stage();
-    ZOSTAV(1);
+    plate_element_stage(ctx);
+    ZOSTAV(ctx, 1);
     rt::flush_all();
     EXPECT_EQ(std::filesystem::file_size("report.txt"), 0u);
     scratch_away();
 
-    plate_element_stage();
+    plate_element_stage(ctx);
     slab.IPRINT = 1;
-    ZOSTAV(1);
+    ZOSTAV(ctx, 1);
     rt::close(4);
     const std::string sol = file_bytes("slab.sol");
     std::istringstream in(file_bytes("report.txt"));

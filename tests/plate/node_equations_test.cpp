@@ -1,5 +1,7 @@
 // Node equations: block rows in upper-band storage, removed DOFs, the rigid-body support at the
 // grid centre, the load columns and the trace of nodal loads.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,13 +46,13 @@ struct Assembled {
     double& p(int i, int c) { return P[std::size_t(c - 1) * n + (i - 1)]; }
 };
 
-struct NodeEquations : ::testing::Test {
+struct NodeEquations : public ContextTest {
     TempFolder tmp;
     rt::FArray<int, 800> maxv{};
 
     void SetUp() override {
         AINV = AINV_EXACT;
-        scale_plate_table();
+        scale_plate_table(ctx);
     }
     void TearDown() override {
         rt::close_delete(13);
@@ -65,11 +67,11 @@ struct NodeEquations : ::testing::Test {
         PlateSlab s{g.nx, g.ny, g.lx, g.ly, g.iokr};
         s.rx = g.rx;
         s.ry = g.ry;
-        make_plate(s);
-        plate_element_stage();
+        make_plate(ctx, s);
+        plate_element_stage(ctx);
         coverage();
     }
-    void coverage() { maxv = load_coverage(); }
+    void coverage() { maxv = load_coverage(ctx); }
     int ncol() const { return slab.NNS + 1 + joints.NEDGN(1); }
 
     Assembled assemble() {
@@ -80,7 +82,7 @@ struct NodeEquations : ::testing::Test {
         a.P.assign(std::size_t(a.n) * a.ncol, 0.0);
         a.diag.assign(std::size_t(a.n), 0.0);
         for (int k = 1; k <= slab.IUZ; ++k) {
-            SETEQ(1, k, maxv);
+            SETEQ(ctx, 1, k, maxv);
             const int e0 = 6 * (slab.IEQ(k) - 1);
             for (int i = 1; i <= 6; ++i) {
                 for (int j = 1; j <= 138; ++j) {
@@ -102,7 +104,8 @@ struct NodeEquations : ::testing::Test {
 };
 
 // Rigid-body fields w = 1, x, y with their slopes (second derivatives 0).
-std::vector<double> rigid(int mode) {
+std::vector<double> rigid(RunContext& ctx, int mode) {
+    SlabModel& slab = ctx.slab;
     std::vector<double> u(std::size_t(6 * slab.NNS), 0.0);
     for (int k = 1; k <= slab.NNS; ++k) {
         const double x = slab.XY(1, k), y = slab.XY(2, k);
@@ -135,7 +138,7 @@ TEST_F(NodeEquations, RigidBodyMotionLoadsOnlyTheCentreSupport) {
         double kmax = 0.0;
         for (double v : a.K) kmax = std::max(kmax, std::fabs(v));
         for (int mode = 0; mode < 3; ++mode) {
-            const std::vector<double> u = rigid(mode);
+            const std::vector<double> u = rigid(ctx, mode);
             for (int i = 1; i <= a.n; ++i) {
                 double f = 0.0;
                 for (int j = 1; j <= a.n; ++j) f += a.k(i, j) * u[std::size_t(j - 1)];
@@ -153,7 +156,7 @@ TEST_F(NodeEquations, RigidBodyMotionLoadsOnlyTheCentreSupport) {
 TEST_F(NodeEquations, RemovedDofsAndTheCentreRows) {
     make_slab({5, 5, 4.0, 4.0, 1, {}, {}});
     Assembled a = assemble();
-    auto node = [](int i, int j) { return (i - 1) * slab.NY + j; };
+    auto node = [&](int i, int j) { return (i - 1) * slab.NY + j; };
     struct Case {
         int node;
         std::set<int> removed;
@@ -180,7 +183,7 @@ TEST_F(NodeEquations, RemovedDofsAndTheCentreRows) {
         }
     }
     const int centre = node(3, 3);
-    SETEQ(1, centre, maxv);
+    SETEQ(ctx, 1, centre, maxv);
     for (int d = 1; d <= 3; ++d) {
         EXPECT_EQ(KB(d, 1), 1.0);
         EXPECT_GT(assembled_diagonal(d), 1.0);
@@ -204,8 +207,8 @@ TEST_F(NodeEquations, LoadColumnsCarryTheirResultantAndMoments) {
         const int nns = slab.NNS;
         // expected resultant and moments per column: unit pressure at node n is the hat shape
         std::vector<double> R(std::size_t(a.ncol + 1), 0.0), MX(R), MY(R);
-        each_element([&](int, int p, int q, int r) {
-            const double A = triangle_area(p, q, r);
+        each_element(ctx, [&](int, int p, int q, int r) {
+            const double A = triangle_area(ctx, p, q, r);
             const int v[3] = {p, q, r};
             for (int i = 0; i < 3; ++i) {
                 const int n = v[i], m1 = v[(i + 1) % 3], m2 = v[(i + 2) % 3];
@@ -220,7 +223,7 @@ TEST_F(NodeEquations, LoadColumnsCarryTheirResultantAndMoments) {
             const double F = (in ? loads.Q : loads.Q0) * A;
             R[1] += F, MX[1] += F * xc, MY[1] += F * yc;
         });
-        const std::vector<double> u0 = rigid(0), ux = rigid(1), uy = rigid(2);
+        const std::vector<double> u0 = rigid(ctx, 0), ux = rigid(ctx, 1), uy = rigid(ctx, 2);
         for (int c = 1; c <= nns + 1; ++c) {
             double r = 0, mx = 0, my = 0;
             for (int e = 1; e <= a.n; ++e) {
@@ -249,10 +252,10 @@ TEST_F(NodeEquations, ReusePathBuildsOnlyTheExternalLoad) {
     loads.Q = loads.Q0 = 0.7;
     for (int k : {1, 3, 18, 20}) {
         slab.IRES = 0;
-        SETEQ(1, k, maxv);
+        SETEQ(ctx, 1, k, maxv);
         const rt::FArray<double, 6, MXRHS> full = PX;
         slab.IRES = 1;
-        SETEQ(1, k, maxv);
+        SETEQ(ctx, 1, k, maxv);
         for (int j = 1; j <= 138; ++j)
             for (int i = 1; i <= 6; ++i) ASSERT_EQ(KB(i, j), 0.0);
         for (int i = 1; i <= 6; ++i) {
@@ -272,7 +275,7 @@ TEST_F(NodeEquations, ElementPressureByLoadKind) {
     loads.Q = loads.Q0 = q;
     std::vector<double> uniform;
     for (int k = 1; k <= slab.IUZ; ++k) {
-        SETEQ(1, k, maxv);
+        SETEQ(ctx, 1, k, maxv);
         for (int i = 1; i <= 6; ++i) uniform.push_back(PX(i, 1));
     }
     struct Case {
@@ -280,7 +283,7 @@ TEST_F(NodeEquations, ElementPressureByLoadKind) {
         bool loaded;
     };
     for (const Case& c : {Case{2, 10, true}, Case{2, 1, false}, Case{1, 10, false}}) {
-        clear_load_tables();
+        clear_load_tables(ctx);
         loads.IDRUH = c.idruh;
         loads.INOD = 0;
         loads.NLOAD = 2;
@@ -290,7 +293,7 @@ TEST_F(NodeEquations, ElementPressureByLoadKind) {
         coverage();
         std::size_t at = 0;
         for (int k = 1; k <= slab.IUZ; ++k) {
-            SETEQ(1, k, maxv);
+            SETEQ(ctx, 1, k, maxv);
             for (int i = 1; i <= 6; ++i, ++at)
                 ASSERT_EQ(PX(i, 1), c.loaded ? uniform[at] : 0.0) << "kind " << c.idruh << " node " << k << " row " << i;
         }
@@ -309,7 +312,7 @@ TEST_F(NodeEquations, NodalLoadsAndTheirTrace) {
     loads.INOD = 0;
     for (int k = 1; k <= slab.IUZ; ++k) loads.QUZ(k) = 0.5 * k;
     for (int k = 1; k <= slab.IUZ; ++k) {
-        SETEQ(1, k, maxv);
+        SETEQ(ctx, 1, k, maxv);
         EXPECT_EQ(PX(1, 1), k == centre ? 0.0 : 0.5 * k);
     }
     rt::close(8);
@@ -324,10 +327,10 @@ TEST_F(NodeEquations, NodalLoadsAndTheirTrace) {
         for (int d = 1; d <= 6; ++d) loads.PN(d, k) = 10.0 * k + d;
     long lines = 0;
     for (int k = 1; k <= slab.IUZ; ++k) {
-        SETEQ(1, k, maxv);
+        SETEQ(ctx, 1, k, maxv);
         rt::FArray<int, 3> lcon;
         int lsum = 0;
-        ULSYM(k, lcon, lsum);
+        ULSYM(ctx, k, lcon, lsum);
         for (int d = 1; d <= 6; ++d) {
             const bool kept = LTEST(d, lcon, lsum) == 0 && (k != centre || d >= 4);
             EXPECT_EQ(PX(d, 1), kept ? 10.0 * k + d : 0.0) << "node " << k << " dof " << d;
@@ -340,7 +343,7 @@ TEST_F(NodeEquations, NodalLoadsAndTheirTrace) {
 
     std::remove("fort.8");
     loads.IDRUH = 0;
-    for (int k = 1; k <= slab.IUZ; ++k) SETEQ(1, k, maxv);
+    for (int k = 1; k <= slab.IUZ; ++k) SETEQ(ctx, 1, k, maxv);
     rt::close(8);
     EXPECT_FALSE(std::ifstream("fort.8").good());
 }

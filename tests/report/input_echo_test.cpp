@@ -1,5 +1,7 @@
 // The input echo page: every line where the layouts put it, the load kinds, the grid division,
 // the joint sides, and the copy into the report.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,13 +63,13 @@ std::string circle_row(const char* i, const char* x, const char* y, const char* 
     return sp(6) + i + sp(3) + x + sp(2) + y + sp(2) + r + sp(2) + q;
 }
 
-class InputEcho : public ::testing::Test {
+class InputEcho : public ContextTest {
 protected:
     TempFolder tmp;
 
     void SetUp() override {
-        clear_slab_tables();
-        clear_load_tables();
+        clear_slab_tables(ctx);
+        clear_load_tables(ctx);
         joints.NEDGS.fill(0);
         joints.VOSDOW.fill(0.0);
         slab.LX = 3.0;
@@ -122,7 +124,7 @@ protected:
 
 TEST_F(InputEcho, CirclesWithSelfWeight) {
     circles({{1.0, 2.0, 0.15, 0.7}, {2.0, 1.5, 0.2, 0.6}, {1.5, 2.0, 2.6, 0.0048}});
-    INFO(1, 0);
+    INFO(ctx, 1, 0);
     Page want = head();
     want[17] = kUniform;
     want[19] = kLoads;
@@ -155,7 +157,7 @@ TEST_F(InputEcho, LoadSectionByKind) {
          26},
         {"no area load", [this] { circles({}); }, {}, 21},
         {"rectangle",
-         [] {
+         [this] {
              loads.IDRUH = 0;
              loads.Q = 0.7;
              loads.Q0 = 0.05;
@@ -168,7 +170,7 @@ TEST_F(InputEcho, LoadSectionByKind) {
           {22, sp(6) + "ZATIZENI V OBLASTI  X1=" + "  1.0000" + "  X2=" + "  2.5000"},
           {23, sp(27) + "Y1=" + "  0.5000" + "  Y2=" + "  3.0000"}},
          24},
-        {"nodal forces", [] { loads.IDRUH = 1; },
+        {"nodal forces", [this] { loads.IDRUH = 1; },
          {{21, kNodalForces},
           {22, kNodeNumbers}},
          24},
@@ -177,7 +179,7 @@ TEST_F(InputEcho, LoadSectionByKind) {
         SCOPED_TRACE(c.name);
         SetUp();
         c.set();
-        INFO(1, 0);
+        INFO(ctx, 1, 0);
         Page want = head();
         want[17] = kUniform;
         want[19] = kLoads;
@@ -205,7 +207,7 @@ TEST_F(InputEcho, NonUniformDivision) {
     // NX2 = NY2 = 6: RX at 19, a blank line, RY at 21, the next section at 22.
     slab.NX = slab.NY = 11;
     slab.NX2 = slab.NY2 = 6;
-    INFO(1, 0);
+    INFO(ctx, 1, 0);
     Page want = head();
     want[17] = nerov;
     want[19] = sp(6) + "RX =" + run_of(1, 6);
@@ -219,7 +221,7 @@ TEST_F(InputEcho, NonUniformDivision) {
     // Both above 8: two lines each, blank lines after both, the next section at 25.
     slab.NX = slab.NY = 21;
     slab.NX2 = slab.NY2 = 11;
-    INFO(2, 0);
+    INFO(ctx, 2, 0);
     want = head();
     want[3] = sp(6) + "VSTUPNI UDAJE PRUZNE DESKY c. 2";
     want[17] = nerov;
@@ -245,7 +247,7 @@ TEST_F(InputEcho, JointSidesInColumns) {
     for (int j = 1; j <= 5; ++j) joints.VOSDOW(1, 4, j) = side4[j - 1];
     joints.NEDGS(1, 2) = joints.NEDGS(1, 4) = 5;  // edge nodes: not the joint points of this model
     loads.IDRUH = 1;
-    INFO(1, 1);
+    INFO(ctx, 1, 1);
     Page want = head();
     want[17] = kUniform;
     want[19] = sp(6) + "UMISTENI VYZTUZNYCH PRVKU NA HRANACH DESKY";
@@ -268,7 +270,7 @@ TEST_F(InputEcho, JointSidesInColumns) {
     joints.NEDGS(1, 1) = 3;
     for (int j = 1; j <= 3; ++j) joints.VOSDOW(1, 1, j) = 4.0 - 2.0 * (j - 1);
     loads.IDRUH = 1;
-    INFO(1, 0);
+    INFO(ctx, 1, 0);
     want = head();
     want[17] = kUniform;
     want[19] = sp(6) + "UMISTENI VYZTUZNYCH PRVKU NA HRANACH DESKY";
@@ -285,9 +287,9 @@ TEST_F(InputEcho, JointSidesInColumns) {
 
 TEST_F(InputEcho, ReportGetsThreeEmptyLinesAndExactlyTheUsedLines) {
     loads.IDRUH = 1;
-    INFO(1, 0);  // another slab's page in record 1
+    INFO(ctx, 1, 0);  // another slab's page in record 1
     circles({{1.0, 2.0, 0.15, 0.7}, {2.0, 1.5, 0.2, 0.6}, {1.5, 2.0, 2.6, 0.0048}});
-    INFO(2, 0);
+    INFO(ctx, 2, 0);
     const std::vector<std::string> page = stored_page(2);
 
     rt::open(4, "report.txt");

@@ -1,5 +1,8 @@
 // The slab model store: a record brings the model back bit for bit, its layout at byte level,
 // and what a restore leaves alone.
+#include "tests/support/context_test.hpp"
+#include "model/constant_tables.hpp"
+#include "model//run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,25 +50,29 @@ private:
     int i_;
 };
 
-void fill_stored(double seed) {
+void fill_stored(RunContext& ctx, double seed) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     Filler f(seed);
     SlabModel& m = slab;
     LoadTables& l = loads;
-    f(m.LX), f(m.LY), f(m.E), f(m.NU), f(m.H), f(m.DET), f(m.SGN), f(m.RX), f(m.RY), f(m.GEO), f(m.PL1), f(m.PL2);
+    f(m.LX), f(m.LY), f(m.E), f(m.NU), f(m.H), f(m.DET), f(m.RX), f(m.RY), f(m.GEO), f(m.PL1), f(m.PL2);
     f(m.WT), f(m.KINT), f(m.RINT), f(m.XY), f(m.TCOEF), f(m.TGRAD);
     f(l.QUZ), f(l.Q), f(l.Q0), f(l.X1), f(l.Y1), f(l.X2), f(l.Y2), f(l.DIST), f(l.CIRC), f(l.ELQ), f(l.PN);
     f(m.NX), f(m.NY), f(m.NN), f(m.NX2), f(m.NY2), f(m.ISYM), f(m.IUZ), f(m.NNS), f(m.NBAND), f(m.NE), f(m.M3);
-    f(m.NCLS), f(m.VAB), f(l.IDRUH), f(l.INOD), f(l.NLOAD), f(m.NSTAR), f(m.NTYPE), f(m.IEQ), f(m.IPRINT);
-    f(l.LFLAG), f(m.NTAB), f(m.INEROV), f(m.NTAB0), f(m.KLASS), f(m.KEY), f(m.KDIFF), f(m.KLS);
+    f(m.NCLS), f(l.IDRUH), f(l.INOD), f(l.NLOAD), f(m.NSTAR), f(m.NTYPE), f(m.IEQ), f(m.IPRINT);
+    f(l.LFLAG), f(m.NTAB), f(m.INEROV), f(m.KLASS), f(m.KEY), f(m.KDIFF), f(m.KLS);
 }
 
 // Every stored quantity equal bit for bit.
-void expect_same_stored(const SlabModel& m, const LoadTables& l) {
-    auto same = [](const auto& a, const auto& b, const char* name) {
+void expect_same_stored(RunContext& ctx, const SlabModel& m, const LoadTables& l) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    auto same = [&](const auto& a, const auto& b, const char* name) {
         EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << name;
     };
     same(slab.LX, m.LX, "LX"), same(slab.LY, m.LY, "LY"), same(slab.E, m.E, "E"), same(slab.NU, m.NU, "NU");
-    same(slab.H, m.H, "H"), same(slab.DET, m.DET, "DET"), same(slab.SGN, m.SGN, "SGN"), same(slab.RX, m.RX, "RX");
+    same(slab.H, m.H, "H"), same(slab.DET, m.DET, "DET"), same(slab.RX, m.RX, "RX");
     same(slab.RY, m.RY, "RY"), same(slab.GEO, m.GEO, "GEO"), same(slab.PL1, m.PL1, "PL1");
     same(slab.PL2, m.PL2, "PL2"), same(slab.WT, m.WT, "WT"), same(slab.KINT, m.KINT, "KINT");
     same(slab.RINT, m.RINT, "RINT"), same(slab.XY, m.XY, "XY"), same(slab.TCOEF, m.TCOEF, "TCOEF");
@@ -76,16 +83,16 @@ void expect_same_stored(const SlabModel& m, const LoadTables& l) {
     same(slab.NX, m.NX, "NX"), same(slab.NY, m.NY, "NY"), same(slab.NN, m.NN, "NN"), same(slab.NX2, m.NX2, "NX2");
     same(slab.NY2, m.NY2, "NY2"), same(slab.ISYM, m.ISYM, "ISYM"), same(slab.IUZ, m.IUZ, "IUZ");
     same(slab.NNS, m.NNS, "NNS"), same(slab.NBAND, m.NBAND, "NBAND"), same(slab.NE, m.NE, "NE");
-    same(slab.M3, m.M3, "M3"), same(slab.NCLS, m.NCLS, "NCLS"), same(slab.VAB, m.VAB, "VAB");
+    same(slab.M3, m.M3, "M3"), same(slab.NCLS, m.NCLS, "NCLS");
     same(loads.IDRUH, l.IDRUH, "IDRUH"), same(loads.INOD, l.INOD, "INOD"), same(loads.NLOAD, l.NLOAD, "NLOAD");
     same(slab.NSTAR, m.NSTAR, "NSTAR"), same(slab.NTYPE, m.NTYPE, "NTYPE"), same(slab.IEQ, m.IEQ, "IEQ");
     same(slab.IPRINT, m.IPRINT, "IPRINT"), same(loads.LFLAG, l.LFLAG, "LFLAG"), same(slab.NTAB, m.NTAB, "NTAB");
-    same(slab.INEROV, m.INEROV, "INEROV"), same(slab.NTAB0, m.NTAB0, "NTAB0");
+    same(slab.INEROV, m.INEROV, "INEROV");
     same(slab.KLASS, m.KLASS, "KLASS"), same(slab.KEY, m.KEY, "KEY"), same(slab.KDIFF, m.KDIFF, "KDIFF");
     same(slab.KLS, m.KLS, "KLS");
 }
 
-class SlabStore : public ::testing::Test {
+class SlabStore : public ContextTest {
 protected:
     TempFolder tmp;
     // The shared model is put back after each test: other suites rely on its constant tables.
@@ -108,7 +115,7 @@ SlabModel SlabStore::kept_slab, SlabStore::copy_slab;
 LoadTables SlabStore::kept_loads, SlabStore::copy_loads;
 
 TEST_F(SlabStore, StoreThenRestoreIsBitForBit) {
-    fill_stored(1.0);
+    fill_stored(ctx, 1.0);
     copy_slab = slab;
     copy_loads = loads;
     slab.E0 = 250.0;
@@ -116,13 +123,13 @@ TEST_F(SlabStore, StoreThenRestoreIsBitForBit) {
     slab.IRES = 1;
     slab.DMAT(2, 2) = 4.5;
     loads.QQ(3) = 0.125;
-    SAVDAT(1, 0);
+    SAVDAT(ctx, 1, 0);
 
-    fill_stored(50.0);  // everything stored now differs
+    fill_stored(ctx, 50.0);  // everything stored now differs
     slab.E0 = 80.0;
     slab.NU0 = 0.45;
-    SAVDAT(1, 1);
-    expect_same_stored(copy_slab, copy_loads);
+    SAVDAT(ctx, 1, 1);
+    expect_same_stored(ctx, copy_slab, copy_loads);
     // Not part of the record: these keep what they held before the restore.
     EXPECT_EQ(slab.E0, 80.0);
     EXPECT_EQ(slab.NU0, 0.45);
@@ -132,8 +139,8 @@ TEST_F(SlabStore, StoreThenRestoreIsBitForBit) {
 }
 
 TEST_F(SlabStore, RecordLayoutAtByteLevel) {
-    fill_stored(3.0);
-    SAVDAT(2, 0);
+    fill_stored(ctx, 3.0);
+    SAVDAT(ctx, 2, 0);
     rt::close(40);
     const std::string file = file_text("slabsave");
     ASSERT_EQ((long long)file.size(), 2 * kRecord);
@@ -157,7 +164,7 @@ TEST_F(SlabStore, RecordLayoutAtByteLevel) {
     EXPECT_EQ(int_at(rec, i0 + 4 * 1353), loads.LFLAG(1, 1));
     EXPECT_EQ(int_at(rec, i0 + 4 * 13352), loads.LFLAG(800, 15));
     EXPECT_EQ(int_at(rec, i0 + 4 * 13503), slab.INEROV);
-    EXPECT_EQ(int_at(rec, i0 + 4 * 13505), slab.NTAB0(1, 1));
+    EXPECT_EQ(int_at(rec, i0 + 4 * 13505), NTAB0(1, 1));
     EXPECT_EQ(int_at(rec, i0 + 4 * 15358), slab.KLS(100));
     // reserved words 1351, 1352, 13505 and 15360 hold 0, and so does the padding
     for (long long pos : {1351, 1352, 13505, 15360}) EXPECT_EQ(int_at(rec, i0 + 4 * (pos - 1)), 0) << pos;
@@ -167,25 +174,25 @@ TEST_F(SlabStore, RecordLayoutAtByteLevel) {
 }
 
 TEST_F(SlabStore, RestoringOneSlabAfterStoringAnother) {
-    fill_stored(2.0);
+    fill_stored(ctx, 2.0);
     copy_slab = slab;
     copy_loads = loads;
-    SAVDAT(2, 0);
-    fill_stored(7.0);
-    SAVDAT(1, 0);
+    SAVDAT(ctx, 2, 0);
+    fill_stored(ctx, 7.0);
+    SAVDAT(ctx, 1, 0);
     slab.E0 = 123.0;
     slab.NU0 = 0.2;
-    SAVDAT(2, 1);
-    expect_same_stored(copy_slab, copy_loads);
+    SAVDAT(ctx, 2, 1);
+    expect_same_stored(ctx, copy_slab, copy_loads);
     EXPECT_EQ(slab.E0, 123.0);
     EXPECT_EQ(slab.NU0, 0.2);
 }
 
 TEST_F(SlabStore, RestoringARecordNeverStoredIsAnInputOutputError) {
-    fill_stored(1.0);
-    SAVDAT(1, 0);
+    fill_stored(ctx, 1.0);
+    SAVDAT(ctx, 1, 0);
     try {
-        SAVDAT(3, 1);
+        SAVDAT(ctx, 3, 1);
         FAIL() << "record 3 was restored";
     } catch (const rt::Failure& f) {
         EXPECT_EQ(f.status(), rt::kExitIoError);

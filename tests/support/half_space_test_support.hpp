@@ -3,6 +3,8 @@
 // classical settlement of a uniformly loaded rectangle.
 #pragma once
 
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -36,29 +38,32 @@ struct SlabDef {
 };
 
 // Makes slab `is` of the definition the current slab and records its grid in the slab tables.
-inline void load_slab(int is, const SlabDef& d) {
-    make_grid(d.nx, d.ny, d.lx, d.ly, d.rx, d.ry);
-    record_grid(is);
+inline void load_slab(RunContext& ctx, int is, const SlabDef& d) {
+    SlabTables& slabs = ctx.slabs;
+    make_grid(ctx, d.nx, d.ny, d.lx, d.ly, d.rx, d.ry);
+    record_grid(ctx, is);
     slabs.XY0(is, 1) = d.x0;
     slabs.XY0(is, 2) = d.y0;
     slabs.IDTYP(is) = d.type;
 }
 
-inline void load_field(const std::vector<SlabDef>& defs) {
+inline void load_field(RunContext& ctx, const std::vector<SlabDef>& defs) {
+    RunSettings& run = ctx.run;
     run.NDES = int(defs.size());
-    for (int is = 1; is <= run.NDES; ++is) load_slab(is, defs[is - 1]);
+    for (int is = 1; is <= run.NDES; ++is) load_slab(ctx, is, defs[is - 1]);
 }
 
 // Integral and first moments of the hat shape of a node of the current slab, summed over the
 // triangles of the cell pattern (diagonals mirrored about the middle grid lines).
-inline void hat_from_cells(int node, double& a, double& mx, double& my) {
+inline void hat_from_cells(RunContext& ctx, int node, double& a, double& mx, double& my) {
+    SlabModel& slab = ctx.slab;
     const int nx = slab.NX, ny = slab.NY, nx2 = nx / 2 + 1, ny2 = ny / 2 + 1;
     auto id = [ny](int i, int j) { return (i - 1) * ny + j; };
     a = mx = my = 0.0;
     auto add = [&](int p, int q, int r) {
         if (p != node && q != node && r != node) return;
         const int o1 = p == node ? q : p, o2 = r == node ? q : r;
-        const double s = triangle_area(p, q, r) / 3.0;
+        const double s = triangle_area(ctx, p, q, r) / 3.0;
         a += s;
         mx += s * (2.0 * slab.XY(1, node) + slab.XY(1, o1) + slab.XY(1, o2)) / 4.0;
         my += s * (2.0 * slab.XY(2, node) + slab.XY(2, o1) + slab.XY(2, o2)) / 4.0;
@@ -93,7 +98,8 @@ inline double rectangle_settlement(double x1, double x2, double y1, double y2, d
 }
 
 // Settlement at node n of slab j under a unit pressure on the whole of slab i.
-inline double slab_settlement(const SlabDef& i, const SlabDef& j, int n, double e0, double nu0, int js) {
+inline double slab_settlement(RunContext& ctx, const SlabDef& i, const SlabDef& j, int n, double e0, double nu0, int js) {
+    SlabTables& slabs = ctx.slabs;
     const double x = slabs.XYS(js, 1, n) + j.x0, y = slabs.XYS(js, 2, n) + j.y0;
     return rectangle_settlement(i.x0, i.x0 + i.lx, i.y0, i.y0 + i.ly, x, y, e0, nu0);
 }
@@ -112,7 +118,7 @@ inline Record read_record(int unit, int rec) {
 
 // Runs every test in a fresh temporary folder as the current directory; the previous current
 // directory comes back afterwards.
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public ContextTest {
 protected:
     void SetUp() override {
         slab.E0 = 30.0;

@@ -3,6 +3,7 @@
 // tables.
 #pragma once
 
+#include "model/run_context.hpp"
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -17,19 +18,22 @@
 
 // The tables of all slabs and the load tables as a fresh run has them (the blank copies are
 // static: the tables are large).
-inline void clear_slab_tables() {
+inline void clear_slab_tables(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
     static const SlabTables blank{};
     slabs = blank;
 }
-inline void clear_load_tables() {
+inline void clear_load_tables(RunContext& ctx) {
+    LoadTables& loads = ctx.loads;
     static const LoadTables blank{};
     loads = blank;
 }
 
 // The mesh of nx by ny grid lines on lx by ly: uniform, or with the lines at the relative
 // positions rx, ry (0 to 1, every line); the whole mesh (no symmetric reduction), no control print.
-inline void make_grid(int nx, int ny, double lx, double ly, const std::vector<double>& rx = {},
+inline void make_grid(RunContext& ctx, int nx, int ny, double lx, double ly, const std::vector<double>& rx = {},
                       const std::vector<double>& ry = {}) {
+    SlabModel& slab = ctx.slab;
     slab.NX = nx;
     slab.NY = ny;
     slab.LX = lx;
@@ -39,12 +43,14 @@ inline void make_grid(int nx, int ny, double lx, double ly, const std::vector<do
     for (std::size_t j = 0; j < ry.size(); ++j) slab.RY(int(j) + 1) = ry[j];
     slab.ISYM(1) = slab.ISYM(2) = 0;
     slab.IPRINT = 0;
-    convert_star_offsets();
-    TRIG();
+    convert_star_offsets(ctx);
+    TRIG(ctx);
 }
 
 // Keeps the current slab's node coordinates and grid size as slab is of the slab tables.
-inline void record_grid(int is) {
+inline void record_grid(RunContext& ctx, int is) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
     for (int k = 1; k <= slab.IUZ; ++k) {
         slabs.XYS(is, 1, k) = slab.XY(1, k);
         slabs.XYS(is, 2, k) = slab.XY(2, k);
@@ -54,7 +60,8 @@ inline void record_grid(int is) {
 }
 
 // Area of the triangle with the nodes a, b, c of the current slab.
-inline double triangle_area(int a, int b, int c) {
+inline double triangle_area(RunContext& ctx, int a, int b, int c) {
+    SlabModel& slab = ctx.slab;
     return 0.5 * std::fabs((slab.XY(1, b) - slab.XY(1, a)) * (slab.XY(2, c) - slab.XY(2, a)) -
                            (slab.XY(2, b) - slab.XY(2, a)) * (slab.XY(1, c) - slab.XY(1, a)));
 }
@@ -62,22 +69,23 @@ inline double triangle_area(int a, int b, int c) {
 // Calls f(k, a, b) for every triangle of every node star, node k first and counterclockwise;
 // each triangle comes once from each of its three vertices.
 template <typename Fn>
-void each_star_triangle(Fn&& f) {
+void each_star_triangle(RunContext& ctx, Fn&& f) {
+    SlabModel& slab = ctx.slab;
     rt::FArray<int, 10> ring{};
     int count = 0;
     for (int k = 1; k <= slab.IUZ; ++k) {
-        NUMUZ(ICIF(k, 1), ICIF(k, 2), ring, count);
+        NUMUZ(ctx, ICIF(ctx, k, 1), ICIF(ctx, k, 2), ring, count);
         for (int t = 1; t <= count; ++t) f(k, ring(t), ring(t + 1));
     }
 }
 
 // Calls f(e, k, a, b) once for every element e of the mesh, from the first node star that holds it.
 template <typename Fn>
-void each_element(Fn&& f) {
+void each_element(RunContext& ctx, Fn&& f) {
     std::set<int> seen;
-    each_star_triangle([&](int k, int a, int b) {
+    each_star_triangle(ctx, [&](int k, int a, int b) {
         int e = 0;
-        NUMB(k, a, b, e);
+        NUMB(ctx, k, a, b, e);
         if (seen.insert(e).second) f(e, k, a, b);
     });
 }
@@ -88,7 +96,9 @@ struct Moments {
 };
 
 // Adds the nodal forces QUZ of the current slab and their moments to m.
-inline void add_nodal_forces(Moments& m) {
+inline void add_nodal_forces(RunContext& ctx, Moments& m) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     for (int k = 1; k <= slab.IUZ; ++k) {
         m.a += loads.QUZ(k);
         m.mx += loads.QUZ(k) * slab.XY(1, k);
@@ -107,19 +117,21 @@ struct PlateSlab {
 
 // The plate of slab ides: its mesh, the free-edge node types when IOKR > 0, its edge nodes;
 // loads cleared.
-inline void make_plate(const PlateSlab& s, int ides = 1) {
+inline void make_plate(RunContext& ctx, const PlateSlab& s, int ides = 1) {
+    SlabModel& slab = ctx.slab;
     slab.E = s.E;
     slab.NU = s.NU;
     slab.H = s.H;
     slab.IOKR = s.iokr;
-    make_grid(s.nx, s.ny, s.lx, s.ly, s.rx, s.ry);
-    if (s.iokr > 0) OKRAJ();
-    DEFEDGE(ides);
-    clear_load_tables();
+    make_grid(ctx, s.nx, s.ny, s.lx, s.ly, s.rx, s.ry);
+    if (s.iokr > 0) OKRAJ(ctx);
+    DEFEDGE(ctx, ides);
+    clear_load_tables(ctx);
 }
 
 // The highest load flag of every element over the load cases.
-inline rt::FArray<int, 800> load_coverage() {
+inline rt::FArray<int, 800> load_coverage(RunContext& ctx) {
+    LoadTables& loads = ctx.loads;
     rt::FArray<int, 800> maxv;
     for (int e = 1; e <= 800; ++e) {
         maxv(e) = 0;
