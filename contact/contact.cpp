@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "contact/curling.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "report/input_echo.hpp"
 #include "model/limits.hpp"
@@ -263,7 +264,7 @@ void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>&
     }
     rt::write_direct(kContSol, IS, X.data(), sizeof(X));
     if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0) {
-        WRINFO(IS);
+        WRINFO(ctx, IS);
         FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
         LINKFORC(ctx, IS, IJOINT);
     }
@@ -454,15 +455,4 @@ void RESULT(RunContext& ctx, FArray<double, 3>& R, int IDES) {
     R(1) = f;
     R(2) = mx;
     R(3) = my;
-}
-
-double WTEP(RunContext& ctx, double A, double G, double X, double Y) {
-    SlabModel& slab = ctx.slab;
-    return -0.5 * A * G * ((slab.LX - X) * X + (slab.LY - Y) * Y);
-}
-
-double WTDER(RunContext& ctx, double A, double G, double X, double Y, int K) {
-    SlabModel& slab = ctx.slab;
-    if (K == 1) return -0.5 * A * G * (slab.LX - 2.0 * X);
-    return -0.5 * A * G * (slab.LY - 2.0 * Y);
 }

@@ -1,6 +1,5 @@
 // Contact between one slab and the elastic half-space: the release/restore iteration over the
-// stored plate and half-space solutions, the resultant of the slab's loads and the curling of a
-// free slab.
+// stored plate and half-space solutions, and the resultant of the slab's loads.
 #pragma once
 
 #include "model/run_context.hpp"
@@ -15,14 +14,10 @@ void KONTAK(RunContext& ctx, int IS, int IJOINT, const rt::FArray<double, 441>& 
 // centre (R(2) about x = LX/2, R(3) about y = LY/2), joint forces included.
 void RESULT(RunContext& ctx, rt::FArray<double, 3>& R, int IDES);
 
-// Curling deflection of the free slab at (X, Y) for thermal coefficient A and gradient G.
-double WTEP(RunContext& ctx, double A, double G, double X, double Y);
-// Curling slope of the free slab at (X, Y): in x for K = 1, in y for K = 2.
-double WTDER(RunContext& ctx, double A, double G, double X, double Y, int K);
 
 // The working contact system: equation m is column m, entry (k, m) the coefficient of unknown k
 // (k = 1..N+3) and entry (N+4, m) the right-hand side.
-extern rt::FArray<double, 445, 445> AKON;
+// Held in the run context: ctx.contact.AKON.
 
 // Pivot equation for unknown j among equations j..n of AKON: a later equation replaces the
 // candidate only when its coefficient is at least 1.01 times as large in magnitude.

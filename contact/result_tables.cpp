@@ -1,5 +1,6 @@
 #include "contact/result_tables.hpp"
 
+#include "contact/curling.hpp"
 #include "contact/contact.hpp"
 #include "model/limits.hpp"
 #include "model/slab_model.hpp"

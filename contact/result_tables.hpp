@@ -6,10 +6,10 @@
 #include "runtime/farray.hpp"
 
 // Node values of the last table: w, dw/dx, dw/dy, Mx, Mxy, My per node.
-extern rt::FArray<double, 6, 441> VNODE;
+// Held in the run context: ctx.contact.VNODE.
 // Extreme moments of the last table: component (Mx, Mxy, My) x (smallest, largest) x
 // (value, x, y of its node).
-extern rt::FArray<double, 3, 2, 3> EXT;
+// Held in the run context: ctx.contact.EXT.
 
 // Writes the result table of slab IS for the contact solution PSOL (contact stresses, W0,
 // PHIX, PHIY). IFIN = 0 gives the control-print form; otherwise the final table with the

@@ -10,7 +10,7 @@
 
 
 // Edge data of the last field point given to AID, one value per reference vertex.
-extern rt::FArray<double, 3> AIDD, AIDS, AIDG;
+// Held in the run context: ctx.kernel.AIDD, ctx.kernel.AIDS, ctx.kernel.AIDG.
 
 // Star of node K as right triangles in GEO, PL1, PL2; a node past the middle line of an odd
 // line count is described by its mirror node (MX, MY = 1). AM gets the integral of the hat

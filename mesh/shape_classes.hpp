@@ -11,9 +11,9 @@ constexpr int kXs13Unit = 13;
 constexpr int kXs13Recl = 3200;
 
 // Per element: smallest and largest x, smallest and largest y, shorter and longer leg.
-extern rt::FArray<double, 2, 3, 800> ELGEO;
+// Held in the run context: ctx.element.ELGEO.
 // Class matrix of the class last opened: stiffness in columns 1..18, loads in 19..22.
-extern rt::FArray<double, 18, 22> KFCL;
+// Held in the run context: ctx.element.KFCL.
 
 // Lists the elements (NE, KEY), groups them into classes (KLASS, KLS, NCLS, ELGEO) and writes
 // each class matrix as a record of unit 13.

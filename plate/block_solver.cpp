@@ -38,7 +38,7 @@ constexpr int kBlockBytes = 6 * kRow * 8;  // one KB record: 6624 bytes
 // Load columns reduced and solved together; their running sums stay in registers (the column
 // loops are unrolled: -O2 alone keeps them in memory).
 constexpr int kChunk = 16;
-constexpr int kStride = (MXRHS + kChunk - 1) / kChunk * kChunk;
+constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
 
 // Multipliers below this leave the target row unchanged.
 constexpr double kSkip = 1.0e-10;
@@ -79,7 +79,7 @@ struct BlockSolverWork {
     int WB[lim::MXUZ + 1];
     rt::FArray<int, lim::MXPRV> MAXV;
     rt::FArray<double, 6, lim::MXBAND> KBREC;
-    rt::FArray<double, 6, MXRHS> PXREC;
+    rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
 };
 
@@ -286,7 +286,7 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
         for (int i = 1; i <= 6; ++i) {
             const double* row = RHS[6 * (b - 1) + i - 1];
             for (int c = 1; c <= ncol; ++c) PXREC(i, c) = row[c - 1];
-            for (int c = ncol + 1; c <= MXRHS; ++c) PXREC(i, c) = 0.0;
+            for (int c = ncol + 1; c <= lim::MXRHS_MAX; ++c) PXREC(i, c) = 0.0;
         }
         rt::write_direct(kXs16, b, PXREC.data(), sizeof(PXREC.data_));
     }
@@ -410,7 +410,7 @@ void ZOSTAV(RunContext& ctx, int IDES) {
     if (nns != slab.IUZ)
         rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
                       std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
-    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > MXRHS)
+    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > ctx.limits.MXRHS)
         rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
                       std::to_string(ncol) + " load cases exceeds the model limits");
 

@@ -4,8 +4,6 @@
 
 #include "model/run_context.hpp"
 
-// Lines of a page; the last one holds the number of used lines in columns 1 to 3.
-constexpr int MXLINE = 150;
 // Characters per line.
 constexpr int ECHO_WIDTH = 120;
 
@@ -14,4 +12,4 @@ constexpr int ECHO_WIDTH = 120;
 void INFO(RunContext& ctx, int IDES, int IJOINT);
 
 // Appends the stored page of slab IDES to the report: three empty lines, then the used lines.
-void WRINFO(int IDES);
+void WRINFO(RunContext& ctx, int IDES);

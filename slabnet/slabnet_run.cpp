@@ -11,6 +11,7 @@
 #include "report/input_echo.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "contact/result_tables.hpp"
 #include "model/run_settings.hpp"
 #include "input/settings_file.hpp"
@@ -140,7 +141,7 @@ void start_up(RunContext& ctx) {
     rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
     rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
     rt::open(60, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 18000);
+    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, ctx.limits.MXLINE * ECHO_WIDTH);
     rt::open(77, "VYSTUP.DAT");
 
     ZAPIS(ctx);
@@ -355,7 +356,7 @@ void final_output(RunContext& ctx) {
         SAVDAT(ctx, is, 1);
         const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
         NEIGHB(ctx, is, 1, WN);
-        WRINFO(is);
+        WRINFO(ctx, is);
         rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
         FORCE(ctx, PSOL, tcoef, tgrad, WN, 1, is);
         rt::close(27);
