@@ -1,35 +1,38 @@
 #include "slabnet/contact.hpp"
 
-#include "analysis/contact.hpp"
-#include "analysis/slab_model.hpp"
+#include "contact/contact.hpp"
 #include "joints/dowel_deflections.hpp"
-#include "joints/joint_data.hpp"
 #include "joints/joint_report.hpp"
+#include "model/joint_data.hpp"
+#include "model/slab_model.hpp"
 #include "slabnet/input_echo.hpp"
 #include "slabnet/result_tables.hpp"
 
 using rt::FArray;
 
-void KONTAK(int IS, int IJOINT, const FArray<double, 441>& WN) {
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) {
+    SlabModel& slab = ctx.slab;
     FArray<double, 3> R;
-    RESULT(R, IS);
+    RESULT(ctx, R, IS);
     ContactHooks hooks;
-    hooks.nedge = joints.NEDGN(IS);
+    hooks.nedge = ctx.joints.NEDGN(IS);
     if (IJOINT > 0)
-        hooks.before_output = [IS](const FArray<double, 445>& X) {
+        hooks.before_output = [&slab, IS](const FArray<double, 445>& X) {
             const int N = slab.IUZ;
             WDOWQTEM(IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
         };
-    hooks.control_print = [IS, IJOINT, &WN](const FArray<double, 445>& X) {
-        WRINFO(IS);
-        FORCE(X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
-        LINKFORC(IS, IJOINT);
+    hooks.control_print = [&ctx, &slab, IS, IJOINT, &WN](const FArray<double, 445>& X) {
+        WRINFO(ctx, IS);
+        FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
+        LINKFORC(ctx, IS, IJOINT);
     };
-    contact_solution(IS, WN, R, hooks);
+    contact_solution(ctx, IS, WN, R, hooks);
 }
 
-void RESULT(FArray<double, 3>& R, int IDES) {
-    load_resultant(R);
+void RESULT(RunContext& ctx, FArray<double, 3>& R, int IDES) {
+    SlabModel& slab = ctx.slab;
+    JointData& joints = ctx.joints;
+    load_resultant(ctx, R);
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
     for (int k = 1; k <= joints.NEDGN(IDES); ++k) {
         const int n = joints.NODEDG(IDES, k);

@@ -2,14 +2,17 @@
 // joint-force report.
 #pragma once
 
+#include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
 // Contact solution of slab IS under its loads, the joint forces QOKRAJ and the subgrade
-// deflection WN caused by the other slabs. Writes CONTSOL record IS (unit 50), the contact
-// flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
-// IJOINT > 0: the deflections at the dowels are updated at every output step.
-void KONTAK(int IS, int IJOINT, const rt::FArray<double, 441>& WN);
+// deflection WN caused by the other slabs. Reads ctx.slab, ctx.loads, ctx.slabs, ctx.joints,
+// ctx.run; writes CONTSOL record IS (unit 50), the contact flags ICS, the edge values EW and
+// WEDG, the curling deflections WT and report lines. IJOINT > 0: the deflections at the dowels
+// are updated at every output step.
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const rt::FArray<double, 441>& WN);
 
 // Total vertical load that the plate of slab IDES carries (R(1)) and its moments about the slab
-// centre (R(2) about x = LX/2, R(3) about y = LY/2), joint forces included.
-void RESULT(rt::FArray<double, 3>& R, int IDES);
+// centre (R(2) about x = LX/2, R(3) about y = LY/2), joint forces included. Reads ctx.slab,
+// ctx.loads, ctx.joints.
+void RESULT(RunContext& ctx, rt::FArray<double, 3>& R, int IDES);

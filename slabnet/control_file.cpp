@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/limits.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_tables.hpp"
+#include "model/limits.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -41,7 +41,9 @@ void require_name(const std::string& name, const std::string& role) {
 
 // No file that the run writes may share its name with another one or with an input file.
 // Slabs may share a slab data file, a SLABFACT file or a SLABSOL file.
-void check_file_names() {
+void check_file_names(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     const int ndes = run.NDES;
     if (rt::trim_right(run.OUTNAME).empty()) reject("OUTNAME is blank: the report needs a name");
     require_name(run.FN37, "the HSFLEX work file (FN37)");
@@ -113,7 +115,9 @@ void check_file_names() {
 
 }  // namespace
 
-void check_control_file(int IJOINT) {
+void check_control_file(RunContext& ctx, int IJOINT) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     const int ndes = run.NDES;
     if (ndes < 1 || ndes > lim::MXDES)
         reject("NDES = " + str(ndes) + ", the number of slabs must be 1 to " + str(lim::MXDES));
@@ -152,10 +156,12 @@ void check_control_file(int IJOINT) {
         }
     }
 
-    check_file_names();
+    check_file_names(ctx);
 }
 
-void IDENT(int& IJOINT, int& IJ2) {
+void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     rt::read_fmt(kUnit, "(A10)", run.OUTNAME);
     rt::read_fmt(kUnit, "(A10)", run.FN37);
     rt::read_fmt(kUnit, "(A10)", run.FN40);
@@ -180,5 +186,5 @@ void IDENT(int& IJOINT, int& IJ2) {
     run.IJOINT = IJOINT;
     run.IJ2 = IJ2;
 
-    check_control_file(IJOINT);
+    check_control_file(ctx, IJOINT);
 }

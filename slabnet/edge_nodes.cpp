@@ -1,10 +1,13 @@
 #include "slabnet/edge_nodes.hpp"
 
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
 
-void DEFEDGE(int IS) {
+void DEFEDGE(RunContext& ctx, int IS) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
     const int nx = slab.NX, ny = slab.NY;
     joints.NEDGN(IS) = 2 * nx + 2 * ny;
     const int start[4] = {1, slab.NN - ny + 1, ny, 1};
@@ -30,7 +33,8 @@ void DEFEDGE(int IS) {
     }
 }
 
-void EDGECOEF(int IS, int A1, int A2, int A3, int A4, int B1, int B2, int B3, int B4) {
+void EDGECOEF(RunContext& ctx, int IS, int A1, int A2, int A3, int A4, int B1, int B2, int B3, int B4) {
+    JointData& joints = ctx.joints;
     const double v = joints.WEDGINFL(IS, A1, B1);
     joints.EDGINF(IS, A1, B1) = v;
     joints.EDGINF(IS, A2, B2) = v;
@@ -38,7 +42,9 @@ void EDGECOEF(int IS, int A1, int A2, int A3, int A4, int B1, int B2, int B3, in
     joints.EDGINF(IS, A4, B4) = v;
 }
 
-void EDGEINF(int IS) {
+void EDGEINF(RunContext& ctx, int IS) {
+    SlabModel& slab = ctx.slab;
+    JointData& joints = ctx.joints;
     const int nx = slab.NX, ny = slab.NY;
     // With an even number of lines the mesh and the supported centre node are not mirror
     // images of themselves, so the mirrored coefficients would not belong to this plate: every
@@ -54,24 +60,24 @@ void EDGEINF(int IS) {
     for (int p = 1; p <= ny1 / 2; ++p) {
         const int a1 = p, a2 = ny1 - p, a3 = ny + p, a4 = ny + ny1 - p;
         for (int q = 1; q <= ny; ++q) {
-            EDGECOEF(IS, a1, a2, a3, a4, q, ny1 - q, ny + q, ny + ny1 - q);
-            EDGECOEF(IS, a1, a2, a3, a4, ny + q, ny + ny1 - q, q, ny1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, q, ny1 - q, ny + q, ny + ny1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, ny + q, ny + ny1 - q, q, ny1 - q);
         }
         for (int q = 1; q <= nx; ++q) {
-            EDGECOEF(IS, a1, a2, a3, a4, 2 * ny + q, 2 * ny + nx + q, 2 * ny + nx1 - q, 2 * ny + nx + nx1 - q);
-            EDGECOEF(IS, a1, a2, a3, a4, 2 * ny + nx + q, 2 * ny + q, 2 * ny + nx + nx1 - q, 2 * ny + nx1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, 2 * ny + q, 2 * ny + nx + q, 2 * ny + nx1 - q, 2 * ny + nx + nx1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, 2 * ny + nx + q, 2 * ny + q, 2 * ny + nx + nx1 - q, 2 * ny + nx1 - q);
         }
     }
     // Sources: the first half of side 3 with its images on sides 3 and 4.
     for (int p = 1; p <= nx1 / 2; ++p) {
         const int a1 = 2 * ny + p, a2 = 2 * ny + nx1 - p, a3 = 2 * ny + nx + p, a4 = 2 * ny + nx + nx1 - p;
         for (int q = 1; q <= ny; ++q) {
-            EDGECOEF(IS, a1, a2, a3, a4, q, ny + q, ny1 - q, ny + ny1 - q);
-            EDGECOEF(IS, a1, a2, a3, a4, ny + q, q, ny + ny1 - q, ny1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, q, ny + q, ny1 - q, ny + ny1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, ny + q, q, ny + ny1 - q, ny1 - q);
         }
         for (int q = 1; q <= nx; ++q) {
-            EDGECOEF(IS, a1, a2, a3, a4, 2 * ny + q, 2 * ny + nx1 - q, 2 * ny + nx + q, 2 * ny + nx + nx1 - q);
-            EDGECOEF(IS, a1, a2, a3, a4, 2 * ny + nx + q, 2 * ny + nx + nx1 - q, 2 * ny + q, 2 * ny + nx1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, 2 * ny + q, 2 * ny + nx1 - q, 2 * ny + nx + q, 2 * ny + nx + nx1 - q);
+            EDGECOEF(ctx, IS, a1, a2, a3, a4, 2 * ny + nx + q, 2 * ny + nx + nx1 - q, 2 * ny + q, 2 * ny + nx1 - q);
         }
     }
 }

@@ -1,10 +1,13 @@
 // slabnet's half-space routines: record assignment of the slab pairs and flexibility records.
 #pragma once
 
-// Assigns the HSFLEX records to the slab pairs (ISZAP, IZAP, IZAPSU) and prints the table.
-void ZAPIS();
+#include "model/run_context.hpp"
+
+// Assigns the HSFLEX records to the slab pairs (ctx.slabs: ISZAP, IZAP, IZAPSU) and prints the
+// table to the report (unit 4).
+void ZAPIS(RunContext& ctx);
 
 // Flexibility records of slab IS as the loaded slab: every record that a pair (IS, J) owns is
 // computed and written to HSFLEX (unit 37, opened by the caller), its pressure-shape trace to
 // "subg.dat" (unit 9), and the control print to the report (unit 4) under IPRINT.
-void POLPRS(int IS);
+void POLPRS(RunContext& ctx, int IS);

@@ -1,7 +1,7 @@
 #include "slabnet/input_echo.hpp"
 
-#include "analysis/input_echo.hpp"
+#include "report/input_echo.hpp"
 
-void INFO(int IDES, int IJOINT) { compose_echo_page(IDES, MXLINE, IJOINT, true); }
+void INFO(RunContext& ctx, int IDES, int IJOINT) { compose_echo_page(ctx, IDES, IJOINT, true); }
 
-void WRINFO(int IDES) { write_echo_page(IDES, MXLINE); }
+void WRINFO(RunContext& ctx, int IDES) { write_echo_page(ctx, IDES); }

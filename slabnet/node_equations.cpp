@@ -1,11 +1,14 @@
 #include "slabnet/node_equations.hpp"
 
-#include "analysis/node_equations.hpp"
-#include "analysis/slab_model.hpp"
-#include "joints/joint_data.hpp"
+#include "model/joint_data.hpp"
+#include "model/slab_model.hpp"
+#include "plate/node_equations.hpp"
 
-void SETEQ(int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
-    assemble_node_equations(K, MAXV);
+void SETEQ(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV) {
+    SlabModel& slab = ctx.slab;
+    JointData& joints = ctx.joints;
+    auto& PX = ctx.plate.PX;
+    assemble_node_equations(ctx, K, MAXV);
     if (slab.IRES > 0) return;
     // Unit force at every edge node on K (a corner is an edge node of two sides).
     for (int m = 1; m <= joints.NEDGN(IDES); ++m)

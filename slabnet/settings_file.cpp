@@ -3,10 +3,10 @@
 #include <string>
 
 #include "slabnet/control_file.hpp"
-#include "analysis/limits.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "model/limits.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -55,7 +55,9 @@ private:
 };
 
 // A block's slab, side and count, and the neighbour its joint needs.
-void check_block(int block, int s, int l, int n) {
+void check_block(RunContext& ctx, int block, int s, int l, int n) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     const int ndes = run.NDES;
     if (s < 1 || s > ndes) reject(block, "slab number " + str(s) + ", must be 1 to NDES = " + str(ndes));
     if (l > lim::MXSID) reject(block, "side " + str(l) + " of slab " + str(s) + ", must be 1 to 4");
@@ -69,8 +71,11 @@ void check_block(int block, int s, int l, int n) {
 
 }  // namespace
 
-void READINI(rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
+void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
              rt::FArray<int, 9>& INERTRN, int& IRW) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     rt::open(kUnit, "MURVELT.INI");
     SettingsReader in;
     for (int k = 1; k <= 5; ++k) in.required(kReal, XINI(k));
@@ -83,7 +88,7 @@ void READINI(rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArra
             if (!in.optional(kInt, s) || s == 0) break;
             if (!in.optional(kInt, l) || l < 1) break;
             if (!in.optional(kInt, n) || n < 1) break;
-            check_block(block, s, l, n);
+            check_block(ctx, block, s, l, n);
             if (!in.optional(kInt, run.KAPX)) break;
             in.required(kReal, run.RAPX);
             if (!in.optional(kInt, run.IQIN)) break;

@@ -1,16 +1,18 @@
+// slabnet's slab data file: the shared records and checks, the load records of every load kind,
+// the joint edges, and the distribution of the loads.
 #include "slabnet/slab_data_file.hpp"
 
 #include <string>
 
-#include "analysis/circle_loads.hpp"
-#include "analysis/grid_mesh.hpp"
-#include "analysis/limits.hpp"
-#include "analysis/load_tables.hpp"
-#include "analysis/quadrilateral_loads.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_data_file.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
+#include "input/slab_data_file.hpp"
+#include "loads/circle_loads.hpp"
+#include "loads/quadrilateral_loads.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "model/limits.hpp"
+#include "model/load_tables.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "slabnet/control_file.hpp"
@@ -21,11 +23,14 @@ constexpr int kUnit = 3;
 
 std::string str(int v) { return std::to_string(v); }
 
-void reject(int is, const std::string& what) { reject_slab_data(is, what); }
+[[noreturn]] void reject(int is, const std::string& what) { reject_slab_data(is, what); }
 
 // In the edge-node joint model both sides of a joint carry one joint point per edge node, so
 // the grid lines along the joint must agree with a neighbour already read.
-void check_joint_edges(int is) {
+void check_joint_edges(RunContext& ctx, int is) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     if (run.IJOINT != 0) return;
     for (int l = 1; l <= lim::MXSID; ++l) {
         if (slabs.ITYPE(is, l) == 0) continue;
@@ -47,7 +52,9 @@ void require_count(int is, int n, int limit, const char* what) {
 }
 
 // Record 10: the load description of the load kind IDRUH.
-void read_load_records(int is) {
+void read_load_records(RunContext& ctx, int is) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     const int kind = loads.IDRUH;
     if (kind <= 0) {
         rt::read_fmt(kUnit, "(2F10.0)", loads.Q, loads.Q0);
@@ -72,7 +79,10 @@ void read_load_records(int is) {
 
 }  // namespace
 
-void INREAD(int IS) {
+void INREAD(RunContext& ctx, int IS) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
     loads.Q0 = 0.0;
     slab.IRES = 0;
     slab.IPRINT = 0;
@@ -87,17 +97,17 @@ void INREAD(int IS) {
     rt::read_fmt(kUnit, "(2F10.0)", slab.E0, slab.NU0);
     rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
     rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
-    check_slab_values(IS);
-    check_joint_edges(IS);
+    check_slab_values(ctx, IS);
+    check_joint_edges(ctx, IS);
 
-    if (slab.INEROV != 0) read_relative_division(IS);
+    if (slab.INEROV != 0) read_relative_division(ctx, IS);
 
-    convert_star_offsets();
-    TRIG();
-    if (slab.IOKR > 0) OKRAJ();
+    convert_star_offsets(ctx);
+    TRIG(ctx);
+    if (slab.IOKR > 0) OKRAJ(ctx);
 
     rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
-    read_load_records(IS);
+    read_load_records(ctx, IS);
     rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
     rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 
@@ -110,7 +120,7 @@ void INREAD(int IS) {
 
     // A restored plate solution brings the distributed loads of the earlier run.
     if (slabs.IREA(IS, 1) == 0) {
-        if (loads.IDRUH == 2) LOADN();
-        else if (loads.IDRUH == 4) LOADOB();
+        if (loads.IDRUH == 2) LOADN(ctx);
+        else if (loads.IDRUH == 4) LOADOB(ctx);
     }
 }

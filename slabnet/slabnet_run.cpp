@@ -3,27 +3,28 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/block_solver.hpp"
-#include "analysis/contact.hpp"
+#include "plate/block_solver.hpp"
+#include "contact/contact.hpp"
 #include "slabnet/control_file.hpp"
 #include "slabnet/edge_nodes.hpp"
-#include "analysis/half_space_records.hpp"
-#include "analysis/input_echo.hpp"
-#include "analysis/load_tables.hpp"
-#include "analysis/plate_triangle.hpp"
-#include "analysis/result_tables.hpp"
-#include "analysis/run_settings.hpp"
+#include "halfspace/half_space_records.hpp"
+#include "report/input_echo.hpp"
+#include "model/load_tables.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
+#include "contact/result_tables.hpp"
+#include "model/run_settings.hpp"
 #include "slabnet/settings_file.hpp"
-#include "analysis/slab_data_file.hpp"
-#include "analysis/slab_interaction.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_store.hpp"
-#include "analysis/slab_tables.hpp"
+#include "input/slab_data_file.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/slab_model.hpp"
+#include "store/slab_store.hpp"
+#include "model/slab_tables.hpp"
 #include "joints/dowel_deflections.hpp"
 #include "joints/dowel_force_file.hpp"
 #include "joints/dowel_forces.hpp"
 #include "joints/dowel_placement.hpp"
-#include "joints/joint_data.hpp"
+#include "model/joint_data.hpp"
 #include "joints/joint_mismatch.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/failure.hpp"
@@ -42,16 +43,26 @@ namespace {
 constexpr int kMaxContactPasses = 200;
 constexpr int kMaxJointSteps = 500;
 
-// Large work values of the main program, in static storage.
-FArray<double, 2650> BUF;
-FArray<double, 445> PSOL;
-FArray<double, 441> WN;
 
-float elapsed() { return rt::seconds_since_midnight() - run.T0; }
+
+
+// Work tables of this file, owned by the run context.
+struct SlabnetRunWork {
+    // Large work values of the main program, in static storage.
+    FArray<double, 2650> BUF;
+    FArray<double, 445> PSOL;
+    FArray<double, 441> WN;
+};
+
+float elapsed(RunContext& ctx) {
+    RunSettings& run = ctx.run; return rt::seconds_since_midnight() - run.T0; }
 
 // Unit 27 on the slab's plate-solution file, with record 1 the slab's external-load solution
 // (record IS of LOADSOL), so that the contact iteration and the result tables find it there.
-void open_plate_solutions(int is) {
+void open_plate_solutions(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    auto& BUF = work.BUF;
     rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
     rt::read_direct(60, is, BUF.data(), sizeof(double) * 2650);
     rt::write_direct(27, 1, BUF.data(), sizeof(double) * 2650);
@@ -64,12 +75,16 @@ struct GridRead {
     FArray<double, 21> RX, RY;
 };
 
-GridRead grid_as_read() {
+GridRead grid_as_read(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     GridRead g{slab.NX, slab.NY, slab.INEROV, slab.LX, slab.LY, slab.RX, slab.RY};
     return g;
 }
 
-void check_restored_grid(int is, const GridRead& g) {
+void check_restored_grid(RunContext& ctx, int is, const GridRead& g) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     bool same = g.NX == slab.NX && g.NY == slab.NY && g.LX == slab.LX && g.LY == slab.LY &&
                 (g.INEROV == 0) == (slab.INEROV == 0);
     if (same && g.INEROV != 0) {
@@ -84,12 +99,21 @@ void check_restored_grid(int is, const GridRead& g) {
 
 // A slab whose first contact solution comes from an earlier run starts its next solution from the
 // nodes that carried compression there.
-void contact_flags_from_stored_solution(int is) {
+void contact_flags_from_stored_solution(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    auto& PSOL = work.PSOL;
     rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
     for (int m = 1; m <= slab.IUZ; ++m) slabs.ICS(is, m) = PSOL(m) <= -1.0e-12 ? 1 : 0;
 }
 
-void start_up() {
+void start_up(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& AINV = ctx.element.AINV;
     run.T0 = rt::seconds_since_midnight();
     rt::open(5, "INPUTFILE");
     run.XINI.fill(0.0);
@@ -110,11 +134,11 @@ void start_up() {
     joints.WDOW.fill(0.0);
     joints.QDOW.fill(0.0);
     AINV = AINV_EXACT;
-    scale_plate_table();
+    scale_plate_table(ctx);
 
     run.IJOINT = 0;
     run.IJ2 = 0;
-    IDENT(run.IJOINT, run.IJ2);
+    IDENT(ctx, run.IJOINT, run.IJ2);
 
     const std::string outtxt = rt::trim_right(run.OUTNAME) + ".txt";
     rt::open(4, outtxt);
@@ -122,15 +146,15 @@ void start_up() {
     rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
     rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
     rt::open(60, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 18000);
+    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, ctx.limits.MXLINE * ECHO_WIDTH);
     rt::open(77, "VYSTUP.DAT");
 
-    ZAPIS();
+    ZAPIS(ctx);
     rt::console();
     rt::console("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
     rt::console();
 
-    READINI(run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
+    READINI(ctx, run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
     rt::console("FOR R_W");
     if (run.IRW > 0) R_W_SPIN_SILY(0);
     rt::console("INERTRN ...", joints.INERTRN(1), joints.INERTRN(2));
@@ -141,7 +165,14 @@ void start_up() {
     run.XRED3 = run.XINI(5);
 }
 
-void set_up_slab(int is) {
+void set_up_slab(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& BUF = work.BUF;
     loads.QUZ.fill(0.0);
     loads.LFLAG.fill(0);
     loads.PN.fill(0.0);
@@ -156,9 +187,9 @@ void set_up_slab(int is) {
     rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
     rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
 
-    INREAD(is);
+    INREAD(ctx, is);
     rt::console("AFTER INREAD(IS), IS=", is);
-    DEFEDGE(is);
+    DEFEDGE(ctx, is);
     joints.EDGLEN(is, 1) = slab.LY;
     joints.EDGLEN(is, 2) = slab.LY;
     joints.EDGLEN(is, 3) = slab.LX;
@@ -170,11 +201,11 @@ void set_up_slab(int is) {
     }
     const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
     if (slabs.IREA(is, 1) == 0) {
-        DESKA(is);
+        DESKA(ctx, is);
     } else {
-        const GridRead g = grid_as_read();
-        SAVDAT(is, 1);
-        check_restored_grid(is, g);
+        const GridRead g = grid_as_read(ctx);
+        SAVDAT(ctx, is, 1);
+        check_restored_grid(ctx, is, g);
         slab.TGRAD = tgrad;
         slab.TCOEF = tcoef;
         const int n = joints.NEDGN(is);
@@ -182,13 +213,13 @@ void set_up_slab(int is) {
             rt::read_direct(27, slab.NNS + 1 + i, BUF.data(), sizeof(double) * 2650);
             for (int k = 1; k <= n; ++k) joints.WEDGINFL(is, i, k) = BUF(6 * joints.NODEDG(is, k) - 5);
         }
-        EDGEINF(is);
+        EDGEINF(ctx, is);
         rt::console("WEDGINFL(IS,1,1)=", joints.WEDGINFL(is, 1, 1));
     }
-    INFO(is, run.IJOINT);
-    SAVDAT(is, 0);
+    INFO(ctx, is, run.IJOINT);
+    SAVDAT(ctx, is, 0);
     slabs.IREA(is, 1) += 1;
-    run.TCAS = elapsed();
+    run.TCAS = elapsed(ctx);
     rt::console("ukoncena procedura DESKA,  pro IS =", is, "  cas:", run.TCAS);
     rt::close(3);
     rt::close(8);
@@ -197,7 +228,10 @@ void set_up_slab(int is) {
 }
 
 // Every joint point carries one force variable, numbered from the lower-numbered slab.
-void number_joint_forces() {
+void number_joint_forces(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     int n = 0;
     for (int s = 1; s <= run.NDES; ++s) {
         for (int l = 1; l <= 4; ++l) {
@@ -220,23 +254,27 @@ void number_joint_forces() {
                       " the joint system holds");
 }
 
-void first_contact_solutions() {
+void first_contact_solutions(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& WN = work.WN;
     for (int is = 1; is <= run.NDES; ++is) {
-        SAVDAT(is, 1);
-        if (slabs.IREA(is, 2) == 0) POLPRS(is);
+        SAVDAT(ctx, is, 1);
+        if (slabs.IREA(is, 2) == 0) POLPRS(ctx, is);
         slabs.IREA(is, 2) = 1;
-        run.TCAS = elapsed();
+        run.TCAS = elapsed(ctx);
         rt::console("ukoncena procedura POLPR,  pro IS =", is, "  cas:", run.TCAS);
-        open_plate_solutions(is);
+        open_plate_solutions(ctx, is);
         WN.fill(0.0);
         if (slabs.IREA(is, 3) == 0) {
             run.IAPX = 0;
-            KONTAK(is, run.IJOINT, WN);
+            KONTAK(ctx, is, run.IJOINT, WN);
         } else {
-            contact_flags_from_stored_solution(is);
+            contact_flags_from_stored_solution(ctx, is);
         }
         slabs.IREA(is, 3) = 1;
-        run.TCAS = elapsed();
+        run.TCAS = elapsed(ctx);
         rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
         rt::close(27);
     }
@@ -244,7 +282,11 @@ void first_contact_solutions() {
 
 // Contact passes of all slabs under each other's subgrade deflections, then joint steps, until
 // the joints agree.
-void coupled_iterations() {
+void coupled_iterations(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& WN = work.WN;
     FArray<double, 2> RES{};
     int INASILI = 0;
     int ISTYKAP = -1, IIAPX = 0, ISTYKDEL = 0;
@@ -263,10 +305,10 @@ void coupled_iterations() {
                                       std::to_string(ISTYKAP) + ")");
             for (int is = 1; is <= run.NDES; ++is) {
                 rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
-                open_plate_solutions(is);
-                SAVDAT(is, 1);
-                NEIGHB(is, 0, WN);
-                KONTAK(is, run.IJOINT, WN);
+                open_plate_solutions(ctx, is);
+                SAVDAT(ctx, is, 1);
+                NEIGHB(ctx, is, 0, WN);
+                KONTAK(ctx, is, run.IJOINT, WN);
                 rt::close(25);
                 rt::close(27);
             }
@@ -274,9 +316,9 @@ void coupled_iterations() {
             rt::write_list(4, "PRIBLIZENI c.", run.IAPX);
             IZNOV = 0;
             for (int is = 1; is <= run.NDES; ++is) {
-                SAVDAT(is, 1);
-                NEIGHB(is, 1, WN);
-                run.TCAS = elapsed();
+                SAVDAT(ctx, is, 1);
+                NEIGHB(ctx, is, 1, WN);
+                run.TCAS = elapsed(ctx);
                 rt::console("IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is), "  cas:", run.TCAS);
                 rt::write_list(4, "IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is));
                 if (run.TST * slabs.WMAXP(is) < std::fabs(slabs.WMAXP(is) - slabs.WMAX(is))) ++IZNOV;
@@ -308,15 +350,20 @@ void coupled_iterations() {
     }
 }
 
-void final_output() {
+void final_output(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    RunSettings& run = ctx.run;
+    auto& PSOL = work.PSOL;
+    auto& WN = work.WN;
     for (int is = 1; is <= run.NDES; ++is) {
-        open_plate_solutions(is);
-        SAVDAT(is, 1);
+        open_plate_solutions(ctx, is);
+        SAVDAT(ctx, is, 1);
         const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
-        NEIGHB(is, 1, WN);
-        WRINFO(is);
+        NEIGHB(ctx, is, 1, WN);
+        WRINFO(ctx, is);
         rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
-        FORCE(PSOL, tcoef, tgrad, WN, 1, is);
+        FORCE(ctx, PSOL, tcoef, tgrad, WN, 1, is);
         rt::close(27);
     }
     rt::write_fmt(4, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", run.TST);
@@ -330,19 +377,22 @@ void final_output() {
 
 }  // namespace
 
-void TORIM_2X1() {
-    start_up();
+void TORIM_2X1(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    start_up(ctx);
     const int ndes = run.NDES;
-    for (int is = 1; is <= ndes; ++is) set_up_slab(is);
+    for (int is = 1; is <= ndes; ++is) set_up_slab(ctx, is);
 
     rt::console("NUMDOW(IS,.), IS=1,2 ...", slabs.NUMDOW(1, 2), slabs.NUMDOW(2, 1));
     rt::console("VOSDOW(IS,.), IS=1,2    ");
     for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
         rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
-    number_joint_forces();
+    number_joint_forces(ctx);
     if (run.IJOINT > 0) DEFL_1();
 
-    first_contact_solutions();
-    if (run.NDES > 1) coupled_iterations();
-    final_output();
+    first_contact_solutions(ctx);
+    if (run.NDES > 1) coupled_iterations(ctx);
+    final_output(ctx);
 }

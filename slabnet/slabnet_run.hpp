@@ -2,4 +2,6 @@
 // solutions, the coupled iterations of several slabs and the final output.
 #pragma once
 
-void TORIM_2X1();
+#include "model/run_context.hpp"
+
+void TORIM_2X1(RunContext& ctx);

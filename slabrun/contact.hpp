@@ -2,13 +2,15 @@
 // load position.
 #pragma once
 
+#include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
 // Contact solution of slab IS at load position IPOL under its loads and the subgrade deflection
-// WN (all zero in slabrun). Writes CONTSOL record IS, the contact flags ICS and the curling
-// deflections WT; under IPRINT the control print with the position's result files.
-void KONTAK(int IPOL, int IS, const rt::FArray<double, 441>& WN);
+// WN (all zero in slabrun). Reads ctx.slab, ctx.loads, ctx.slabs, ctx.run; writes CONTSOL record
+// IS, the contact flags ICS and the curling deflections WT; under IPRINT the control print with
+// the position's result files.
+void KONTAK(RunContext& ctx, int IPOL, int IS, const rt::FArray<double, 441>& WN);
 
 // Total vertical load of the slab in the working model (R(1)) and its moments about the slab
-// centre (R(2) about x = LX/2, R(3) about y = LY/2).
-void RESULT(rt::FArray<double, 3>& R);
+// centre (R(2) about x = LX/2, R(3) about y = LY/2). Reads ctx.slab and ctx.loads.
+void RESULT(RunContext& ctx, rt::FArray<double, 3>& R);

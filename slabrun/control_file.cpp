@@ -3,13 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/limits.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_tables.hpp"
+#include "model/limits.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "slabrun/vehicle_pass.hpp"
 
 namespace {
 
@@ -26,7 +25,9 @@ struct NamedFile {
 
 // Names must not be blank, and no file the run writes may share its name with another file of
 // the run: one would destroy the other.
-void check_file_names() {
+void check_file_names(RunContext& ctx) {
+    RunSettings& run = ctx.run;
+    SlabTables& slabs = ctx.slabs;
     if (rt::trim_right(run.OUTNAME).empty())
         reject("OUTNAME is blank: the result directory needs a name (a blank one would put the result "
                "files at the root of the file system)");
@@ -72,7 +73,10 @@ void check_file_names() {
 
 }  // namespace
 
-void IDENT() {
+void IDENT(RunContext& ctx) {
+    RunSettings& run = ctx.run;
+    SlabTables& slabs = ctx.slabs;
+    VehiclePass& vehicle = ctx.vehicle;
     rt::read_fmt(kUnit, "(A10)", run.OUTNAME);
     rt::read_fmt(kUnit, "(A10)", run.FN37);
     rt::read_fmt(kUnit, "(A10)", run.FN40);
@@ -90,12 +94,12 @@ void IDENT() {
     slabs.ITYPE.fill(0);
 
     rt::read_fmt(kUnit, "(3A10)", slabs.fndata(1), slabs.fnfact(1), slabs.fnsol(1));
-    rt::read_fmt(kUnit, "(4I5)", vpass.NPOL);
+    rt::read_fmt(kUnit, "(4I5)", vehicle.NPOL);
     // The stress store holds MXPOL positions; a count it cannot hold reads no position line.
-    if (vpass.NPOL < 0 || vpass.NPOL > lim::MXPOL)
-        reject("NPOL = " + std::to_string(vpass.NPOL) + ", the number of load positions must be 0 to " +
+    if (vehicle.NPOL < 0 || vehicle.NPOL > lim::MXPOL)
+        reject("NPOL = " + std::to_string(vehicle.NPOL) + ", the number of load positions must be 0 to " +
                std::to_string(lim::MXPOL) + " (the positions the stress store holds)");
-    for (int p = 1; p <= vpass.NPOL; ++p) rt::read_fmt(kUnit, "(2F10.0)", vpass.POS(p, 1), vpass.POS(p, 2));
+    for (int p = 1; p <= vehicle.NPOL; ++p) rt::read_fmt(kUnit, "(2F10.0)", vehicle.POS(p, 1), vehicle.POS(p, 2));
 
-    check_file_names();
+    check_file_names(ctx);
 }

@@ -2,6 +2,9 @@
 // and the load positions.
 #pragma once
 
-// Reads the control file on unit 5 into the run settings, the slab tables and the positions,
-// sets the one-slab layout (NDES 1, origin 0, type 1, no neighbours) and checks the values.
-void IDENT();
+#include "model/run_context.hpp"
+
+// Reads the control file on unit 5 into ctx.run (names), ctx.slabs (the slab's files) and
+// ctx.vehicle (positions), sets the one-slab layout (NDES 1, origin 0, type 1, no neighbours)
+// and checks the values.
+void IDENT(RunContext& ctx);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/format.hpp"
-#include "slabrun/vehicle_pass.hpp"
+#include "slabrun/result_files.hpp"
 
 void PREJEZDY(double XSIG, double FCT, int& N_C) {
     const double e = 16.61 - 17.61 * (XSIG / FCT);

@@ -1,8 +1,7 @@
 #include "slabrun/input_echo.hpp"
 
-#include "analysis/input_echo.hpp"
-#include "slabrun/vehicle_pass.hpp"
+#include "report/input_echo.hpp"
 
-void INFO(int IDES) { compose_echo_page(IDES, SLABRUN_MXLINE, 0, false); }
+void INFO(RunContext& ctx, int IDES) { compose_echo_page(ctx, IDES, 0, false); }
 
-void WRINFO(int IDES) { write_echo_page(IDES, SLABRUN_MXLINE); }
+void WRINFO(RunContext& ctx, int IDES) { write_echo_page(ctx, IDES); }

@@ -1,10 +1,12 @@
-// slabrun's input echo page: 60 lines, no joint-side table.
+// slabrun's input echo page: 60 lines (ctx.limits), no joint-side table.
 #pragma once
 
-// Composes the input echo page of slab IDES (the position's wheel circles and the self-weight)
-// and writes it as record IDES of unit 70.
-void INFO(int IDES);
+#include "model/run_context.hpp"
+
+// Composes the input echo page of slab IDES from ctx.slab and ctx.loads (the position's wheel
+// circles and the self-weight) and writes it as record IDES of unit 70.
+void INFO(RunContext& ctx, int IDES);
 
 // Appends the stored page of slab IDES to the summary listing: three empty lines, then the used
 // lines.
-void WRINFO(int IDES);
+void WRINFO(RunContext& ctx, int IDES);

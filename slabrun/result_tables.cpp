@@ -2,28 +2,31 @@
 
 #include <cassert>
 
-#include "analysis/result_tables.hpp"
-#include "analysis/slab_model.hpp"
+#include "contact/result_tables.hpp"
+#include "model/slab_model.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "slabrun/fatigue_law.hpp"
-#include "slabrun/vehicle_pass.hpp"
+#include "slabrun/result_files.hpp"
 
 namespace {
 
 // The position line of units 45 and 46, after two empty lines.
-void position_line(int unit, int IPOL) {
+void position_line(RunContext& ctx, int unit, int IPOL) {
+    VehiclePass& vehicle = ctx.vehicle;
     rt::write_list(unit);
     rt::write_list(unit);
-    if (vpass.POS(IPOL, 1) >= -1.0)
-        rt::write_fmt(unit, "(' POZICE ZATIZENI =  ',I2,',  X_VOZ =',F7.3,', Y_VOZ =',F7.3)", IPOL, vpass.POS(IPOL, 1),
-                      vpass.POS(IPOL, 2));
+    if (vehicle.POS(IPOL, 1) >= -1.0)
+        rt::write_fmt(unit, "(' POZICE ZATIZENI =  ',I2,',  X_VOZ =',F7.3,', Y_VOZ =',F7.3)", IPOL,
+                      vehicle.POS(IPOL, 1), vehicle.POS(IPOL, 2));
     else
         rt::write_fmt(unit, "(' POZICE ZATIZENI =  ',I2,',  POUZE VLASTNI TIZE DESKY')", IPOL);
 }
 
-// The stress extremes of slab IS with the allowed passes of the largest x and y stresses.
-void stress_extremes(int IS, double f) {
+// The stress extremes of slab IS (f = 6/H^2 times the extreme moments) with the allowed passes of
+// the largest x and y stresses.
+void stress_extremes(RunContext& ctx, int IS, double f) {
+    auto& EXT = ctx.contact.EXT;
     rt::write_fmt(kStressMax, "(/,/,TR6,'EXTREMNI HODNOTY NAPETI DESKY c. ',I2,/)", IS);
     static const char* const heads[3] = {
         "(/,TR6,'NAPETI SIGx       SOUR x      SOUR y          N_c',/)",
@@ -38,7 +41,7 @@ void stress_extremes(int IS, double f) {
             continue;
         }
         int N_C = 0;
-        PREJEZDY(f * EXT(c, 2, 1), vpass.FCT, N_C);
+        PREJEZDY(f * EXT(c, 2, 1), ctx.vehicle.FCT, N_C);
         rt::write_fmt(kStressMax, "(TR3,D15.6,TR3,F9.4,TR3,F9.4,TR3,I10)", f * EXT(c, 2, 1), EXT(c, 2, 2),
                       EXT(c, 2, 3), N_C);
     }
@@ -46,8 +49,11 @@ void stress_extremes(int IS, double f) {
 
 }  // namespace
 
-void FORCE(const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD, const rt::FArray<double, 441>& WN,
-           int IFIN, int IS, int IPOL) {
+void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, 441>& WN, int IFIN, int IS, int IPOL) {
+    SlabModel& slab = ctx.slab;
+    VehiclePass& vehicle = ctx.vehicle;
+    auto& VNODE = ctx.contact.VNODE;
     assert(IPOL >= 1 && IPOL <= lim::MXPOL);
     if (IPOL == 1) {
         rt::write_fmt(kStressMax, "(/,/,'  MODUL PODLOZI =',F8.2,' MPa')", slab.E0);
@@ -55,21 +61,21 @@ void FORCE(const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD, cons
     }
     if (IS == 1) {
         rt::write_fmt(kNodeTables, "(' POZICE ZATIZENI =  ',I2)", IPOL);
-        position_line(kMomentMax, IPOL);
-        position_line(kStressMax, IPOL);
+        position_line(ctx, kMomentMax, IPOL);
+        position_line(ctx, kStressMax, IPOL);
     }
     rt::write_fmt(kNodeTables, "(' DESKA           =  ',I2)", IS);
 
     write_table_heading(IS, IFIN);
-    node_values(PSOL, TCOEF, TGRAD, IS, 0);
+    node_values(ctx, PSOL, TCOEF, TGRAD, IS, 0);
     const double f = 6.0 / (slab.H * slab.H);
     for (int m = 1; m <= slab.IUZ; ++m) {
-        for (int k = 1; k <= 3; ++k) vpass.SIG(IS, m, k, IPOL) = f * VNODE(3 + k, m);
-        write_node_row(kSummary, m, PSOL, WN, IFIN);
-        write_node_row(kNodeTables, m, PSOL, WN, IFIN);
+        for (int k = 1; k <= 3; ++k) vehicle.SIG(IS, m, k, IPOL) = f * VNODE(3 + k, m);
+        write_node_row(ctx, kSummary, m, PSOL, WN, IFIN);
+        write_node_row(ctx, kNodeTables, m, PSOL, WN, IFIN);
     }
-    extreme_moments();
-    write_extreme_moments(kSummary, IS);
-    write_extreme_moments(kMomentMax, IS);
-    stress_extremes(IS, f);
+    extreme_moments(ctx);
+    write_extreme_moments(ctx, kSummary, IS);
+    write_extreme_moments(ctx, kMomentMax, IS);
+    stress_extremes(ctx, IS, f);
 }

@@ -2,11 +2,13 @@
 // extreme moments, and the extreme stresses with the passes the fatigue law allows.
 #pragma once
 
+#include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
 // Writes the result table of slab IS at load position IPOL for the contact solution PSOL into
 // the summary listing (unit 4) and "VYSLEDKY.TXT" (44), the extreme moments into unit 4 and
 // "MOMENTY_MAX.TXT" (45), the extreme stresses and allowed passes into "STRESS_MAX.TXT" (46),
-// and the stresses 6M/H^2 of every node into SIG. IFIN = 0 is the control-print form.
-void FORCE(const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD, const rt::FArray<double, 441>& WN,
-           int IFIN, int IS, int IPOL);
+// and the stresses 6M/H^2 of every node into ctx.vehicle.SIG. IFIN = 0 is the control-print form.
+// Reads ctx.slab and ctx.vehicle (POS, FCT); writes ctx.contact.VNODE and EXT.
+void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, 441>& WN, int IFIN, int IS, int IPOL);

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "analysis/circle_loads.hpp"
-#include "analysis/grid_mesh.hpp"
-#include "analysis/limits.hpp"
-#include "analysis/load_tables.hpp"
-#include "analysis/slab_data_file.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
+#include "input/slab_data_file.hpp"
+#include "loads/circle_loads.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "model/limits.hpp"
+#include "model/load_tables.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "slabrun/result_files.hpp"
 #include "slabrun/vehicle_file.hpp"
-#include "slabrun/vehicle_pass.hpp"
 
 namespace {
 
@@ -24,7 +24,10 @@ std::string str(int v) { return std::to_string(v); }
 void log(const char* text) { rt::write_list(kRunLog, text); }
 
 // Records 1 to 6 (with 4a) and the grid division, checked.
-void read_slab_records(int IS) {
+void read_slab_records(RunContext& ctx, int IS) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    VehiclePass& vehicle = ctx.vehicle;
     loads.Q0 = 0.0;
     slab.IRES = 0;
     slab.IPRINT = 0;
@@ -38,31 +41,35 @@ void read_slab_records(int IS) {
     rt::read_fmt(kUnit, "(3F10.0)", slab.H, slab.E, slab.NU);
     rt::read_fmt(kUnit, "(F10.0)", slab.TCOEF);
     rt::read_fmt(kUnit, "(2F10.0)", slab.E0, slab.NU0);
-    rt::read_fmt(kUnit, "(2F10.0)", vpass.GAMMA, vpass.FCT);
+    rt::read_fmt(kUnit, "(2F10.0)", vehicle.GAMMA, vehicle.FCT);
     rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, unused);
     rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
-    if (vpass.FCT < 1.0e-4) vpass.FCT = 4.0;
-    check_slab_values(IS);
-    if (slab.INEROV != 0) read_relative_division(IS);
+    if (vehicle.FCT < 1.0e-4) vehicle.FCT = 4.0;
+    check_slab_values(ctx, IS);
+    if (slab.INEROV != 0) read_relative_division(ctx, IS);
 }
 
-std::string position_text(int p) {
-    return "load position " + str(p) + " (x = " + rt::write_internal(12, "(F12.4)", vpass.POS(p, 1)) +
-           ", y = " + rt::write_internal(12, "(F12.4)", vpass.POS(p, 2)) + ")";
+std::string position_text(RunContext& ctx, int p) {
+    VehiclePass& vehicle = ctx.vehicle;
+    return "load position " + str(p) + " (x = " + rt::write_internal(12, "(F12.4)", vehicle.POS(p, 1)) +
+           ", y = " + rt::write_internal(12, "(F12.4)", vehicle.POS(p, 2)) + ")";
 }
 
 }  // namespace
 
-void INREAD(int IS, int IPOL) {
-    read_slab_records(IS);
-    convert_star_offsets();
-    TRIG();
+void INREAD(RunContext& ctx, int IS, int IPOL) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    read_slab_records(ctx, IS);
+    convert_star_offsets(ctx);
+    TRIG(ctx);
     log("PRED okraj");
-    if (slab.IOKR > 0) OKRAJ();
+    if (slab.IOKR > 0) OKRAJ(ctx);
 
     rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
     log("PRED xsub_load");
-    XSUB_LOAD(IS, IPOL);
+    XSUB_LOAD(ctx, IS, IPOL);
     log("ZA xsub_load");
     rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
     rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
@@ -79,17 +86,19 @@ void INREAD(int IS, int IPOL) {
     // A restored plate solution brings the distributed loads of the earlier run.
     if (slabs.IREA(IS, 1) == 0) {
         log("FOR IDRUH=2");
-        if (loads.IDRUH == 2) LOADN();
+        if (loads.IDRUH == 2) LOADN(ctx);
         log("FOR IDRUH=4");
     }
 }
 
-void check_run_input() {
+void check_run_input(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    VehiclePass& vehicle = ctx.vehicle;
     const int IS = 1;
     rt::open(kUnit, slabs.fndata(IS));
-    read_slab_records(IS);
-    convert_star_offsets();
-    TRIG();
+    read_slab_records(ctx, IS);
+    convert_star_offsets(ctx);
+    TRIG(ctx);
     int idruh = 0, inod = 0;
     rt::read_fmt(kUnit, "(2I5)", idruh, inod);
     double tgrad = 0.0;
@@ -103,17 +112,17 @@ void check_run_input() {
     if (idruh != 2)
         reject_slab_data(IS, "IDRUH = " + str(idruh) +
                                  ": the wheel and self-weight circles reach the plate only with load kind 2");
-    if (vpass.NPOL > 1 && (irea[0] != 0 || irea[2] != 0))
+    if (vehicle.NPOL > 1 && (irea[0] != 0 || irea[2] != 0))
         reject_slab_data(IS, "IREA = " + str(irea[0]) + " " + str(irea[1]) + " " + str(irea[2]) + " with NPOL = " +
-                                 str(vpass.NPOL) + " positions: a restored plate solution (first flag) or contact "
+                                 str(vehicle.NPOL) + " positions: a restored plate solution (first flag) or contact "
                                  "solution (third flag) belongs to one position, so these flags need NPOL = 1");
     rt::close(kUnit);
 
-    for (int p = 1; p <= vpass.NPOL; ++p) {
+    for (int p = 1; p <= vehicle.NPOL; ++p) {
         int n = 0;
-        for (int i = 1; i <= vpass.NVEH; ++i) n += wheel_on_slab(IS, p, i) ? 1 : 0;
+        for (int i = 1; i <= vehicle.NVEH; ++i) n += wheel_on_slab(ctx, IS, p, i) ? 1 : 0;
         if (n > lim::MXKR - 1)
-            rt::bad_input("\"VEHICLE.TXT\": " + str(n) + " wheel centres lie on the slab at " + position_text(p) +
+            rt::bad_input("\"VEHICLE.TXT\": " + str(n) + " wheel centres lie on the slab at " + position_text(ctx, p) +
                           ", more than the " + str(lim::MXKR - 1) +
                           " wheels the load table holds beside the self-weight circle");
     }

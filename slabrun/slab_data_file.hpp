@@ -2,13 +2,16 @@
 // without load records (the loads of every position come from the vehicle).
 #pragma once
 
-// Reads the slab data file on unit 3 for load position IPOL: the slab, its mesh, the circles of
-// the position (XSUB_LOAD) and, unless the plate is restored (IREA(IS,1) not 0), their
-// distribution. Progress lines go to the run log.
-void INREAD(int IS, int IPOL);
+#include "model/run_context.hpp"
+
+// Reads the slab data file on unit 3 for load position IPOL into ctx.slab, ctx.loads,
+// ctx.slabs and ctx.vehicle (GAMMA, FCT): the slab, its mesh, the circles of the position
+// (XSUB_LOAD) and, unless the plate is restored (IREA(IS,1) not 0), their distribution.
+// Progress lines go to the run log.
+void INREAD(RunContext& ctx, int IS, int IPOL);
 
 // Reads the whole slab data file of the control file once before anything is written, with
 // every value check, builds the mesh and closes the file again; then checks what the run needs
-// of the positions, the vehicle and the load kind. Each unusable value ends the run with an
-// input error naming the file, the value and the limit.
-void check_run_input();
+// of the positions, the vehicle and the load kind (ctx.vehicle). Each unusable value ends the
+// run with an input error naming the file, the value and the limit.
+void check_run_input(RunContext& ctx);

@@ -1,15 +1,14 @@
 #include "slabrun/slabrun_run.hpp"
 
-#include <cmath>
 #include <string>
 
-#include "analysis/load_tables.hpp"
-#include "analysis/plate_triangle.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_interaction.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_store.hpp"
-#include "analysis/slab_tables.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/constant_tables.hpp"
+#include "model/load_tables.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "plate/plate_driver.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
@@ -19,27 +18,31 @@
 #include "slabrun/control_file.hpp"
 #include "slabrun/half_space_records.hpp"
 #include "slabrun/input_echo.hpp"
+#include "slabrun/result_files.hpp"
 #include "slabrun/result_tables.hpp"
 #include "slabrun/slab_data_file.hpp"
 #include "slabrun/stress_table.hpp"
 #include "slabrun/vehicle_file.hpp"
-#include "slabrun/vehicle_pass.hpp"
+#include "store/slab_store.hpp"
 
 namespace {
 
 constexpr int kControl = 5;
 constexpr double SQ2 = 1.4142135623730951;
 
-// Large work values of the main program, in static storage.
-FArray<double, 21, 21> AINV_START;  // the element table before any scaling
-FArray<double, lim::MXSOL> BUF;
-FArray<double, lim::MXEQC> PSOL;
-FArray<double, lim::MXUZ> WN;
-std::string result_dir;  // DIR without trailing blanks
+// Work values of the main program, owned by the run context.
+struct SlabrunRunWork {
+    rt::FArray<double, 21, 21> AINV_START;  // the element table before any scaling
+    rt::FArray<double, lim::MXSOL> BUF;
+    rt::FArray<double, lim::MXEQC> PSOL;
+    rt::FArray<double, lim::MXUZ> WN;
+    std::string result_dir;  // DIR without trailing blanks
+};
 
 void log(const char* text) { rt::write_list(kRunLog, text); }
 
-void open_work_files() {
+void open_work_files(RunContext& ctx) {
+    RunSettings& run = ctx.run;
     rt::open(37, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
     rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
     rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
@@ -49,14 +52,19 @@ void open_work_files() {
 
 // Unit 27 on the slab's plate-solution file with record 1 the external-load solution (record
 // IS of LOADSOL).
-void open_plate_solutions(int is) {
+void open_plate_solutions(RunContext& ctx, int is) {
+    SlabTables& slabs = ctx.slabs;
+    auto& BUF = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).BUF;
     rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
     rt::read_direct(60, is, BUF.data(), sizeof(double) * lim::MXSOL);
     rt::write_direct(27, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
 
-// The result directory: created without a shell; an existing directory is used as it is.
-void make_result_directory() {
+// The result directory DIR (OUTNAME and 10 blanks, used without its trailing blanks): created
+// without a shell; an existing directory is used as it is.
+void make_result_directory(RunContext& ctx) {
+    RunSettings& run = ctx.run;
+    std::string& result_dir = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).result_dir;
     const std::string DIR = run.OUTNAME + std::string(10, ' ');
     result_dir = rt::trim_right(DIR);
     if (!rt::make_directory(result_dir))
@@ -64,8 +72,11 @@ void make_result_directory() {
                       "\" (OUTNAME) can neither be created nor used");
 }
 
-void open_result_file(int unit, const char* name) { rt::open(unit, rt::path_join(result_dir, name)); }
+void open_result_file(RunContext& ctx, int unit, const char* name) {
+    rt::open(unit, rt::path_join(ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).result_dir, name));
+}
 
+// The progress line of a phase: with the seconds since the position started on the console.
 void position_progress(const char* text, int is, float t0) {
     rt::console(text, is, "  cas:", rt::seconds_since_midnight() - t0);
     rt::write_list(kRunLog, text, is);
@@ -73,7 +84,14 @@ void position_progress(const char* text, int is, float t0) {
 
 }  // namespace
 
-void CONTACT_SOL(int IPOL) {
+void CONTACT_SOL(RunContext& ctx, int IPOL) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& work = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun);
+    auto& PSOL = work.PSOL;
+    auto& WN = work.WN;
     const float t0 = rt::seconds_since_midnight();
     const double TST = 1.0e-6;
     run.NDES = 1;
@@ -85,7 +103,7 @@ void CONTACT_SOL(int IPOL) {
     slab.RY.fill(0.0);
     WN.fill(0.0);
     PSOL.fill(0.0);
-    BUF.fill(0.0);
+    work.BUF.fill(0.0);
     const int IS = 1;
 
     // Pass 1: slab input with the position's circles and the plate solution.
@@ -93,23 +111,23 @@ void CONTACT_SOL(int IPOL) {
     loads.LFLAG.fill(0);
     loads.PN.fill(0.0);
     loads.ELQ.fill(0.0);
-    open_work_files();
+    open_work_files(ctx);
     rt::open(3, slabs.fndata(IS));
     rt::open(25, slabs.fnfact(IS), rt::Form::Unformatted, rt::Access::Sequential);
     rt::open(27, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
     log("PRED INREAD");
-    INREAD(IS, IPOL);
+    INREAD(ctx, IS, IPOL);
     log("ZA INREAD");
     const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
     if (slabs.IREA(IS, 1) == 0) {
-        DESKA(IS);
+        DESKA(ctx, IS);
     } else {
-        SAVDAT(IS, 1);
+        SAVDAT(ctx, IS, 1);
         slab.TCOEF = tcoef;
         slab.TGRAD = tgrad;
     }
-    INFO(IS);
-    SAVDAT(IS, 0);
+    INFO(ctx, IS);
+    SAVDAT(ctx, IS, 0);
     slabs.IREA(IS, 1) += 1;
     position_progress("ukoncena procedura DESKA,  pro IS =", IS, t0);
     rt::close(3);
@@ -118,41 +136,47 @@ void CONTACT_SOL(int IPOL) {
     rt::close(27);
 
     // Pass 2: half-space and contact.
-    SAVDAT(IS, 1);
-    if (slabs.IREA(IS, 2) == 0) POLPRS(IS);
+    SAVDAT(ctx, IS, 1);
+    if (slabs.IREA(IS, 2) == 0) POLPRS(ctx, IS);
     slabs.IREA(IS, 2) = 1;
     position_progress("ukoncena procedura POLPR,  pro IS =", IS, t0);
-    open_plate_solutions(IS);
+    open_plate_solutions(ctx, IS);
     WN.fill(0.0);
-    if (slabs.IREA(IS, 3) == 0) KONTAK(IPOL, IS, WN);
+    if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
     slabs.IREA(IS, 3) = 1;
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
     rt::close(27);
 
     // Pass 3: results.
-    open_plate_solutions(IS);
-    SAVDAT(IS, 1);
+    open_plate_solutions(ctx, IS);
+    SAVDAT(ctx, IS, 1);
     const double tcoef3 = slab.TCOEF, tgrad3 = slab.TGRAD;
-    NEIGHB(IS, 1, WN);
-    WRINFO(IS);
+    NEIGHB(ctx, IS, 1, WN);
+    WRINFO(ctx, IS);
     rt::read_direct(50, IS, PSOL.data(), sizeof(double) * lim::MXEQC);
-    FORCE(PSOL, tcoef3, tgrad3, WN, 1, IS, IPOL);
+    FORCE(ctx, PSOL, tcoef3, tgrad3, WN, 1, IS, IPOL);
     rt::close(27);
 
     rt::write_fmt(kSummary, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", TST);
     for (int unit : {13, 15, 16, 17}) rt::close_delete(unit);
     for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
-    if (IPOL == vpass.NPOL) {
+    if (IPOL == ctx.vehicle.NPOL) {
         rt::console();
         rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
         rt::console();
     }
 }
 
-void TORIM() {
+void TORIM(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    VehiclePass& vehicle = ctx.vehicle;
+    auto& AINV = ctx.element.AINV;
+    auto& AINV_START = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).AINV_START;
     rt::open(kRunLog, "ZAZNAM_BEHU.TXT");
     rt::open(kControl, "INPUTFILE.TXT");
-    VEHICLE();
+    VEHICLE(ctx);
 
     run.NDES = 1;
     run.IAPX = 0;
@@ -164,21 +188,21 @@ void TORIM() {
     AINV = AINV_EXACT;
     AINV_START = AINV;
 
-    IDENT();
+    IDENT(ctx);
     // Every value the run needs is checked before the result files are opened.
-    check_run_input();
+    check_run_input(ctx);
 
-    make_result_directory();
+    make_result_directory(ctx);
     log("ZA SUBROUTINOU ident");
-    ZAPIS();
+    ZAPIS(ctx);
     log("ZA SUBROUTINOU zapis");
 
-    open_result_file(kSummary, "SOUHRN_VYSLEDKU.TXT");
-    open_result_file(kNodeTables, "VYSLEDKY.TXT");
-    open_result_file(kMomentMax, "MOMENTY_MAX.TXT");
-    open_result_file(kStressMax, "STRESS_MAX.TXT");
-    open_result_file(kStressCycle, "STRESS_CYCLE.TXT");
-    open_work_files();
+    open_result_file(ctx, kSummary, "SOUHRN_VYSLEDKU.TXT");
+    open_result_file(ctx, kNodeTables, "VYSLEDKY.TXT");
+    open_result_file(ctx, kMomentMax, "MOMENTY_MAX.TXT");
+    open_result_file(ctx, kStressMax, "STRESS_MAX.TXT");
+    open_result_file(ctx, kStressCycle, "STRESS_CYCLE.TXT");
+    open_work_files(ctx);
 
     rt::write_list(kRunLog);
     log("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
@@ -187,19 +211,20 @@ void TORIM() {
     rt::console("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
     rt::console();
 
-    for (int IPOL = 1; IPOL <= vpass.NPOL; ++IPOL) {
+    for (int IPOL = 1; IPOL <= vehicle.NPOL; ++IPOL) {
         const char* fmt = "(A,I2,'/',I2)";
         rt::write_list(kRunLog);
-        rt::write_fmt(kRunLog, fmt, " POLOHA ZATIZENI:  ", IPOL, vpass.NPOL);
+        rt::write_fmt(kRunLog, fmt, " POLOHA ZATIZENI:  ", IPOL, vehicle.NPOL);
         rt::write_list(kRunLog);
         rt::console();
-        rt::write_fmt(rt::kConsole, fmt, " POLOHA ZATIZENI:  ", IPOL, vpass.NPOL);
+        rt::write_fmt(rt::kConsole, fmt, " POLOHA ZATIZENI:  ", IPOL, vehicle.NPOL);
         rt::console();
+        // The element table carries the same scaling at every position.
         for (int i = 1; i <= 21; ++i) AINV(i, 20) = SQ2 * AINV_START(i, 20);
-        CONTACT_SOL(IPOL);
+        CONTACT_SOL(ctx, IPOL);
     }
 
-    STRESS_SORT();
+    STRESS_SORT(ctx);
     log("KONEC RESENI");
     rt::close(kSummary);
     rt::close_delete(kRunLog);

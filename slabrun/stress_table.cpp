@@ -1,17 +1,20 @@
 #include "slabrun/stress_table.hpp"
 
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_model.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "slabrun/vehicle_pass.hpp"
+#include "slabrun/result_files.hpp"
 
-void STRESS_SORT() {
-    const int npol = vpass.NPOL;
+void STRESS_SORT(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    RunSettings& run = ctx.run;
+    VehiclePass& vehicle = ctx.vehicle;
+    const int npol = vehicle.NPOL;
     double row[lim::MXPOL];
     // The store keeps x, xy, y; the table shows x, y, xy.
     auto stresses = [&](int is, int node, int k) {
-        for (int p = 1; p <= npol; ++p) row[p - 1] = vpass.SIG(is, node, k, p);
+        for (int p = 1; p <= npol; ++p) row[p - 1] = vehicle.SIG(is, node, k, p);
         return rt::range(row, npol);
     };
     for (int is = 1; is <= run.NDES; ++is) {

@@ -1,15 +1,18 @@
 // The vehicle file "VEHICLE.TXT" and the wheel and self-weight circles of a load position.
 #pragma once
 
-// Reads the wheel table VEH and its count NVEH from "VEHICLE.TXT" on unit 10: three header
-// lines, then at most 20 wheel lines; a line with wheel number 0 (a blank line too) is skipped
-// and counted, and the end of the file or an unreadable line ends the table.
-void VEHICLE();
+#include "model/run_context.hpp"
+
+// Reads the wheel table VEH and its count NVEH (ctx.vehicle) from "VEHICLE.TXT" on unit 10:
+// three header lines, then at most 20 wheel lines; a line with wheel number 0 (a blank line too)
+// is skipped and counted, and the end of the file or an unreadable line ends the table.
+void VEHICLE(RunContext& ctx);
 
 // Whether wheel i stands on slab IS at position IPOL: its centre lies in the closed slab
-// rectangle.
-bool wheel_on_slab(int IS, int IPOL, int i);
+// rectangle. Reads ctx.vehicle, ctx.slab (LX, LY) and ctx.slabs (XY0).
+bool wheel_on_slab(RunContext& ctx, int IS, int IPOL, int i);
 
-// The circles of position IPOL on slab IS into CIRC and NLOAD: the wheels whose centres lie on
-// the slab, in vehicle-file order (none for a load kind above 10), then the self-weight circle.
-void XSUB_LOAD(int IS, int IPOL);
+// The circles of position IPOL on slab IS into ctx.loads (CIRC, NLOAD): the wheels whose
+// centres lie on the slab, in vehicle-file order (none for a load kind above 10), then the
+// self-weight circle GAMMA H. Reads ctx.vehicle, ctx.slab, ctx.slabs, IDRUH.
+void XSUB_LOAD(RunContext& ctx, int IS, int IPOL);

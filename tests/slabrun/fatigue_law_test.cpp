@@ -5,15 +5,14 @@
 #include <limits>
 #include <string>
 
-#include "analysis/result_tables.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_model.hpp"
+#include "contact/result_tables.hpp"
 #include "runtime/units.hpp"
 #include "slabrun/fatigue_law.hpp"
 #include "slabrun/stress_table.hpp"
-#include "slabrun/vehicle_pass.hpp"
-#include "tests/temp_folder.hpp"
-#include "tests/test_files.hpp"
+#include "slabrun/result_files.hpp"
+#include "tests/support/context_test.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -22,7 +21,7 @@ struct LawCase {
     int passes;
 };
 
-class FatigueLaw : public ::testing::TestWithParam<LawCase> {};
+class FatigueLaw : public ContextTest, public ::testing::WithParamInterface<LawCase> {};
 
 }  // namespace
 
@@ -50,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LawCase{2.0, 0}));
 
 // A stress the law gives no number for allows no passes; the log shows the capped value.
-TEST(FatigueLawLog, NoNumberAllowsNoPassesAndTheLogShowsTheCappedValue) {
+class FatigueLawLog : public ContextTest {};
+
+TEST_F(FatigueLawLog, NoNumberAllowsNoPassesAndTheLogShowsTheCappedValue) {
     TempFolder tmp;
     rt::open(kRunLog, "ZAZNAM_BEHU.TXT");
     int n = -1;
@@ -67,18 +68,25 @@ TEST(FatigueLawLog, NoNumberAllowsNoPassesAndTheLogShowsTheCappedValue) {
 
 namespace {
 
-// Two nodes and distinct stresses: SIG(1, n, k, p) = 100 n + 10 k + p.
-void fill_store(int npol) {
+class StressTable : public ContextTest {
+protected:
+    // Two nodes and distinct stresses: SIG(1, n, k, p) = 100 n + 10 k + p.
+    void fill_store(int npol);
+    TempFolder tmp_;
+    VehiclePass& vehicle = ctx.vehicle;
+};
+
+void StressTable::fill_store(int npol) {
     run.NDES = 1;
     slab.IUZ = 2;
     slab.XY(1, 1) = 0.0;
     slab.XY(2, 1) = 4.0;
     slab.XY(1, 2) = 1.25;
     slab.XY(2, 2) = 3.5;
-    vpass.NPOL = npol;
+    vehicle.NPOL = npol;
     for (int n = 1; n <= 2; ++n)
         for (int k = 1; k <= 3; ++k)
-            for (int p = 1; p <= lim::MXPOL; ++p) vpass.SIG(1, n, k, p) = 100.0 * n + 10.0 * k + p;
+            for (int p = 1; p <= lim::MXPOL; ++p) vehicle.SIG(1, n, k, p) = 100.0 * n + 10.0 * k + p;
 }
 
 std::string stresses(int n, int k, int npol) {
@@ -95,11 +103,10 @@ std::string stresses(int n, int k, int npol) {
 }  // namespace
 
 // Rows x, y, xy although the store keeps x, xy, y; one 15-column field per position.
-TEST(StressTable, RowsComeInTheOrderXYThenXYWithOneColumnPerPosition) {
-    TempFolder tmp;
+TEST_F(StressTable, RowsComeInTheOrderXYThenXYWithOneColumnPerPosition) {
     fill_store(3);
     rt::open(kStressCycle, "STRESS_CYCLE.TXT");
-    STRESS_SORT();
+    STRESS_SORT(ctx);
     const auto l = file_lines("STRESS_CYCLE.TXT");
     ASSERT_EQ(l.size(), 11u);
     EXPECT_EQ(l[0], "  DESKA = 1");
@@ -115,11 +122,10 @@ TEST(StressTable, RowsComeInTheOrderXYThenXYWithOneColumnPerPosition) {
     EXPECT_FALSE(rt::is_open(kStressCycle));
 }
 
-TEST(StressTable, NoPositionLeavesLabelsWithoutValues) {
-    TempFolder tmp;
+TEST_F(StressTable, NoPositionLeavesLabelsWithoutValues) {
     fill_store(0);
     rt::open(kStressCycle, "STRESS_CYCLE.TXT");
-    STRESS_SORT();
+    STRESS_SORT(ctx);
     const auto l = file_lines("STRESS_CYCLE.TXT");
     ASSERT_EQ(l.size(), 11u);
     EXPECT_EQ(l[4], "      1    0.000  4.000   SIG_X :  ");
@@ -128,7 +134,9 @@ TEST(StressTable, NoPositionLeavesLabelsWithoutValues) {
 
 // The extreme tables: the first node in node order keeps a tied extreme; a component without a
 // negative (or positive) moment keeps 0 at (0, 0) for its smallest (largest) row.
-TEST(ExtremeMoments, TiesGoToTheFirstNodeAndOneSignedComponentsKeepZero) {
+class ExtremeMoments : public ContextTest {};
+
+TEST_F(ExtremeMoments, TiesGoToTheFirstNodeAndOneSignedComponentsKeepZero) {
     slab.IUZ = 3;
     const double xy[3][2] = {{0.5, 1.0}, {1.5, 2.0}, {2.5, 3.0}};
     const double m[3][3] = {{1.0, -2.0, -1.0}, {5.0, -2.0, -3.0}, {5.0, 0.0, -3.0}};  // Mx, Mxy, My
@@ -137,7 +145,7 @@ TEST(ExtremeMoments, TiesGoToTheFirstNodeAndOneSignedComponentsKeepZero) {
         slab.XY(2, n) = xy[n - 1][1];
         for (int c = 1; c <= 3; ++c) VNODE(3 + c, n) = m[n - 1][c - 1];
     }
-    extreme_moments();
+    extreme_moments(ctx);
     // Mx: all positive, the largest tied at nodes 2 and 3
     EXPECT_EQ(EXT(1, 1, 1), 0.0);
     EXPECT_EQ(EXT(1, 1, 2), 0.0);

@@ -4,15 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/load_tables.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
 #include "runtime/units.hpp"
+#include "slabrun/result_files.hpp"
 #include "slabrun/vehicle_file.hpp"
-#include "slabrun/vehicle_pass.hpp"
-#include "tests/failure_of.hpp"
-#include "tests/temp_folder.hpp"
-#include "tests/test_files.hpp"
+#include "tests/support/context_test.hpp"
+#include "tests/support/failure_of.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -25,16 +23,17 @@ std::string wheel(int k, double dx, double dy, double r, double q, const char* s
     return line;
 }
 
-class VehicleFile : public ::testing::Test {
+class VehicleFile : public ContextTest {
 protected:
-    void TearDown() override { rt::close(kVehicleFile); }
     int read(const std::string& text) {
+        rt::close(kVehicleFile);
         write_file("VEHICLE.TXT", text);
-        vpass.VEH.fill(-1.0);
-        VEHICLE();
-        return vpass.NVEH;
+        vehicle.VEH.fill(-1.0);
+        VEHICLE(ctx);
+        return vehicle.NVEH;
     }
     TempFolder tmp_;
+    VehiclePass& vehicle = ctx.vehicle;
 };
 
 }  // namespace
@@ -44,12 +43,12 @@ TEST_F(VehicleFile, WheelsKeepFileOrderAndSkipNumberZero) {
     ASSERT_EQ(read(kHeader + wheel(7, -0.9, -0.8, 0.15, 0.7, "ABC") + wheel(0, 9, 9, 9, 9) + "\n" +
                    wheel(3, 0.9, 0.8, 0.2, 0.6)),
               2);
-    EXPECT_EQ(vpass.VEH(1, 1), -0.9);
-    EXPECT_EQ(vpass.VEH(1, 2), -0.8);
-    EXPECT_EQ(vpass.VEH(1, 3), 0.15);
-    EXPECT_EQ(vpass.VEH(1, 4), 0.7);
-    EXPECT_EQ(vpass.VEH(2, 1), 0.9);
-    EXPECT_EQ(vpass.VEH(2, 4), 0.6);
+    EXPECT_EQ(vehicle.VEH(1, 1), -0.9);
+    EXPECT_EQ(vehicle.VEH(1, 2), -0.8);
+    EXPECT_EQ(vehicle.VEH(1, 3), 0.15);
+    EXPECT_EQ(vehicle.VEH(1, 4), 0.7);
+    EXPECT_EQ(vehicle.VEH(2, 1), 0.9);
+    EXPECT_EQ(vehicle.VEH(2, 4), 0.6);
 }
 
 // Blank lines are skipped but count toward the 20 wheel lines read.
@@ -64,68 +63,69 @@ TEST_F(VehicleFile, OnlyTheFirstTwentyWheelLinesAreRead) {
     std::string t = kHeader;
     for (int i = 1; i <= 25; ++i) t += wheel(i, i, 0, 0.1, 1);
     EXPECT_EQ(read(t), 20);
-    EXPECT_EQ(vpass.VEH(20, 1), 20.0);
+    EXPECT_EQ(vehicle.VEH(20, 1), 20.0);
 }
 
 // An unreadable line or the end of the file ends the table; the wheels before it stand.
 TEST_F(VehicleFile, UnreadableLineOrEndOfFileEndsTheTable) {
     EXPECT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1) + " 2        abc\n" + wheel(3, 3, 0, 0.1, 1)), 1);
-    rt::close(kVehicleFile);
     EXPECT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1)), 1);
-    rt::close(kVehicleFile);
     EXPECT_EQ(read(kHeader), 0);
 }
 
 TEST_F(VehicleFile, FewerThanThreeHeaderLinesIsAnEndOfFileError) {
     write_file("VEHICLE.TXT", "ONLY ONE LINE\n");
-    const rt::Failure f = failure_of([] { VEHICLE(); });
+    const rt::Failure f = failure_of([this] { VEHICLE(ctx); });
     EXPECT_EQ(f.status(), rt::kExitIoError) << f.what();
     EXPECT_NE(std::string(f.what()).find("VEHICLE.TXT"), std::string::npos) << f.what();
 }
 
 namespace {
 
-// A 5 x 4 slab, 0.2 thick, specific weight 0.024, at the origin.
-void set_slab(int idruh) {
-    slab.LX = 5.0;
-    slab.LY = 4.0;
-    slab.H = 0.2;
-    vpass.GAMMA = 0.024;
-    slabs.XY0.fill(0.0);
-    loads.IDRUH = idruh;
-    loads.CIRC.fill(-7.0);
-}
-
-void set_wheels(std::initializer_list<std::pair<double, double>> offsets) {
-    vpass.NVEH = 0;
-    for (const auto& [dx, dy] : offsets) {
-        ++vpass.NVEH;
-        vpass.VEH(vpass.NVEH, 1) = dx;
-        vpass.VEH(vpass.NVEH, 2) = dy;
-        vpass.VEH(vpass.NVEH, 3) = 0.1 * vpass.NVEH;
-        vpass.VEH(vpass.NVEH, 4) = 0.5 + vpass.NVEH;
+class PositionLoads : public ContextTest {
+protected:
+    // A 5 x 4 slab, 0.2 thick, specific weight 0.024, at the origin.
+    void set_slab(int idruh) {
+        slab.LX = 5.0;
+        slab.LY = 4.0;
+        slab.H = 0.2;
+        vehicle.GAMMA = 0.024;
+        slabs.XY0.fill(0.0);
+        loads.IDRUH = idruh;
+        loads.CIRC.fill(-7.0);
     }
-}
+    void set_wheels(std::initializer_list<std::pair<double, double>> offsets) {
+        vehicle.NVEH = 0;
+        for (const auto& [dx, dy] : offsets) {
+            ++vehicle.NVEH;
+            vehicle.VEH(vehicle.NVEH, 1) = dx;
+            vehicle.VEH(vehicle.NVEH, 2) = dy;
+            vehicle.VEH(vehicle.NVEH, 3) = 0.1 * vehicle.NVEH;
+            vehicle.VEH(vehicle.NVEH, 4) = 0.5 + vehicle.NVEH;
+        }
+    }
+    VehiclePass& vehicle = ctx.vehicle;
+};
 
 }  // namespace
 
 // Centres exactly on each of the four edges are kept, centres a hair beyond are dropped; the
 // kept wheels follow the vehicle file and the self-weight circle comes last.
-TEST(PositionLoads, WheelCentresOnTheEdgesAreKeptInFileOrderSelfWeightLast) {
+TEST_F(PositionLoads, WheelCentresOnTheEdgesAreKeptInFileOrderSelfWeightLast) {
     set_slab(2);
-    vpass.POS(3, 1) = 1.0;
-    vpass.POS(3, 2) = 2.0;
+    vehicle.POS(3, 1) = 1.0;
+    vehicle.POS(3, 2) = 2.0;
     set_wheels({{-1.0, 0.0}, {4.0, 0.0}, {-1.0000001, 0.0}, {0.0, -2.0}, {0.0, 2.0}, {4.0000001, 1.0},
                 {1.0, 2.0000001}});
-    XSUB_LOAD(1, 3);
+    XSUB_LOAD(ctx, 1, 3);
     ASSERT_EQ(loads.NLOAD, 5);
     const double kept[4][2] = {{0.0, 2.0}, {5.0, 2.0}, {1.0, 0.0}, {1.0, 4.0}};
     const int wheel_no[4] = {1, 2, 4, 5};
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(loads.CIRC(1, i), kept[i - 1][0]) << i;
         EXPECT_EQ(loads.CIRC(2, i), kept[i - 1][1]) << i;
-        EXPECT_EQ(loads.CIRC(3, i), vpass.VEH(wheel_no[i - 1], 3)) << i;
-        EXPECT_EQ(loads.CIRC(4, i), vpass.VEH(wheel_no[i - 1], 4)) << i;
+        EXPECT_EQ(loads.CIRC(3, i), vehicle.VEH(wheel_no[i - 1], 3)) << i;
+        EXPECT_EQ(loads.CIRC(4, i), vehicle.VEH(wheel_no[i - 1], 4)) << i;
     }
     EXPECT_EQ(loads.CIRC(1, 5), 2.5);
     EXPECT_EQ(loads.CIRC(2, 5), 2.0);
@@ -133,15 +133,15 @@ TEST(PositionLoads, WheelCentresOnTheEdgesAreKeptInFileOrderSelfWeightLast) {
     EXPECT_DOUBLE_EQ(loads.CIRC(4, 5), 0.024 * 0.2);
 }
 
-TEST(PositionLoads, NoWheelOnTheSlabOrLoadKindAboveTenGivesTheSelfWeightAlone) {
+TEST_F(PositionLoads, NoWheelOnTheSlabOrLoadKindAboveTenGivesTheSelfWeightAlone) {
     set_wheels({{0.0, 0.0}, {1.0, 1.0}});
-    vpass.POS(1, 1) = -5.0;
-    vpass.POS(1, 2) = 2.0;
-    vpass.POS(2, 1) = 2.0;
-    vpass.POS(2, 2) = 2.0;
+    vehicle.POS(1, 1) = -5.0;
+    vehicle.POS(1, 2) = 2.0;
+    vehicle.POS(2, 1) = 2.0;
+    vehicle.POS(2, 2) = 2.0;
     for (const auto& [idruh, ipol] : {std::pair{2, 1}, std::pair{11, 2}}) {
         set_slab(idruh);
-        XSUB_LOAD(1, ipol);
+        XSUB_LOAD(ctx, 1, ipol);
         ASSERT_EQ(loads.NLOAD, 1) << idruh;
         EXPECT_DOUBLE_EQ(loads.CIRC(4, 1), 0.024 * 0.2);
     }

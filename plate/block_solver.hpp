@@ -1,0 +1,19 @@
+// Plate solution of one slab for all its load columns.
+#pragma once
+
+#include "model/limits.hpp"
+#include "model/run_context.hpp"
+#include "runtime/farray.hpp"
+
+// Assembles, eliminates and solves the plate system of slab IDES, writing the plate-solution
+// files; called by the plate element driver. Each program defines its own version.
+void ZOSTAV(RunContext& ctx, int IDES);
+
+// Assembly of the equations of node K of slab IDES into ctx.plate (a program's SETEQ).
+using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);
+
+// The body both programs' ZOSTAV share: NCOL load columns (external load, unit pressures, then
+// any edge-node unit forces), right-hand-side records of 6 x ctx.limits.MXRHS values in "xs16"
+// of record length XS16_RECL, nodes assembled by SETEQ. Solutions of edge-node columns (beyond
+// NNS+1) go to WEDGINFL.
+void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq);

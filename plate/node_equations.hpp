@@ -1,0 +1,14 @@
+// Node equations of the plate system: the block row of one mesh node in upper-band storage and
+// its rows of every right-hand side (both programs' SETEQ share this assembly).
+#pragma once
+
+#include "model/limits.hpp"
+#include "model/run_context.hpp"
+#include "runtime/farray.hpp"
+
+// Assembles ctx.plate.KB and PX of node K from the class matrices in "xs13": KB(i, j) the
+// coefficient of the node's equation i at the unknown j-1 places after it, PX column 1 the
+// external load and 1+IEQ(n) a unit pressure at node n; assembled_diagonal the diagonal of each
+// row before the removed DOFs and the rigid-body support set it to 1.0. MAXV(e) is the largest
+// coverage code of element e. With IRES >= 1 only the external load column is built.
+void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -1,3 +1,0 @@
-#include "slabrun/vehicle_pass.hpp"
-
-VehiclePass vpass{};
