@@ -7,6 +7,7 @@
 
 #include "contact/curling.hpp"
 #include "mesh/grid_mesh.hpp"
+#include "model/unit_numbers.hpp"
 #include "report/input_echo.hpp"
 #include "model/limits.hpp"
 #include "model/load_tables.hpp"
@@ -28,11 +29,6 @@ using rt::FArray;
 
 namespace {
 
-constexpr int kReport = 4;
-constexpr int kScratch = 10;
-constexpr int kPlateSol = 27;
-constexpr int kHalfSpace = 37;
-constexpr int kContSol = 50;
 constexpr int kScratchRecl = 3600;  // 4-byte units: 14400 bytes per equation
 constexpr int kLd = lim::MXEQC;     // entries of one equation (one column of AKON)
 
@@ -69,7 +65,7 @@ struct ContactWork {
 void read_plate_record(RunContext& ctx, int r) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     auto& PLATE = work.PLATE;
-    rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(double) * lim::MXSOL);
+    rt::read_direct(unit::SLABSOL, r, PLATE.data(), sizeof(double) * lim::MXSOL);
 }
 
 // Joint force at edge node k of slab IS.
@@ -79,7 +75,7 @@ double edge_force(RunContext& ctx, int IS, int k) {
 }
 
 [[noreturn]] void fail(int IS, int p, const std::string& why) {
-    rt::close_delete(kScratch);
+    rt::close_delete(unit::XS10);
     rt::numerical_failure("contact solution of slab " + std::to_string(IS) + ", pass " +
                           std::to_string(p) + ": " + why);
 }
@@ -88,7 +84,7 @@ double edge_force(RunContext& ctx, int IS, int k) {
 void write_pairs(const FArray<double, 441>& first, const FArray<double, 441>& second, int N) {
     rt::Items items;
     for (int m = 1; m <= N; ++m) items.add(first(m)).add(second(m));
-    rt::write_fmt_items(kReport, "(TR5,3(2D15.5,TR5))", items);
+    rt::write_fmt_items(unit::REPORT, "(TR5,3(2D15.5,TR5))", items);
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
@@ -114,14 +110,14 @@ void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC,
             for (int m = 1; m <= N; ++m) AKON(N + 4, m) -= q * PLATE(6 * m - 5);
         }
     }
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(TR5,3(2D15.5,TR5))", rt::range(slab.WT.data(), N));
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR5,3(2D15.5,TR5))", rt::range(slab.WT.data(), N));
     for (int m = 1; m <= N; ++m) {
         AKON(N + 4, m) = AKON(N + 4, m) - slab.WT(m) - WN(m);
         AKON(N + 1, m) = 1.0;
         AKON(N + 2, m) = slab.XY(1, m) - XC;
         AKON(N + 3, m) = slab.XY(2, m) - YC;
     }
-    rt::read_direct(kHalfSpace, slabs.ISZAP(IS, IS, 1), FHS.data(), sizeof(FHS));
+    rt::read_direct(unit::HSFLEX, slabs.ISZAP(IS, IS, 1), FHS.data(), sizeof(FHS));
     for (int m = 1; m <= N + 3; ++m) {
         double* a = &AKON(1, m);
         const double* f = &FHS(1, m);
@@ -135,7 +131,7 @@ void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC,
     RESULT(ctx, R, IS);
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
     for (int m = 1; m <= N + 3; ++m)
-        rt::write_direct(kScratch, m, &AKON(1, m), sizeof(double) * kLd);
+        rt::write_direct(unit::XS10, m, &AKON(1, m), sizeof(double) * kLd);
 }
 
 // Loads the working system of the current flags from "xs10": a released node's equation
@@ -155,7 +151,7 @@ void load_working_system(RunContext& ctx, int N) {
             a[m - 1] = 1.0;
             continue;
         }
-        rt::read_direct(kScratch, m, a, sizeof(double) * kLd);
+        rt::read_direct(unit::XS10, m, a, sizeof(double) * kLd);
         if (m <= N)
             for (int r = 1; r <= nrel; ++r) a[RELEASED(r) - 1] = 0.0;
     }
@@ -260,9 +256,9 @@ void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>&
     if (IJOINT > 0) WDOWQTEM(IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
     if (slab.IPRINT > 0) {
         write_pairs(WPOD, WDES, N);
-        rt::write_fmt(kReport, "(TR5,20I5)", rt::range(ICON.data(), N));
+        rt::write_fmt(unit::REPORT, "(TR5,20I5)", rt::range(ICON.data(), N));
     }
-    rt::write_direct(kContSol, IS, X.data(), sizeof(X));
+    rt::write_direct(unit::CONTSOL, IS, X.data(), sizeof(X));
     if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0) {
         WRINFO(ctx, IS);
         FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
@@ -306,11 +302,11 @@ void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) 
     auto& ICON = work.ICON;
     const int N = slab.IUZ;
     const int K = joints.NEDGN(IS);
-    rt::open(kScratch, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
+    rt::open(unit::XS10, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
-    rt::write_fmt(kReport, "('1')");
+    rt::write_fmt(unit::REPORT, "('1')");
     if (slab.IPRINT > 0)
-        rt::write_fmt(kReport, "(/,/,/,TR6,'KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE',/,/,/)");
+        rt::write_fmt(unit::REPORT, "(/,/,/,TR6,'KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE',/,/,/)");
     for (int m = 1; m <= N; ++m) {
         slab.WT(m) = 0.0;
         if (slab.TCOEF >= kCurlingFrom)
@@ -379,7 +375,7 @@ void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) 
             fail(IS, p, "the contact flags still change after " + std::to_string(cap) + " passes");
     }
 
-    rt::close_delete(kScratch);
+    rt::close_delete(unit::XS10);
     for (int m = 1; m <= N; ++m) slabs.ICS(IS, m) = ICON(m);
 }
 

@@ -5,15 +5,13 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/farray.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kHsflex = 37;
-constexpr int kTrace = 9;
-constexpr int kReport = 4;
 
           // the record being computed
     // prototype influences of the corner triangle
@@ -94,8 +92,8 @@ void print_row(RunContext& ctx, int i, int iuz) {
     auto& F = work.F;
     auto& ROW = work.ROW;
     for (int j = 1; j <= iuz + 3; ++j) ROW(j) = F(i, j);
-    rt::write_fmt(kReport, "(TR6,'KE =',I5)", i);
-    rt::write_fmt(kReport, "(TR6,6D15.6)", rt::range(ROW.data(), iuz + 3));
+    rt::write_fmt(unit::REPORT, "(TR6,'KE =',I5)", i);
+    rt::write_fmt(unit::REPORT, "(TR6,6D15.6)", rt::range(ROW.data(), iuz + 3));
 }
 
 // Record towards slab J: slab J's nodes as field points in slab IS's frame.
@@ -264,7 +262,7 @@ void own_record(RunContext& ctx, double c) {
     for (int j = 1; j <= iuz; ++j) SUMS(j) = 0.0;
     for (int i = 1; i <= iuz; ++i)
         for (int j = 1; j <= iuz; ++j) SUMS(j) += F(i, j);
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(TR6,6D15.6)", rt::range(SUMS.data(), iuz));
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR6,6D15.6)", rt::range(SUMS.data(), iuz));
 }
 
 // Pressure-shape integrals of every node pair mirrored about the middle row; a record towards
@@ -280,10 +278,10 @@ void trace_lines(RunContext& ctx, bool own) {
             const int b = (col - 1) * ny + ny + 1 - row;
             for (int node : {a, b}) {
                 if (own) {
-                    rt::write_fmt(kTrace, "(TR3,I3,TR5,3D15.6)", node, F(node, iuz + 1), F(node, iuz + 2),
+                    rt::write_fmt(unit::SUBG, "(TR3,I3,TR5,3D15.6)", node, F(node, iuz + 1), F(node, iuz + 2),
                                   F(node, iuz + 3));
                 } else {
-                    rt::write_fmt(kTrace, "(TR3,I3,TR5,3D15.6)", node, 0.0, 0.0, 0.0);
+                    rt::write_fmt(unit::SUBG, "(TR3,I3,TR5,3D15.6)", node, 0.0, 0.0, 0.0);
                 }
             }
         }
@@ -300,7 +298,7 @@ void compute_flexibility_records(RunContext& ctx, int IS) {
     auto& F = work.F;
     auto& PROTAB = work.PROTAB;
     PROTAB.fill(0.0);
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(/,/,TR6,'KONTROLA VYPOCTU PRUHYBU POLOPROSTORU',/)");
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(/,/,TR6,'KONTROLA VYPOCTU PRUHYBU POLOPROSTORU',/)");
     if (slabs.IZAPSU(slabs.IZAP, 1) < IS) return;
 
     const double c = hs::kernel_factor(slab.E0, slab.NU0);
@@ -310,13 +308,13 @@ void compute_flexibility_records(RunContext& ctx, int IS) {
         F.fill(0.0);
         if (J == IS) own_record(ctx, c);
         else record_towards(ctx, IS, J, c);
-        rt::write_direct(kHsflex, slabs.ISZAP(IS, J, 1), F.data(), sizeof(F.data_));
+        rt::write_direct(unit::HSFLEX, slabs.ISZAP(IS, J, 1), F.data(), sizeof(F.data_));
         trace_lines(ctx, J == IS);
     }
 }
 
 void POLPRS(RunContext& ctx, int IS) {
-    rt::open(kTrace, "subg.dat");
+    rt::open(unit::SUBG, "subg.dat");
     compute_flexibility_records(ctx, IS);
-    rt::close(kTrace);
+    rt::close(unit::SUBG);
 }
