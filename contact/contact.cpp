@@ -51,13 +51,13 @@ constexpr int kMaxSets = contact_pass_cap(lim::MXUZ) + 1;
 
 // Work tables of this file, owned by the run context.
 struct ContactWork {
-    FArray<double, 441, 445> FHS;
+    FArray<double, lim::MXUZ, lim::MXEQC> FHS;
     FArray<double, lim::MXSOL> PLATE;
-    FArray<double, 445> X;
-    FArray<double, 441> WDES;
-    FArray<double, 441> WPOD;
-    FArray<int, 441> ICON;
-    FArray<int, 441> RELEASED;
+    FArray<double, lim::MXEQC> X;
+    FArray<double, lim::MXUZ> WDES;
+    FArray<double, lim::MXUZ> WPOD;
+    FArray<int, lim::MXUZ> ICON;
+    FArray<int, lim::MXUZ> RELEASED;
     FArray<std::uint64_t, kFlagWords, kMaxSets> SEEN;
     FArray<std::uint64_t, kMaxSets> SEEN_HASH;
 };
@@ -81,14 +81,14 @@ double edge_force(RunContext& ctx, int IS, int k) {
 }
 
 // Writes pairs (first(m), second(m)), m = 1..N, three pairs a line.
-void write_pairs(const FArray<double, 441>& first, const FArray<double, 441>& second, int N) {
+void write_pairs(const FArray<double, lim::MXUZ>& first, const FArray<double, lim::MXUZ>& second, int N) {
     rt::Items items;
     for (int m = 1; m <= N; ++m) items.add(first(m)).add(second(m));
     rt::write_fmt_items(unit::REPORT, "(TR5,3(2D15.5,TR5))", items);
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
-void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC, double YC) {
+void assemble(RunContext& ctx, int IS, const FArray<double, lim::MXUZ>& WN, double XC, double YC) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
@@ -244,7 +244,7 @@ int repeated_set(RunContext& ctx, int slot) {
     return 0;
 }
 
-void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
+void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, lim::MXUZ>& WN, int p) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
     RunSettings& run = ctx.run;
@@ -288,7 +288,7 @@ int contact_flag(int ICON, double X, double WPOD, double WDES) {
     return flag;
 }
 
-void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) {
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, lim::MXUZ>& WN) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;

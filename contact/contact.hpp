@@ -8,7 +8,7 @@
 // Contact solution of slab IS under its loads, the joint forces QOKRAJ and the subgrade
 // deflection WN caused by the other slabs. Writes CONTSOL record IS (unit 50), the contact
 // flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
-void KONTAK(RunContext& ctx, int IS, int IJOINT, const rt::FArray<double, 441>& WN);
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const rt::FArray<double, lim::MXUZ>& WN);
 
 // Total vertical load that the plate of slab IDES carries (R(1)) and its moments about the slab
 // centre (R(2) about x = LX/2, R(3) about y = LY/2), joint forces included.

@@ -25,8 +25,8 @@ struct ResultTablesWork {
 
 }  // namespace
 
-void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const FArray<double, 441>& WN, int IFIN, int IS) {
+void FORCE(RunContext& ctx, const FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const FArray<double, lim::MXUZ>& WN, int IFIN, int IS) {
     auto& work = ctx.work.get<ResultTablesWork>(WorkSlot::ResultTables);
     SlabModel& slab = ctx.slab;
     JointData& joints = ctx.joints;

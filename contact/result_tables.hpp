@@ -14,5 +14,5 @@
 // Writes the result table of slab IS for the contact solution PSOL (contact stresses, W0,
 // PHIX, PHIY). IFIN = 0 gives the control-print form; otherwise the final table with the
 // subgrade settlement -WN.
-void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const rt::FArray<double, 441>& WN, int IFIN, int IS);
+void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS);

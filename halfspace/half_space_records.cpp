@@ -6,6 +6,7 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
+#include "model/limits.hpp"
 #include "runtime/farray.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -32,11 +33,11 @@ struct StarPiece {
 
 // Work tables of this file, owned by the run context.
 struct HalfSpaceRecordsWork {
-    rt::FArray<double, 441, 445> F;
+    rt::FArray<double, lim::MXUZ, lim::MXEQC> F;
     rt::FArray<double, 3, 40, 40> PROTAB;
-    rt::FArray<double, 441> SUMS;
-    rt::FArray<double, 445> ROW;
-    rt::FArray<double, 441> PX, PY;
+    rt::FArray<double, lim::MXUZ> SUMS;
+    rt::FArray<double, lim::MXEQC> ROW;
+    rt::FArray<double, lim::MXUZ> PX, PY;
     rt::FArray<double, 40> XU, YV;
     StarPiece PIECES[10];
 };

@@ -17,9 +17,9 @@ namespace {
 
 // Work tables of this file, owned by the run context.
 struct SlabInteractionWork {
-    rt::FArray<double, 441, 445> FR;
-    rt::FArray<double, 445> SIGMA;
-    rt::FArray<int, 441> LOADED;
+    rt::FArray<double, lim::MXUZ, lim::MXEQC> FR;
+    rt::FArray<double, lim::MXEQC> SIGMA;
+    rt::FArray<int, lim::MXUZ> LOADED;
 };      // record row of every node of the loaded slab
 
 // Whether the pair (I, J) with offset (dx, dy) can read the record of the pair (K, L): equal
@@ -105,7 +105,7 @@ int ISUBST(RunContext& ctx, int N, int FX, int FY, int J) {
     return (c - 1) * n + r;
 }
 
-void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, 441>& WN) {
+void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, lim::MXUZ>& WN) {
     auto& work = ctx.work.get<SlabInteractionWork>(WorkSlot::SlabInteraction);
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;

@@ -18,9 +18,9 @@ struct SlabTables {
     FArray<int, 9, 4> NUMDOW;    // dowels per side
     std::string FNDATA[9], FNFACT[9], FNSOL[9];  // per-slab file names (10 characters)
     FArray<int, 9, 3> IREA;      // restart flags
-    FArray<double, 9, 2, 441> XYS;  // node coordinates of every slab
+    FArray<double, 9, 2, lim::MXUZ> XYS;  // node coordinates of every slab
     FArray<int, 9> NXS, NYS;     // grid size of every slab
-    FArray<int, 9, 441> ICS;     // contact state: 1 in contact, 0 released
+    FArray<int, 9, lim::MXUZ> ICS;     // contact state: 1 in contact, 0 released
     FArray<double, 9> WMAX, WMAXP;  // largest subgrade deflection, this and previous pass
     FArray<int, 9> IWMAX;        // node of WMAX
     FArray<int, 9, 9, 3> ISZAP;  // half-space record and reuse flags per slab pair

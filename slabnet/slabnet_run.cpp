@@ -45,9 +45,9 @@ constexpr int kMaxJointSteps = 500;
 // Work tables of this file, owned by the run context.
 struct SlabnetRunWork {
     // Large work values of the main program, in static storage.
-    FArray<double, 2650> BUF;
-    FArray<double, 445> PSOL;
-    FArray<double, 441> WN;
+    FArray<double, lim::MXSOL> BUF;
+    FArray<double, lim::MXEQC> PSOL;
+    FArray<double, lim::MXUZ> WN;
 };
 
 float elapsed(RunContext& ctx) {
@@ -60,8 +60,8 @@ void open_plate_solutions(RunContext& ctx, int is) {
     SlabTables& slabs = ctx.slabs;
     auto& BUF = work.BUF;
     rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * 2650);
-    rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * 2650);
+    rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
 
 // The grid of the slab model just restored must be the one the slab data file describes.
@@ -100,7 +100,7 @@ void contact_flags_from_stored_solution(RunContext& ctx, int is) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     auto& PSOL = work.PSOL;
-    rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * 445);
+    rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * lim::MXEQC);
     for (int m = 1; m <= slab.IUZ; ++m) slabs.ICS(is, m) = PSOL(m) <= -1.0e-12 ? 1 : 0;
 }
 
@@ -206,7 +206,7 @@ void set_up_slab(RunContext& ctx, int is) {
         slab.TCOEF = tcoef;
         const int n = joints.NEDGN(is);
         for (int i = 1; i <= n; ++i) {
-            rt::read_direct(unit::SLABSOL, slab.NNS + 1 + i, BUF.data(), sizeof(double) * 2650);
+            rt::read_direct(unit::SLABSOL, slab.NNS + 1 + i, BUF.data(), sizeof(double) * lim::MXSOL);
             for (int k = 1; k <= n; ++k) joints.WEDGINFL(is, i, k) = BUF(6 * joints.NODEDG(is, k) - 5);
         }
         EDGEINF(ctx, is);
@@ -358,7 +358,7 @@ void final_output(RunContext& ctx) {
         const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
         NEIGHB(ctx, is, 1, WN);
         WRINFO(ctx, is);
-        rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * 445);
+        rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * lim::MXEQC);
         FORCE(ctx, PSOL, tcoef, tgrad, WN, 1, is);
         rt::close(unit::SLABSOL);
     }
