@@ -415,16 +415,9 @@ void RESULT(RunContext& ctx, FArray<double, 3>& R, int IDES) {
         };
         for (int i = 1; i < slab.NX; ++i) {
             for (int j = 1; j < ny; ++j) {
-                const int a = (i - 1) * ny + j;  // top left; b below it, c right of it, d below c
-                const int b = a + 1, c = a + ny, d = c + 1;
-                const bool left = i < slab.NX2, upper = j < slab.NY2;
-                if (left == upper) {  // diagonal from b up to c
-                    element(a, b, c);
-                    element(b, c, d);
-                } else {  // diagonal from a down to d
-                    element(a, b, d);
-                    element(a, c, d);
-                }
+                const CellTriangles t = cell_triangles(i, j, ny, slab.NX2, slab.NY2);
+                element(t.t1[0], t.t1[1], t.t1[2]);
+                element(t.t2[0], t.t2[1], t.t2[2]);
             }
         }
     }

@@ -252,8 +252,8 @@ void LOADN(RunContext& ctx) {
             rt::write_list(unit::TRACE, "RESULTANT LOAD = ", RES);
             for (int i = 1; i <= slab.NX; ++i) {
                 for (int j = 1; j <= slab.NY2; ++j) {
-                    const int n1 = (i - 1) * slab.NY + j;
-                    const int n2 = (i - 1) * slab.NY + slab.NY - j + 1;
+                    const int n1 = grid_node(i, j, slab.NY);
+                    const int n2 = grid_node(i, slab.NY - j + 1, slab.NY);
                     rt::write_fmt(unit::TRACE, "(TR6,I3,TR4,I3,TR5,2D15.6)", n1, n2, loads.QUZ(n1), loads.QUZ(n2));
                 }
             }

@@ -9,6 +9,10 @@
 
 using rt::FArray;
 
+// Slab sides: 1 is x = 0, 2 is x = LX, 3 is y = 0, 4 is y = LY. The side of a neighbour that
+// faces side L: 3-L for sides 1 and 2, 7-L for sides 3 and 4.
+inline int facing_side(int L) { return L <= 2 ? 3 - L : 7 - L; }
+
 struct SlabTables {
     FArray<double, 9, 2> XY0;    // slab origins in the common plane
     FArray<int, 9> IDTYP;        // slab types

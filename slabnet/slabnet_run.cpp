@@ -238,7 +238,7 @@ void number_joint_forces(RunContext& ctx) {
                 joints.IOFF(s, l) = n;
                 n += c;
             } else {
-                const int lo = l <= 2 ? 3 - l : 7 - l;
+                const int lo = facing_side(l);
                 joints.IOFF(s, l) = joints.IOFF(b, lo);
             }
         }
