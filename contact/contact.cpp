@@ -8,6 +8,8 @@
 
 #include "contact/curling.hpp"
 #include "mesh/grid_mesh.hpp"
+#include "model/unit_numbers.hpp"
+#include "report/input_echo.hpp"
 #include "model/limits.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/node_conditions.hpp"
@@ -25,11 +27,6 @@ using rt::FArray;
 
 namespace {
 
-constexpr int kReport = 4;
-constexpr int kScratch = 10;
-constexpr int kPlateSol = 27;
-constexpr int kHalfSpace = 37;
-constexpr int kContSol = 50;
 constexpr int kScratchRecl = 3600;  // 4-byte units: 14400 bytes per equation
 constexpr int kLd = lim::MXEQC;     // entries of one equation (one column of AKON)
 
@@ -52,13 +49,13 @@ constexpr int kMaxSets = contact_pass_cap(lim::MXUZ) + 1;
 
 // Work tables of this file, owned by the run context.
 struct ContactWork {
-    FArray<double, 441, 445> FHS;
+    FArray<double, lim::MXUZ, lim::MXEQC> FHS;
     FArray<double, lim::MXSOL> PLATE;
-    FArray<double, 445> X;
-    FArray<double, 441> WDES;
-    FArray<double, 441> WPOD;
-    FArray<int, 441> ICON;
-    FArray<int, 441> RELEASED;
+    FArray<double, lim::MXEQC> X;
+    FArray<double, lim::MXUZ> WDES;
+    FArray<double, lim::MXUZ> WPOD;
+    FArray<int, lim::MXUZ> ICON;
+    FArray<int, lim::MXUZ> RELEASED;
     FArray<std::uint64_t, kFlagWords, kMaxSets> SEEN;
     FArray<std::uint64_t, kMaxSets> SEEN_HASH;
     // What the passes use of every plate solution record r, read once per call: the deflection
@@ -72,7 +69,7 @@ struct ContactWork {
 void read_plate_record(RunContext& ctx, int r) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     auto& PLATE = work.PLATE;
-    rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(double) * lim::MXSOL);
+    rt::read_direct(unit::SLABSOL, r, PLATE.data(), sizeof(double) * lim::MXSOL);
 }
 
 // Joint force at edge node k of slab IS.
@@ -82,16 +79,16 @@ double edge_force(RunContext& ctx, int IS, int k) {
 }
 
 [[noreturn]] void fail(int IS, int p, const std::string& why) {
-    rt::close_delete(kScratch);
+    rt::close_delete(unit::XS10);
     rt::numerical_failure("contact solution of slab " + std::to_string(IS) + ", pass " +
                           std::to_string(p) + ": " + why);
 }
 
 // Writes pairs (first(m), second(m)), m = 1..N, three pairs a line.
-void write_pairs(const FArray<double, 441>& first, const FArray<double, 441>& second, int N) {
+void write_pairs(const FArray<double, lim::MXUZ>& first, const FArray<double, lim::MXUZ>& second, int N) {
     rt::Items items;
     for (int m = 1; m <= N; ++m) items.add(first(m)).add(second(m));
-    rt::write_fmt_items(kReport, "(TR5,3(2D15.5,TR5))", items);
+    rt::write_fmt_items(unit::REPORT, "(TR5,3(2D15.5,TR5))", items);
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
@@ -125,14 +122,14 @@ void assemble(RunContext& ctx, int IS, int K, const FArray<double, 441>& WN, con
             for (int m = 1; m <= N; ++m) AKON(N + 4, m) -= q * PLATE(6 * m - 5);
         }
     }
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(TR5,3(2D15.5,TR5))", rt::range(slab.WT.data(), N));
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR5,3(2D15.5,TR5))", rt::range(slab.WT.data(), N));
     for (int m = 1; m <= N; ++m) {
         AKON(N + 4, m) = AKON(N + 4, m) - slab.WT(m) - WN(m);
         AKON(N + 1, m) = 1.0;
         AKON(N + 2, m) = slab.XY(1, m) - XC;
         AKON(N + 3, m) = slab.XY(2, m) - YC;
     }
-    rt::read_direct(kHalfSpace, slabs.ISZAP(IS, IS, 1), FHS.data(), sizeof(FHS));
+    rt::read_direct(unit::HSFLEX, slabs.ISZAP(IS, IS, 1), FHS.data(), sizeof(FHS));
     for (int m = 1; m <= N + 3; ++m) {
         double* a = &AKON(1, m);
         const double* f = &FHS(1, m);
@@ -144,7 +141,7 @@ void assemble(RunContext& ctx, int IS, int K, const FArray<double, 441>& WN, con
     }
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
     for (int m = 1; m <= N + 3; ++m)
-        rt::write_direct(kScratch, m, &AKON(1, m), sizeof(double) * kLd);
+        rt::write_direct(unit::XS10, m, &AKON(1, m), sizeof(double) * kLd);
     work.ASSEMBLED = AKON;
 }
 
@@ -270,9 +267,9 @@ void output_step(RunContext& ctx, int IS, const ContactHooks& hooks, int p) {
     if (hooks.before_output) hooks.before_output(X);
     if (slab.IPRINT > 0) {
         write_pairs(WPOD, WDES, N);
-        rt::write_fmt(kReport, "(TR5,20I5)", rt::range(ICON.data(), N));
+        rt::write_fmt(unit::REPORT, "(TR5,20I5)", rt::range(ICON.data(), N));
     }
-    rt::write_direct(kContSol, IS, X.data(), sizeof(X));
+    rt::write_direct(unit::CONTSOL, IS, X.data(), sizeof(X));
     if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0 && hooks.control_print) hooks.control_print(X);
 }
 
@@ -314,11 +311,11 @@ void contact_solution(RunContext& ctx, int IS, const FArray<double, 441>& WN, co
     auto& ICON = work.ICON;
     const int N = slab.IUZ;
     const int K = hooks.nedge;
-    rt::open(kScratch, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
+    rt::open(unit::XS10, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
-    rt::write_fmt(kReport, "('1')");
+    rt::write_fmt(unit::REPORT, "('1')");
     if (slab.IPRINT > 0)
-        rt::write_fmt(kReport, "(/,/,/,TR6,'KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE',/,/,/)");
+        rt::write_fmt(unit::REPORT, "(/,/,/,TR6,'KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE',/,/,/)");
     for (int m = 1; m <= N; ++m) {
         slab.WT(m) = 0.0;
         if (slab.TCOEF >= kCurlingFrom)
@@ -385,7 +382,7 @@ void contact_solution(RunContext& ctx, int IS, const FArray<double, 441>& WN, co
             fail(IS, p, "the contact flags still change after " + std::to_string(cap) + " passes");
     }
 
-    rt::close_delete(kScratch);
+    rt::close_delete(unit::XS10);
     for (int m = 1; m <= N; ++m) slabs.ICS(IS, m) = ICON(m);
 }
 
@@ -424,16 +421,9 @@ void load_resultant(RunContext& ctx, FArray<double, 3>& R) {
         };
         for (int i = 1; i < slab.NX; ++i) {
             for (int j = 1; j < ny; ++j) {
-                const int a = (i - 1) * ny + j;  // top left; b below it, c right of it, d below c
-                const int b = a + 1, c = a + ny, d = c + 1;
-                const bool left = i < slab.NX2, upper = j < slab.NY2;
-                if (left == upper) {  // diagonal from b up to c
-                    element(a, b, c);
-                    element(b, c, d);
-                } else {  // diagonal from a down to d
-                    element(a, b, d);
-                    element(a, c, d);
-                }
+                const CellTriangles t = cell_triangles(i, j, ny, slab.NX2, slab.NY2);
+                element(t.t1[0], t.t1[1], t.t1[2]);
+                element(t.t2[0], t.t2[1], t.t2[2]);
             }
         }
     }

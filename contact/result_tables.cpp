@@ -5,6 +5,7 @@
 #include "model/limits.hpp"
 #include "model/slab_model.hpp"
 #include "model/joint_data.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
@@ -12,8 +13,6 @@ using rt::FArray;
 
 namespace {
 
-constexpr int kReport = 4;
-constexpr int kPlateSol = 27;
 
 
 // Work tables of this file, owned by the run context.
@@ -24,14 +23,14 @@ struct ResultTablesWork {
 }  // namespace
 
 void write_table_heading(int IS, int IFIN) {
-    rt::write_fmt(kReport, "(/,/,/,TR6,'PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI')");
-    rt::write_fmt(kReport, "(TR6,'PRAVOUHLE DESKY c. ',I2,'  V KONTAKTU S PODLOZIM',/,/)", IS);
+    rt::write_fmt(unit::REPORT, "(/,/,/,TR6,'PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI')");
+    rt::write_fmt(unit::REPORT, "(TR6,'PRAVOUHLE DESKY c. ',I2,'  V KONTAKTU S PODLOZIM',/,/)", IS);
     if (IFIN == 0)
-        rt::write_fmt(kReport,
+        rt::write_fmt(unit::REPORT,
                       "(TR1,'UZEL',TR5,'X',TR6,'Y',TR9,'W',TR11,'DW/DX',TR9,'DW/DY',TR11,'MX',"
                       "TR11,'MXY',TR12,'MY',TR10,'REAKCE',/,/)");
     else
-        rt::write_fmt(kReport,
+        rt::write_fmt(unit::REPORT,
                       "(TR1,'UZEL',TR5,'X',TR6,'Y',TR9,'W',TR11,'DW/DX',TR9,'DW/DY',TR11,'MX',"
                       "TR11,'MXY',TR12,'MY',TR10,'REAKCE',TR4,'W PODLOZI',/,/)");
 }
@@ -60,7 +59,7 @@ void node_values(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF,
     }
     // Plate solutions: external load, contact stresses, joint forces.
     for (int r = 1; r <= N + 1 + nedge; ++r) {
-        rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(PLATE));
+        rt::read_direct(unit::SLABSOL, r, PLATE.data(), sizeof(PLATE));
         double c = 1.0;
         if (r > N + 1) {
             const int k = r - N - 1;
@@ -82,15 +81,15 @@ void node_values(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF,
     }
 }
 
-void write_node_row(RunContext& ctx, int unit, int m, const FArray<double, 445>& PSOL, const FArray<double, 441>& WN,
+void write_node_row(RunContext& ctx, int out, int m, const FArray<double, 445>& PSOL, const FArray<double, 441>& WN,
                     int IFIN) {
     SlabModel& slab = ctx.slab;
     auto& VNODE = ctx.contact.VNODE;
     const double x = slab.XY(1, m), y = slab.XY(2, m);
     if (IFIN == 0)
-        rt::write_fmt(unit, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y, rt::range(&VNODE(1, m), 6), PSOL(m));
+        rt::write_fmt(out, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y, rt::range(&VNODE(1, m), 6), PSOL(m));
     else
-        rt::write_fmt(unit, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y, rt::range(&VNODE(1, m), 6), PSOL(m), -WN(m));
+        rt::write_fmt(out, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y, rt::range(&VNODE(1, m), 6), PSOL(m), -WN(m));
 }
 
 void extreme_moments(RunContext& ctx) {
@@ -112,17 +111,17 @@ void extreme_moments(RunContext& ctx) {
     }
 }
 
-void write_extreme_moments(RunContext& ctx, int unit, int IS) {
+void write_extreme_moments(RunContext& ctx, int out, int IS) {
     auto& EXT = ctx.contact.EXT;
-    rt::write_fmt(unit, "(/,/,TR6,'EXTREMNI HODNOTY MOMENTU DESKY c. ',I2,/)", IS);
+    rt::write_fmt(out, "(/,/,TR6,'EXTREMNI HODNOTY MOMENTU DESKY c. ',I2,/)", IS);
     static const char* const heads[3] = {
         "(/,TR6,'MOMENT  Mx        SOUR x       SOUR y ',/)",
         "(/,TR6,'MOMENT  Mxy        SOUR x       SOUR y',/)",
         "(/,TR6,'MOMENT My        SOUR x       SOUR y',/)",
     };
     for (int c = 1; c <= 3; ++c) {
-        rt::write_fmt(unit, heads[c - 1]);
+        rt::write_fmt(out, heads[c - 1]);
         for (int s = 1; s <= 2; ++s)
-            rt::write_fmt(unit, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", EXT(c, s, 1), EXT(c, s, 2), EXT(c, s, 3));
+            rt::write_fmt(out, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", EXT(c, s, 1), EXT(c, s, 2), EXT(c, s, 3));
     }
 }

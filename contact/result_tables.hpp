@@ -18,12 +18,12 @@ void write_table_heading(int IS, int IFIN);
 // PHIY): rigid motion, curling, the plate solutions of SLABSOL (unit 27) with NEDGE joint-force
 // records (QOKRAJ) after the unit pressures, and the moments from the curvatures. Reads ctx.slab.
 void node_values(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD, int IS, int nedge);
-// Node row m of the table on UNIT from ctx.contact.VNODE: 7 values with IFIN = 0, 8 with the
+// Node row m of the table on unit OUT from ctx.contact.VNODE: 7 values with IFIN = 0, 8 with the
 // subgrade settlement -WN.
-void write_node_row(RunContext& ctx, int unit, int m, const rt::FArray<double, 445>& PSOL,
+void write_node_row(RunContext& ctx, int out, int m, const rt::FArray<double, 445>& PSOL,
                     const rt::FArray<double, 441>& WN, int IFIN);
 // ctx.contact.EXT from VNODE: per component the smallest and largest moment (0 when none is
 // below or above) and the node that reaches it first in node order.
 void extreme_moments(RunContext& ctx);
-// The extreme-moment block of slab IS on UNIT, from ctx.contact.EXT.
-void write_extreme_moments(RunContext& ctx, int unit, int IS);
+// The extreme-moment block of slab IS on unit OUT, from ctx.contact.EXT.
+void write_extreme_moments(RunContext& ctx, int out, int IS);

@@ -10,6 +10,3 @@
 // pressure-shape trace to unit 9 ("subg.dat", which the caller opens) and the control print to
 // the report (unit 4) under IPRINT.
 void compute_flexibility_records(RunContext& ctx, int IS);
-
-// Unit of the pressure-shape trace "subg.dat".
-constexpr int kPressureShapeTrace = 9;

@@ -16,4 +16,4 @@ void assign_half_space_records(RunContext& ctx, bool search_to_pair);
 int ISUBST(RunContext& ctx, int N, int FX, int FY, int J);
 // Subgrade deflection WN at the nodes of slab IS from the contact stresses on file: of the
 // other slabs (MODE 0) or of all slabs (any other MODE, which also updates WMAX, WMAXP, IWMAX).
-void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, 441>& WN);
+void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, lim::MXUZ>& WN);

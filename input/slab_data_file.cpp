@@ -5,13 +5,14 @@
 
 #include "model/limits.hpp"
 #include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kUnit = 3;
 
 std::string num(double v) {
     char buf[32];
@@ -24,7 +25,7 @@ std::string str(int v) { return std::to_string(v); }
 }  // namespace
 
 void reject_slab_data(int is, const std::string& what) {
-    rt::bad_input("slab data file \"" + rt::file_name(kUnit) + "\" (slab " + str(is) + "): " + what);
+    rt::bad_input("slab data file \"" + rt::file_name(unit::SLABDATA) + "\" (slab " + str(is) + "): " + what);
 }
 
 namespace {
@@ -89,8 +90,8 @@ void read_relative_division(RunContext& ctx, int is) {
     SlabModel& slab = ctx.slab;
     const int nh = slab.NX / 2, mh = slab.NY / 2;
     // One line each, even when a half holds no value to read.
-    rt::read_fmt(kUnit, "(7F10.0)", rt::out_range(&slab.RX(2), nh - 1));
-    rt::read_fmt(kUnit, "(7F10.0)", rt::out_range(&slab.RY(2), mh - 1));
+    rt::read_fmt(unit::SLABDATA, "(7F10.0)", rt::out_range(&slab.RX(2), nh - 1));
+    rt::read_fmt(unit::SLABDATA, "(7F10.0)", rt::out_range(&slab.RY(2), mh - 1));
     slab.RX(1) = 0.0;
     slab.RY(1) = 0.0;
     check_relative_positions(is, "RX", slab.RX, nh);

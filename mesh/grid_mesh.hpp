@@ -6,6 +6,21 @@
 #include "model/limits.hpp"
 #include "runtime/farray.hpp"
 
+// Node number of grid column i and row j on a grid of ny rows.
+constexpr int grid_node(int i, int j, int ny) { return (i - 1) * ny + j; }
+
+// The two triangles of the grid cell whose top left node is in column i and row j, as vertex
+// triples in element order: the diagonals form a diamond around the node (NX2, NY2).
+struct CellTriangles {
+    int t1[3], t2[3];
+};
+constexpr CellTriangles cell_triangles(int i, int j, int ny, int nx2, int ny2) {
+    const int a = grid_node(i, j, ny);  // top left; b below it, c right of it, d below c
+    const int b = a + 1, c = a + ny, d = c + 1;
+    if ((i < nx2) == (j < ny2)) return {{a, b, c}, {b, c, d}};  // diagonal from b up to c
+    return {{a, b, d}, {a, c, d}};                              // diagonal from a down to d
+}
+
 // Node-star offsets of the current slab's NY, from the table written for NY = 10.
 void convert_star_offsets(RunContext& ctx);
 // Counts, band sizes, node coordinates, cleared node types and block numbers.

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "model/run_context.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/farray.hpp"
 
 // "xs13": unit 13, direct access, 3200 four-byte units per record; record m holds the class
 // matrix KFCL(18,22) of class m column after column (3168 bytes), the rest zero.
-constexpr int kXs13Unit = 13;
 constexpr int kXs13Recl = 3200;
 
 // Per element: smallest and largest x, smallest and largest y, shorter and longer leg.

@@ -12,14 +12,13 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kEcho = 70;
-constexpr int kReport = 4;
 constexpr int kTextWidth = 12;  // one joint position, (F12.6)
 
 
@@ -194,16 +193,16 @@ void compose_echo_page(RunContext& ctx, int IDES, int IJOINT, bool joint_sides) 
     const int nline = ctx.limits.MXLINE;
     std::memcpy(page[nline - 1], count.data(), 3);
 
-    rt::write_direct(kEcho, IDES, page, std::size_t(nline) * ECHO_WIDTH);
+    rt::write_direct(unit::ECHOPAGE, IDES, page, std::size_t(nline) * ECHO_WIDTH);
 }
 
 void write_echo_page(RunContext& ctx, int IDES) {
     const int nline = ctx.limits.MXLINE;
     char stored[lim::MXLINE_MAX][ECHO_WIDTH]{};
-    rt::read_direct(kEcho, IDES, stored, std::size_t(nline) * ECHO_WIDTH);
-    rt::write_fmt(kReport, "(/,/)");
+    rt::read_direct(unit::ECHOPAGE, IDES, stored, std::size_t(nline) * ECHO_WIDTH);
+    rt::write_fmt(unit::REPORT, "(/,/)");
     int n = 0;
     if (!rt::read_internal(std::string_view(stored[nline - 1], 3), "(I3)", n) || n < 1 || n > nline - 1)
-        rt::io_error(kEcho, "echo page record " + std::to_string(IDES) + " holds no valid line count");
-    for (int i = 0; i < n; ++i) rt::write_fmt(kReport, "(120A)", std::string_view(stored[i], ECHO_WIDTH));
+        rt::io_error(unit::ECHOPAGE, "echo page record " + std::to_string(IDES) + " holds no valid line count");
+    for (int i = 0; i < n; ++i) rt::write_fmt(unit::REPORT, "(120A)", std::string_view(stored[i], ECHO_WIDTH));
 }

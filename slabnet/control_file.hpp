@@ -14,5 +14,3 @@ void IDENT(RunContext& ctx, int& IJOINT, int& IJ2);
 // names. Every check of the control file is made here, before any output file is opened.
 void check_control_file(RunContext& ctx, int IJOINT);
 
-// The side of a neighbour that faces side L: 3-L for sides 1 and 2, 7-L for sides 3 and 4.
-inline int facing_side(int L) { return L <= 2 ? 3 - L : 7 - L; }

@@ -1,6 +1,7 @@
 #include "slabnet/half_space_records.hpp"
 
 #include "halfspace/half_space_records.hpp"
+#include "model/unit_numbers.hpp"
 #include "halfspace/slab_interaction.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
@@ -26,7 +27,7 @@ void ZAPIS(RunContext& ctx) {
 }
 
 void POLPRS(RunContext& ctx, int IS) {
-    rt::open(kPressureShapeTrace, "subg.dat");
+    rt::open(unit::SUBG, "subg.dat");
     compute_flexibility_records(ctx, IS);
-    rt::close(kPressureShapeTrace);
+    rt::close(unit::SUBG);
 }

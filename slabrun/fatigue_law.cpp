@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/format.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 
 void PREJEZDY(double XSIG, double FCT, int& N_C) {
     const double e = 16.61 - 17.61 * (XSIG / FCT);
@@ -16,5 +16,5 @@ void PREJEZDY(double XSIG, double FCT, int& N_C) {
     } else {
         N_C = 0;
     }
-    rt::write_list(kRunLog, "XSIG,XNC,N_C ...", XSIG, XNC, N_C);
+    rt::write_list(unit::RUNLOG, "XSIG,XNC,N_C ...", XSIG, XNC, N_C);
 }

@@ -12,16 +12,14 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 #include "slabrun/vehicle_file.hpp"
 
 namespace {
 
-constexpr int kUnit = 3;
-
 std::string str(int v) { return std::to_string(v); }
 
-void log(const char* text) { rt::write_list(kRunLog, text); }
+void log(const char* text) { rt::write_list(unit::RUNLOG, text); }
 
 // Records 1 to 6 (with 4a) and the grid division, checked.
 void read_slab_records(RunContext& ctx, int IS) {
@@ -37,13 +35,13 @@ void read_slab_records(RunContext& ctx, int IS) {
     slab.INEROV = 0;
 
     int unused = 0;
-    rt::read_fmt(kUnit, "(2F10.0)", slab.LX, slab.LY);
-    rt::read_fmt(kUnit, "(3F10.0)", slab.H, slab.E, slab.NU);
-    rt::read_fmt(kUnit, "(F10.0)", slab.TCOEF);
-    rt::read_fmt(kUnit, "(2F10.0)", slab.E0, slab.NU0);
-    rt::read_fmt(kUnit, "(2F10.0)", vehicle.GAMMA, vehicle.FCT);
-    rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, unused);
-    rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
+    rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.LX, slab.LY);
+    rt::read_fmt(unit::SLABDATA, "(3F10.0)", slab.H, slab.E, slab.NU);
+    rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TCOEF);
+    rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.E0, slab.NU0);
+    rt::read_fmt(unit::SLABDATA, "(2F10.0)", vehicle.GAMMA, vehicle.FCT);
+    rt::read_fmt(unit::SLABDATA, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, unused);
+    rt::read_fmt(unit::SLABDATA, "(2I5)", slab.NX, slab.NY);
     if (vehicle.FCT < 1.0e-4) vehicle.FCT = 4.0;
     check_slab_values(ctx, IS);
     if (slab.INEROV != 0) read_relative_division(ctx, IS);
@@ -67,12 +65,12 @@ void INREAD(RunContext& ctx, int IS, int IPOL) {
     log("PRED okraj");
     if (slab.IOKR > 0) OKRAJ(ctx);
 
-    rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
+    rt::read_fmt(unit::SLABDATA, "(2I5)", loads.IDRUH, loads.INOD);
     log("PRED xsub_load");
     XSUB_LOAD(ctx, IS, IPOL);
     log("ZA xsub_load");
-    rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
-    rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
+    rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TGRAD);
+    rt::read_fmt(unit::SLABDATA, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
     log("ZA READ IREA");
 
     for (int k = 1; k <= slab.IUZ; ++k) {
@@ -95,16 +93,16 @@ void check_run_input(RunContext& ctx) {
     SlabTables& slabs = ctx.slabs;
     VehiclePass& vehicle = ctx.vehicle;
     const int IS = 1;
-    rt::open(kUnit, slabs.fndata(IS));
+    rt::open(unit::SLABDATA, slabs.fndata(IS));
     read_slab_records(ctx, IS);
     convert_star_offsets(ctx);
     TRIG(ctx);
     int idruh = 0, inod = 0;
-    rt::read_fmt(kUnit, "(2I5)", idruh, inod);
+    rt::read_fmt(unit::SLABDATA, "(2I5)", idruh, inod);
     double tgrad = 0.0;
-    rt::read_fmt(kUnit, "(F10.0)", tgrad);
+    rt::read_fmt(unit::SLABDATA, "(F10.0)", tgrad);
     int irea[3] = {0, 0, 0};
-    rt::read_fmt(kUnit, "(3I5)", irea[0], irea[1], irea[2]);
+    rt::read_fmt(unit::SLABDATA, "(3I5)", irea[0], irea[1], irea[2]);
 
     if (idruh == 4)
         reject_slab_data(IS, "IDRUH = 4: quadrilateral loads cannot be described in slabrun's slab data file; "
@@ -116,7 +114,7 @@ void check_run_input(RunContext& ctx) {
         reject_slab_data(IS, "IREA = " + str(irea[0]) + " " + str(irea[1]) + " " + str(irea[2]) + " with NPOL = " +
                                  str(vehicle.NPOL) + " positions: a restored plate solution (first flag) or contact "
                                  "solution (third flag) belongs to one position, so these flags need NPOL = 1");
-    rt::close(kUnit);
+    rt::close(unit::SLABDATA);
 
     for (int p = 1; p <= vehicle.NPOL; ++p) {
         int n = 0;

@@ -18,7 +18,7 @@
 #include "slabrun/control_file.hpp"
 #include "slabrun/half_space_records.hpp"
 #include "slabrun/input_echo.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 #include "slabrun/result_tables.hpp"
 #include "slabrun/slab_data_file.hpp"
 #include "slabrun/stress_table.hpp"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kControl = 5;
 constexpr double SQ2 = 1.4142135623730951;
 
 // Work values of the main program, owned by the run context.
@@ -39,15 +38,15 @@ struct SlabrunRunWork {
     std::string result_dir;  // DIR without trailing blanks
 };
 
-void log(const char* text) { rt::write_list(kRunLog, text); }
+void log(const char* text) { rt::write_list(unit::RUNLOG, text); }
 
 void open_work_files(RunContext& ctx) {
     RunSettings& run = ctx.run;
-    rt::open(37, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
-    rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
-    rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
-    rt::open(60, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 60000);
+    rt::open(unit::HSFLEX, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
+    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(unit::CONTSOL, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
+    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::ECHOPAGE, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 60000);
 }
 
 // Unit 27 on the slab's plate-solution file with record 1 the external-load solution (record
@@ -55,9 +54,9 @@ void open_work_files(RunContext& ctx) {
 void open_plate_solutions(RunContext& ctx, int is) {
     SlabTables& slabs = ctx.slabs;
     auto& BUF = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).BUF;
-    rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::read_direct(60, is, BUF.data(), sizeof(double) * lim::MXSOL);
-    rt::write_direct(27, 1, BUF.data(), sizeof(double) * lim::MXSOL);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
 
 // The result directory DIR (OUTNAME and 10 blanks, used without its trailing blanks): created
@@ -72,14 +71,14 @@ void make_result_directory(RunContext& ctx) {
                       "\" (OUTNAME) can neither be created nor used");
 }
 
-void open_result_file(RunContext& ctx, int unit, const char* name) {
-    rt::open(unit, rt::path_join(ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).result_dir, name));
+void open_result_file(RunContext& ctx, int u, const char* name) {
+    rt::open(u, rt::path_join(ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).result_dir, name));
 }
 
 // The progress line of a phase: with the seconds since the position started on the console.
 void position_progress(const char* text, int is, float t0) {
     rt::console(text, is, "  cas:", rt::seconds_since_midnight() - t0);
-    rt::write_list(kRunLog, text, is);
+    rt::write_list(unit::RUNLOG, text, is);
 }
 
 }  // namespace
@@ -112,9 +111,9 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     loads.PN.fill(0.0);
     loads.ELQ.fill(0.0);
     open_work_files(ctx);
-    rt::open(3, slabs.fndata(IS));
-    rt::open(25, slabs.fnfact(IS), rt::Form::Unformatted, rt::Access::Sequential);
-    rt::open(27, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::SLABDATA, slabs.fndata(IS));
+    rt::open(unit::SLABFACT, slabs.fnfact(IS), rt::Form::Unformatted, rt::Access::Sequential);
+    rt::open(unit::SLABSOL, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
     log("PRED INREAD");
     INREAD(ctx, IS, IPOL);
     log("ZA INREAD");
@@ -130,10 +129,10 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     SAVDAT(ctx, IS, 0);
     slabs.IREA(IS, 1) += 1;
     position_progress("ukoncena procedura DESKA,  pro IS =", IS, t0);
-    rt::close(3);
-    rt::close_delete(8);
-    rt::close(25);
-    rt::close(27);
+    rt::close(unit::SLABDATA);
+    rt::close_delete(unit::TRACE);
+    rt::close(unit::SLABFACT);
+    rt::close(unit::SLABSOL);
 
     // Pass 2: half-space and contact.
     SAVDAT(ctx, IS, 1);
@@ -145,7 +144,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
     slabs.IREA(IS, 3) = 1;
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
-    rt::close(27);
+    rt::close(unit::SLABSOL);
 
     // Pass 3: results.
     open_plate_solutions(ctx, IS);
@@ -153,13 +152,13 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     const double tcoef3 = slab.TCOEF, tgrad3 = slab.TGRAD;
     NEIGHB(ctx, IS, 1, WN);
     WRINFO(ctx, IS);
-    rt::read_direct(50, IS, PSOL.data(), sizeof(double) * lim::MXEQC);
+    rt::read_direct(unit::CONTSOL, IS, PSOL.data(), sizeof(double) * lim::MXEQC);
     FORCE(ctx, PSOL, tcoef3, tgrad3, WN, 1, IS, IPOL);
-    rt::close(27);
+    rt::close(unit::SLABSOL);
 
-    rt::write_fmt(kSummary, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", TST);
-    for (int unit : {13, 15, 16, 17}) rt::close_delete(unit);
-    for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
+    rt::write_fmt(unit::REPORT, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", TST);
+    for (int u : {unit::XS13, unit::XS15, unit::XS16, unit::XS17}) rt::close_delete(u);
+    for (int u : {unit::HSFLEX, unit::SLABSAVE, unit::CONTSOL, unit::LOADSOL, unit::ECHOPAGE}) rt::close(u);
     if (IPOL == ctx.vehicle.NPOL) {
         rt::console();
         rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
@@ -174,8 +173,8 @@ void TORIM(RunContext& ctx) {
     VehiclePass& vehicle = ctx.vehicle;
     auto& AINV = ctx.element.AINV;
     auto& AINV_START = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).AINV_START;
-    rt::open(kRunLog, "ZAZNAM_BEHU.TXT");
-    rt::open(kControl, "INPUTFILE.TXT");
+    rt::open(unit::RUNLOG, "ZAZNAM_BEHU.TXT");
+    rt::open(unit::CONTROL, "INPUTFILE.TXT");
     VEHICLE(ctx);
 
     run.NDES = 1;
@@ -197,25 +196,25 @@ void TORIM(RunContext& ctx) {
     ZAPIS(ctx);
     log("ZA SUBROUTINOU zapis");
 
-    open_result_file(ctx, kSummary, "SOUHRN_VYSLEDKU.TXT");
-    open_result_file(ctx, kNodeTables, "VYSLEDKY.TXT");
-    open_result_file(ctx, kMomentMax, "MOMENTY_MAX.TXT");
-    open_result_file(ctx, kStressMax, "STRESS_MAX.TXT");
-    open_result_file(ctx, kStressCycle, "STRESS_CYCLE.TXT");
+    open_result_file(ctx, unit::REPORT, "SOUHRN_VYSLEDKU.TXT");
+    open_result_file(ctx, unit::NODETABLES, "VYSLEDKY.TXT");
+    open_result_file(ctx, unit::MOMENTMAX, "MOMENTY_MAX.TXT");
+    open_result_file(ctx, unit::STRESSMAX, "STRESS_MAX.TXT");
+    open_result_file(ctx, unit::STRESSCYCLE, "STRESS_CYCLE.TXT");
     open_work_files(ctx);
 
-    rt::write_list(kRunLog);
+    rt::write_list(unit::RUNLOG);
     log("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
-    rt::write_list(kRunLog);
+    rt::write_list(unit::RUNLOG);
     rt::console();
     rt::console("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
     rt::console();
 
     for (int IPOL = 1; IPOL <= vehicle.NPOL; ++IPOL) {
         const char* fmt = "(A,I2,'/',I2)";
-        rt::write_list(kRunLog);
-        rt::write_fmt(kRunLog, fmt, " POLOHA ZATIZENI:  ", IPOL, vehicle.NPOL);
-        rt::write_list(kRunLog);
+        rt::write_list(unit::RUNLOG);
+        rt::write_fmt(unit::RUNLOG, fmt, " POLOHA ZATIZENI:  ", IPOL, vehicle.NPOL);
+        rt::write_list(unit::RUNLOG);
         rt::console();
         rt::write_fmt(rt::kConsole, fmt, " POLOHA ZATIZENI:  ", IPOL, vehicle.NPOL);
         rt::console();
@@ -226,7 +225,7 @@ void TORIM(RunContext& ctx) {
 
     STRESS_SORT(ctx);
     log("KONEC RESENI");
-    rt::close(kSummary);
-    rt::close_delete(kRunLog);
-    rt::close_delete(kNodeTables);
+    rt::close(unit::REPORT);
+    rt::close_delete(unit::RUNLOG);
+    rt::close_delete(unit::NODETABLES);
 }

@@ -4,7 +4,7 @@
 #include "model/slab_model.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 
 void STRESS_SORT(RunContext& ctx) {
     SlabModel& slab = ctx.slab;
@@ -18,15 +18,15 @@ void STRESS_SORT(RunContext& ctx) {
         return rt::range(row, npol);
     };
     for (int is = 1; is <= run.NDES; ++is) {
-        rt::write_fmt(kStressCycle, "(TR2,'DESKA =',I2)", is);
-        rt::write_fmt(kStressCycle, "(/,TR2,'BOD C.      X     Y     SIG           ','POZICE ZATIZENI',/)");
+        rt::write_fmt(unit::STRESSCYCLE, "(TR2,'DESKA =',I2)", is);
+        rt::write_fmt(unit::STRESSCYCLE, "(/,TR2,'BOD C.      X     Y     SIG           ','POZICE ZATIZENI',/)");
         for (int node = 1; node <= slab.IUZ; ++node) {
-            rt::write_fmt(kStressCycle, "(TR4,I3,TR2,2F7.3,A12,10D15.6)", node, slab.XY(1, node), slab.XY(2, node),
+            rt::write_fmt(unit::STRESSCYCLE, "(TR4,I3,TR2,2F7.3,A12,10D15.6)", node, slab.XY(1, node), slab.XY(2, node),
                           "   SIG_X :  ", stresses(is, node, 1));
-            rt::write_fmt(kStressCycle, "(TR23,A12,10D15.6)", "   SIG_Y :  ", stresses(is, node, 3));
-            rt::write_fmt(kStressCycle, "(TR23,A12,10D15.6)", "   SIG_XY:  ", stresses(is, node, 2));
+            rt::write_fmt(unit::STRESSCYCLE, "(TR23,A12,10D15.6)", "   SIG_Y :  ", stresses(is, node, 3));
+            rt::write_fmt(unit::STRESSCYCLE, "(TR23,A12,10D15.6)", "   SIG_XY:  ", stresses(is, node, 2));
         }
-        rt::write_list(kStressCycle);
+        rt::write_list(unit::STRESSCYCLE);
     }
-    rt::close(kStressCycle);
+    rt::close(unit::STRESSCYCLE);
 }

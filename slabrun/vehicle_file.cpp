@@ -9,18 +9,18 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 
 void VEHICLE(RunContext& ctx) {
     VehiclePass& vehicle = ctx.vehicle;
     vehicle.NVEH = 0;
-    rt::open(kVehicleFile, "VEHICLE.TXT");
+    rt::open(unit::VEHICLE, "VEHICLE.TXT");
     std::string header;
-    for (int l = 1; l <= 3; ++l) rt::read_fmt(kVehicleFile, "(A)", header);
+    for (int l = 1; l <= 3; ++l) rt::read_fmt(unit::VEHICLE, "(A)", header);
     for (int l = 1; l <= lim::MXVEH; ++l) {
         int K = 0;
         double v[4] = {0, 0, 0, 0};
-        const rt::ReadStatus st = rt::read_fmt_status(kVehicleFile, "(I2,TR3,4F10.0)", K, v[0], v[1], v[2], v[3]);
+        const rt::ReadStatus st = rt::read_fmt_status(unit::VEHICLE, "(I2,TR3,4F10.0)", K, v[0], v[1], v[2], v[3]);
         if (st != rt::ReadStatus::Ok) break;
         if (K == 0) continue;
         ++vehicle.NVEH;

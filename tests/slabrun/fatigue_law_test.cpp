@@ -9,7 +9,7 @@
 #include "runtime/units.hpp"
 #include "slabrun/fatigue_law.hpp"
 #include "slabrun/stress_table.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 #include "tests/support/context_test.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_files.hpp"
@@ -34,7 +34,7 @@ TEST_P(FatigueLaw, GivesTheHandValue) {
         PREJEZDY(c.ratio * fct, fct, n);
         EXPECT_EQ(n, c.passes) << c.ratio << " " << fct;
     }
-    rt::close(kRunLog);
+    rt::close(unit::RUNLOG);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,12 +53,12 @@ class FatigueLawLog : public ContextTest {};
 
 TEST_F(FatigueLawLog, NoNumberAllowsNoPassesAndTheLogShowsTheCappedValue) {
     TempFolder tmp;
-    rt::open(kRunLog, "ZAZNAM_BEHU.TXT");
+    rt::open(unit::RUNLOG, "ZAZNAM_BEHU.TXT");
     int n = -1;
     PREJEZDY(std::numeric_limits<double>::quiet_NaN(), 4.0, n);
     EXPECT_EQ(n, 0);
     PREJEZDY(0.0, 4.0, n);
-    rt::close(kRunLog);
+    rt::close(unit::RUNLOG);
     const auto lines = file_lines("ZAZNAM_BEHU.TXT");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].find(" XSIG,XNC,N_C ..."), 0u) << lines[1];
@@ -105,7 +105,7 @@ std::string stresses(int n, int k, int npol) {
 // Rows x, y, xy although the store keeps x, xy, y; one 15-column field per position.
 TEST_F(StressTable, RowsComeInTheOrderXYThenXYWithOneColumnPerPosition) {
     fill_store(3);
-    rt::open(kStressCycle, "STRESS_CYCLE.TXT");
+    rt::open(unit::STRESSCYCLE, "STRESS_CYCLE.TXT");
     STRESS_SORT(ctx);
     const auto l = file_lines("STRESS_CYCLE.TXT");
     ASSERT_EQ(l.size(), 11u);
@@ -119,12 +119,12 @@ TEST_F(StressTable, RowsComeInTheOrderXYThenXYWithOneColumnPerPosition) {
     EXPECT_EQ(l[7], "      2    1.250  3.500   SIG_X :  " + stresses(2, 1, 3));
     EXPECT_EQ(l[9], std::string(23, ' ') + "   SIG_XY:  " + stresses(2, 2, 3));
     EXPECT_EQ(l[10], "");
-    EXPECT_FALSE(rt::is_open(kStressCycle));
+    EXPECT_FALSE(rt::is_open(unit::STRESSCYCLE));
 }
 
 TEST_F(StressTable, NoPositionLeavesLabelsWithoutValues) {
     fill_store(0);
-    rt::open(kStressCycle, "STRESS_CYCLE.TXT");
+    rt::open(unit::STRESSCYCLE, "STRESS_CYCLE.TXT");
     STRESS_SORT(ctx);
     const auto l = file_lines("STRESS_CYCLE.TXT");
     ASSERT_EQ(l.size(), 11u);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/units.hpp"
-#include "slabrun/result_files.hpp"
+#include "model/unit_numbers.hpp"
 #include "slabrun/vehicle_file.hpp"
 #include "tests/support/context_test.hpp"
 #include "tests/support/failure_of.hpp"
@@ -26,7 +26,7 @@ std::string wheel(int k, double dx, double dy, double r, double q, const char* s
 class VehicleFile : public ContextTest {
 protected:
     int read(const std::string& text) {
-        rt::close(kVehicleFile);
+        rt::close(unit::VEHICLE);
         write_file("VEHICLE.TXT", text);
         vehicle.VEH.fill(-1.0);
         VEHICLE(ctx);
