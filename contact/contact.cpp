@@ -168,6 +168,22 @@ void load_working_system(RunContext& ctx, int N) {
     }
 }
 
+// ai[k] -= f * aj[k] for k = from..to-1, two entries at a time: each entry sees the same
+// product and difference as one at a time.
+void row_update(double* __restrict ai, const double* __restrict aj, double f, int from, int to) {
+    typedef double pair __attribute__((vector_size(16)));
+    const pair ff = {f, f};
+    int k = from;
+    for (; k + 2 <= to; k += 2) {
+        pair a, b;
+        __builtin_memcpy(&a, ai + k, sizeof a);
+        __builtin_memcpy(&b, aj + k, sizeof b);
+        a -= ff * b;
+        __builtin_memcpy(ai + k, &a, sizeof a);
+    }
+    for (; k < to; ++k) ai[k] -= f * aj[k];
+}
+
 // Gaussian elimination with whole-equation swaps and back substitution into X. Equation m is
 // the contiguous column m of AKON, so every row operation runs down memory.
 void solve_working_system(RunContext& ctx, int IS, int p, int N) {
@@ -207,7 +223,7 @@ void solve_working_system(RunContext& ctx, int IS, int p, int N) {
             const double f = ai[j - 1] / v;
             if (!std::isfinite(f)) bad_pivot(j, f);
             if (std::fabs(f) < kSkipFactor) continue;
-            for (int k = j; k < nb; ++k) ai[k] -= f * aj[k];
+            row_update(ai, aj, f, j, nb);
         }
     }
     const double last = eq(n)[n - 1];
