@@ -249,3 +249,36 @@ TEST_F(VehiclePassExample, ListingEndsEveryPositionWithTheAccuracyLine) {
     EXPECT_EQ(count, 4);
     EXPECT_EQ(listing_->back(), "      KOEFICIENT PRESNOSTI  TST =   0.100000D-05");
 }
+
+// The echo page of every position shows that position's wheels on the slab, in vehicle-file order,
+// and the self-weight; a position with no wheel on the slab shows the self-weight alone, three
+// lines below the load heading.
+TEST_F(VehiclePassExample, EchoPagesShowEachPositionsCircles) {
+    std::vector<std::size_t> heads;
+    for (std::size_t k = 0; k < listing_->size(); ++k)
+        if ((*listing_)[k].rfind("      VSTUPNI UDAJE ZATIZENI", 0) == 0) heads.push_back(k);
+    ASSERT_EQ(heads.size(), 4u);
+    auto line = [&](std::size_t k) {
+        std::string l = (*listing_)[k];
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        return l;
+    };
+    const std::size_t a = heads[0];
+    EXPECT_EQ(line(a + 2), "      POCET KRUHOVYCH ZATAZENI =     2");
+    EXPECT_EQ(line(a + 4), "        1       1.4000      1.2000      0.1500      0.7000");
+    EXPECT_EQ(line(a + 5), "        2       1.4000      2.8000      0.1500      0.7000");
+    EXPECT_EQ(line(a + 7), "      ZATIZENI VLASTNI HMOTNOSTI :  0.003600");
+    EXPECT_EQ(line(heads[1] + 2), "      POCET KRUHOVYCH ZATAZENI =     4");
+    EXPECT_EQ(line(heads[2] + 2), "      POCET KRUHOVYCH ZATAZENI =     4");
+    EXPECT_EQ(line(heads[2] + 7), "        4       4.9000      2.8000      0.1500      0.7000");
+    EXPECT_EQ(line(heads[3] + 1), "");
+    EXPECT_EQ(line(heads[3] + 3), "      ZATIZENI VLASTNI HMOTNOSTI :  0.003600");
+    EXPECT_EQ(line(heads[3] + 5), "      TEPLOTNI GRADIENT :     0.000");
+    // each page follows three empty lines, its first line the page title
+    for (std::size_t h : heads) {
+        std::size_t t = h;
+        while (t > 0 && (*listing_)[t].rfind("KONTAKT PRAVOUHLE DESKY", 0) != 0) --t;
+        ASSERT_GE(t, 3u);
+        for (std::size_t e = t - 3; e < t; ++e) EXPECT_EQ(line(e), "") << e;
+    }
+}
