@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/run_context.hpp"
 #include "model/unit_numbers.hpp"
@@ -338,29 +339,47 @@ void read_stored_factor(RunContext& ctx, int IDES, int nns) {
     auto& KBREC = work.KBREC;
     rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
     const std::string name = rt::file_name(unit::SLABFACT);
+    // The whole file at once: its framing is checked and its blocks taken from memory.
+    std::vector<unsigned char> file;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) rt::io_error(unit::SLABFACT, "cannot read file");
+    bool readable = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = readable ? std::ftell(f) : -1;
+    readable = readable && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (readable) {
+        file.resize(std::size_t(size));
+        readable = std::fread(file.data(), 1, file.size(), f) == file.size();
+    }
+    std::fclose(f);
+    if (!readable) rt::io_error(unit::SLABFACT, "cannot read file");
+    constexpr std::size_t kFramed = kBlockBytes + 8;
     long long records = 0;
     bool framed = true;
-    for (;;) {
+    for (std::size_t at = 0; at < file.size(); at += kFramed) {
         std::uint32_t head = 0, tail = 0;
-        const std::size_t got = std::fread(&head, 1, 4, f);
-        if (got == 0) break;
-        if (got != 4 || head != std::uint32_t(kBlockBytes) || std::fseek(f, head, SEEK_CUR) != 0 ||
-            std::fread(&tail, 1, 4, f) != 4 || tail != head) {
+        if (file.size() - at < 4) {
+            framed = false;
+            break;
+        }
+        std::memcpy(&head, &file[at], 4);
+        if (head != std::uint32_t(kBlockBytes) || file.size() - at < kFramed) {
+            framed = false;
+            break;
+        }
+        std::memcpy(&tail, &file[at + 4 + kBlockBytes], 4);
+        if (tail != head) {
             framed = false;
             break;
         }
         ++records;
     }
-    std::fclose(f);
     if (!framed || records != nns)
         rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) " +
                       (framed ? "holds " + std::to_string(records) + " blocks" : "is not a file of blocks") +
                       ", but this slab's plate needs " + std::to_string(nns) + " blocks of " +
                       std::to_string(kBlockBytes) + " bytes; IRES >= 1 needs the factor of an earlier run of the same slab");
     for (int b = 1; b <= nns; ++b) {
-        rt::read_sequential(unit::SLABFACT, KBREC.data(), sizeof(KBREC.data_));
+        std::memcpy(KBREC.data(), &file[std::size_t(b - 1) * kFramed + 4], sizeof(KBREC.data_));
         for (int i = 1; i <= 6; ++i) {
             double* row = KR[6 * (b - 1) + i - 1];
             for (int j = 1; j <= kRow; ++j) row[j - 1] = KBREC(i, j);
@@ -368,6 +387,10 @@ void read_stored_factor(RunContext& ctx, int IDES, int nns) {
                 rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) has pivot " +
                               num(row[0]) + " in block " + std::to_string(b) + "; it is not the factor of this slab");
         }
+    }
+    // "xs15" from the last block down, so that it is extended once.
+    for (int b = nns; b >= 1; --b) {
+        std::memcpy(KBREC.data(), &file[std::size_t(b - 1) * kFramed + 4], sizeof(KBREC.data_));
         rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
     }
 }
