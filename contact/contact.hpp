@@ -21,6 +21,9 @@ struct ContactHooks {
 // slabs; R is the resultant of the loads and its moments about the slab centre (the program's
 // RESULT). Reads ctx.slab, ctx.slabs, ctx.joints, ctx.run; writes CONTSOL record IS (unit 50),
 // the contact flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
+// Context: reads slab (IPRINT, IUZ, LX, LY, TCOEF, TGRAD, XY); slabs (ISZAP); joints (KPOS, KSIDE,
+//   NODEDG, QOKRAJ); run (IAPX); writes slab (WT); slabs (ICS); joints (EW, WEDG); contact (AKON);
+//   files by unit.
 void contact_solution(RunContext& ctx, int IS, const rt::FArray<double, 441>& WN, const rt::FArray<double, 3>& R,
                       const ContactHooks& hooks);
 
@@ -28,6 +31,7 @@ void contact_solution(RunContext& ctx, int IS, const rt::FArray<double, 441>& WN
 // centre (R(2) about x = LX/2, R(3) about y = LY/2): the part of RESULT both programs share.
 // Reads ctx.slab and ctx.loads. An element counts only where the load covers it, so a wheel
 // overhanging an edge counts with its part on the slab.
+// Context: reads slab (IUZ, LX, LY, NX, NX2, NY, NY2, XY); loads (IDRUH, INOD, LFLAG, PN, QUZ).
 void load_resultant(RunContext& ctx, rt::FArray<double, 3>& R);
 
 
@@ -37,6 +41,7 @@ void load_resultant(RunContext& ctx, rt::FArray<double, 3>& R);
 
 // Pivot equation for unknown j among equations j..n of AKON: a later equation replaces the
 // candidate only when its coefficient is at least 1.01 times as large in magnitude.
+// Context: reads contact (AKON).
 int contact_pivot(RunContext& ctx, int j, int n);
 // New contact flag of a node: 1 while its stress is at most -1.0D-12; a released node (ICON 0)
 // also returns when the subgrade settlement WPOD is below (1 - 1.0D-12) times the slab

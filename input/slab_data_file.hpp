@@ -7,12 +7,15 @@
 #include "model/run_context.hpp"
 
 // Ends the run with an input error naming the slab data file on unit 3, slab IS and WHAT.
+// Context: files by unit.
 [[noreturn]] void reject_slab_data(int is, const std::string& what);
 
 // Dimensions, materials, switches and grid size of ctx.slab, before anything is built from
 // them: values the model cannot take end the run with an input error naming the file.
+// Context: reads slab (E, E0, H, ISYM, LX, LY, NU, NU0, NX, NY).
 void check_slab_values(RunContext& ctx, int is);
 
 // Records 7 and 8 (INEROV not 0): the relative positions of the first half in x and y from
 // unit 3 into ctx.slab, checked, then mirrored about 0.5 into RX and RY.
+// Context: reads slab (NX, NY); writes slab (RX, RY); files by unit.
 void read_relative_division(RunContext& ctx, int is);

@@ -7,6 +7,7 @@
 
 // Assembles, eliminates and solves the plate system of slab IDES, writing the plate-solution
 // files; called by the plate element driver. Each program defines its own version.
+// Context: reads slab (NNS); joints (NEDGN) in slabnet; otherwise as solve_plate_system.
 void ZOSTAV(RunContext& ctx, int IDES);
 
 // Assembly of the equations of node K of slab IDES into ctx.plate (a program's SETEQ).
@@ -16,4 +17,7 @@ using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray
 // any edge-node unit forces), right-hand-side records of 6 x ctx.limits.MXRHS values in "xs16"
 // of record length XS16_RECL, nodes assembled by SETEQ. Solutions of edge-node columns (beyond
 // NNS+1) go to WEDGINFL.
+// Context: reads slab (IEQ, IPRINT, IRES, ISYM, IUZ, NBAND, NN, NNS, NTYPE, NU); loads (LFLAG); slabs
+//   (IREA); joints (NEDGN, NODEDG); plate (KB, PX, assembled_diagonal); limits (MXRHS); writes joints
+//   (WEDGINFL); files by unit.
 void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq);

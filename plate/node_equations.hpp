@@ -11,4 +11,6 @@
 // external load and 1+IEQ(n) a unit pressure at node n; assembled_diagonal the diagonal of each
 // row before the removed DOFs and the rigid-body support set it to 1.0. MAXV(e) is the largest
 // coverage code of element e. With IRES >= 1 only the external load column is built.
+// Context: reads slab (IEQ, IRES, NBAND, NN, XY); loads (IDRUH, INOD, PN, QUZ); writes plate (KB, PX,
+//   assembled_diagonal); element (KFCL); files by unit.
 void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

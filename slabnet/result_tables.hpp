@@ -8,5 +8,6 @@
 // PHIX, PHIY), joint forces (ctx.joints) included, to the report (unit 4). IFIN = 0 gives the
 // control-print form; otherwise the final table with the subgrade settlement -WN. Reads
 // ctx.slab; writes ctx.contact.VNODE and EXT.
+// Context: reads slab (IUZ, XY); joints (NEDGN); writes contact (EXT, VNODE); files by unit.
 void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
            const rt::FArray<double, 441>& WN, int IFIN, int IS);

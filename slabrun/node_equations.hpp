@@ -7,4 +7,5 @@
 
 // Assembles ctx.plate.KB and PX of node K (load columns 1 and 1+IEQ(k)) from ctx.slab and
 // ctx.loads; MAXV(e) is the largest coverage code of element e.
+// Context: as assemble_node_equations.
 void SETEQ(RunContext& ctx, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -8,10 +8,14 @@
 // ctx.slabs and ctx.vehicle (GAMMA, FCT): the slab, its mesh, the circles of the position
 // (XSUB_LOAD) and, unless the plate is restored (IREA(IS,1) not 0), their distribution.
 // Progress lines go to the run log.
+// Context: writes slab (E, E0, H, INEROV, IOKR, IPRINT, IRES, ISYM, IUZ, LX, LY, NU, NU0, NX, NY,
+//   RX, RY, TCOEF, TGRAD, XY); loads (CIRC, IDRUH, INOD, NLOAD, Q0); slabs (IREA, NXS, NYS, XYS);
+//   vehicle (FCT, GAMMA); reads vehicle (NVEH, POS, VEH); files by unit.
 void INREAD(RunContext& ctx, int IS, int IPOL);
 
 // Reads the whole slab data file of the control file once before anything is written, with
 // every value check, builds the mesh and closes the file again; then checks what the run needs
 // of the positions, the vehicle and the load kind (ctx.vehicle). Each unusable value ends the
 // run with an input error naming the file, the value and the limit.
+// Context: as INREAD for the slab; reads slabs (FNDATA); vehicle (NPOL, NVEH, POS, VEH); files by unit.
 void check_run_input(RunContext& ctx);
