@@ -81,6 +81,7 @@ struct BlockSolverWork {
     rt::FArray<double, 6, lim::MXBAND> KBREC;
     rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
+    std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
 };
 
 // The last system solved in full, kept so that a later plate with the very same assembled
@@ -88,6 +89,7 @@ struct BlockSolverWork {
 // type) reuses its factor and unit-load solutions and solves only the external-load column,
 // with the same results and files bit for bit.
 struct SolvedSystem {
+    SolvedSystem() {}  // the tables are filled before they are read: no zeroing of 40 MB
     bool valid = false;
     int nns = 0, ncol = 0;
     int nband[4] = {0, 0, 0, 0};
@@ -340,7 +342,7 @@ void read_stored_factor(RunContext& ctx, int IDES, int nns) {
     rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
     const std::string name = rt::file_name(unit::SLABFACT);
     // The whole file at once: its framing is checked and its blocks taken from memory.
-    std::vector<unsigned char> file;
+    std::vector<unsigned char>& file = work.FACTFILE;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) rt::io_error(unit::SLABFACT, "cannot read file");
     bool readable = std::fseek(f, 0, SEEK_END) == 0;
@@ -502,9 +504,11 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
     }
 
     band_limits(ctx, nns);
-    auto& solved = ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate);
+    // Only a full solution keeps or uses the last one.
+    SolvedSystem* kept = full ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
     const std::size_t rows = sizeof(double) * std::size_t(neq);
-    if (full && same_as_solved(ctx, solved, nns, ncol)) {
+    if (kept && same_as_solved(ctx, *kept, nns, ncol)) {
+        SolvedSystem& solved = *kept;
         // The kept factor and unit-load columns; column 1 alone takes the operations it takes
         // within the full solve.
         std::memcpy(KR, solved.KR_FACTORED, rows * kRow);
@@ -519,8 +523,9 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         std::memcpy(XS, solved.XS_SOLVED, rows * kStride);
         solve_columns<1>(ctx, 0, nns);
     } else {
-        solved.valid = false;
+        if (kept) kept->valid = false;
         if (full) {
+            SolvedSystem& solved = *kept;
             std::memcpy(solved.KR_ASSEMBLED, KR, rows * kRow);
             std::memcpy(solved.DIAG_ASSEMBLED, DIAG, rows);
             std::memcpy(solved.RHS_ASSEMBLED, RHS, rows * kStride);
@@ -537,6 +542,7 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         }
         write_blocks(ctx, nns, nload, full);
         if (full) {
+            SolvedSystem& solved = *kept;
             for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(ctx, c0, nns);
             std::memcpy(solved.KR_FACTORED, KR, rows * kRow);
             std::memcpy(solved.RHS_REDUCED, RHS, rows * kStride);
