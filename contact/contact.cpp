@@ -169,14 +169,18 @@ void load_working_system(RunContext& ctx, int N) {
     }
 }
 
-// ai[k] -= f * aj[k] for k = from..to-1, two entries at a time: each entry sees the same
-// product and difference as one at a time.
-void row_update(double* __restrict ai, const double* __restrict aj, double f, int from, int to) {
-    typedef double pair __attribute__((vector_size(16)));
-    const pair ff = {f, f};
+// ai[k] -= f * aj[k] for k = from..to-1, several entries at a time: each entry sees the same
+// product and difference as one at a time (no fused multiply-add).
+typedef double pair __attribute__((vector_size(16)));
+typedef double quad __attribute__((vector_size(32)));
+
+template <typename V, int W>
+inline void row_update_by(double* __restrict ai, const double* __restrict aj, double f, int from, int to) {
+    V ff;
+    for (int l = 0; l < W; ++l) ff[l] = f;
     int k = from;
-    for (; k + 2 <= to; k += 2) {
-        pair a, b;
+    for (; k + W <= to; k += W) {
+        V a, b;
         __builtin_memcpy(&a, ai + k, sizeof a);
         __builtin_memcpy(&b, aj + k, sizeof b);
         a -= ff * b;
@@ -184,6 +188,17 @@ void row_update(double* __restrict ai, const double* __restrict aj, double f, in
     }
     for (; k < to; ++k) ai[k] -= f * aj[k];
 }
+
+__attribute__((target("avx"))) void row_update_wide(double* ai, const double* aj, double f, int from, int to) {
+    row_update_by<quad, 4>(ai, aj, f, from, to);
+}
+
+void row_update_narrow(double* ai, const double* aj, double f, int from, int to) {
+    row_update_by<pair, 2>(ai, aj, f, from, to);
+}
+
+// The widest form this processor has, chosen once.
+const auto row_update = __builtin_cpu_supports("avx") ? row_update_wide : row_update_narrow;
 
 // Gaussian elimination with whole-equation swaps and back substitution into X. Equation m is
 // the contiguous column m of AKON, so every row operation runs down memory.
