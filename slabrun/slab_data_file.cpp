@@ -1,5 +1,6 @@
 #include "slabrun/slab_data_file.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "input/slab_data_file.hpp"
@@ -49,8 +50,9 @@ void read_slab_records(RunContext& ctx, int IS) {
 
 std::string position_text(RunContext& ctx, int p) {
     VehiclePass& vehicle = ctx.vehicle;
-    return "load position " + str(p) + " (x = " + rt::write_internal(12, "(F12.4)", vehicle.POS(p, 1)) +
-           ", y = " + rt::write_internal(12, "(F12.4)", vehicle.POS(p, 2)) + ")";
+    char xy[64];
+    std::snprintf(xy, sizeof xy, " (x = %.10g, y = %.10g)", vehicle.POS(p, 1), vehicle.POS(p, 2));
+    return "load position " + str(p) + xy;
 }
 
 }  // namespace
@@ -114,6 +116,16 @@ void check_run_input(RunContext& ctx) {
         reject_slab_data(IS, "IREA = " + str(irea[0]) + " " + str(irea[1]) + " " + str(irea[2]) + " with NPOL = " +
                                  str(vehicle.NPOL) + " positions: a restored plate solution (first flag) or contact "
                                  "solution (third flag) belongs to one position, so these flags need NPOL = 1");
+    if (!(vehicle.GAMMA >= 0.0))
+        reject_slab_data(IS, "GAMMA = " + std::to_string(vehicle.GAMMA) +
+                                 ", the specific weight of the slab must be 0 or above");
+    for (int p = 1; p <= vehicle.NPOL; ++p) {
+        bool loaded = vehicle.GAMMA > 0.0;
+        for (int i = 1; i <= vehicle.NVEH && !loaded; ++i) loaded = wheel_on_slab(ctx, IS, p, i);
+        if (!loaded)
+            reject_slab_data(IS, "GAMMA = 0 and no wheel centre on the slab at " + position_text(ctx, p) +
+                                     ": that position carries no load, so the slab has no contact solution");
+    }
     rt::close(unit::SLABDATA);
 
     for (int p = 1; p <= vehicle.NPOL; ++p) {

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"grid_beyond_the_tables", {{"slab1.dat", 6, "   23    9"}}, {"slab1.dat", "NX = 23", "21"}},
         Case{"poisson_ratio_out_of_range", {{"slab1.dat", 1, "      0.15   30000.0       0.7"}},
              {"slab1.dat", "NU = 0.7", "0.5"}},
-        Case{"half_space_modulus_zero", {{"slab1.dat", 3, "       0.0      0.35"}}, {"slab1.dat", "E0 = 0"}}),
+        Case{"half_space_modulus_zero", {{"slab1.dat", 3, "       0.0      0.35"}}, {"slab1.dat", "E0 = 0"}},
+        Case{"negative_specific_weight", {{"slab1.dat", 4, "    -0.024       4.0"}}, {"slab1.dat", "GAMMA"}},
+        Case{"position_without_any_load", {{"slab1.dat", 4, "       0.0       4.0"}},
+             {"slab1.dat", "GAMMA = 0", "load position 4", "no load"}}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(VehicleInputCheckWheels, MoreWheelsOnTheSlabThanTheLoadTableHolds) {
