@@ -447,7 +447,7 @@ void put_solution(RunContext& ctx, int IDES, int c, double* x, int nns) {
 
 }  // namespace
 
-void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq) {
+void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
@@ -505,7 +505,7 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
 
     band_limits(ctx, nns);
     // Only a full solution keeps or uses the last one.
-    SolvedSystem* kept = full ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
+    SolvedSystem* kept = full && keep ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
     const std::size_t rows = sizeof(double) * std::size_t(neq);
     if (kept && same_as_solved(ctx, *kept, nns, ncol)) {
         SolvedSystem& solved = *kept;
@@ -524,11 +524,12 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         solve_columns<1>(ctx, 0, nns);
     } else {
         if (kept) kept->valid = false;
+        if (kept) {
+            std::memcpy(kept->KR_ASSEMBLED, KR, rows * kRow);
+            std::memcpy(kept->DIAG_ASSEMBLED, DIAG, rows);
+            std::memcpy(kept->RHS_ASSEMBLED, RHS, rows * kStride);
+        }
         if (full) {
-            SolvedSystem& solved = *kept;
-            std::memcpy(solved.KR_ASSEMBLED, KR, rows * kRow);
-            std::memcpy(solved.DIAG_ASSEMBLED, DIAG, rows);
-            std::memcpy(solved.RHS_ASSEMBLED, RHS, rows * kStride);
             support_test(ctx, IDES);
             factor(ctx, IDES, nns);
         }
@@ -542,17 +543,18 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         }
         write_blocks(ctx, nns, nload, full);
         if (full) {
-            SolvedSystem& solved = *kept;
             for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(ctx, c0, nns);
-            std::memcpy(solved.KR_FACTORED, KR, rows * kRow);
-            std::memcpy(solved.RHS_REDUCED, RHS, rows * kStride);
-            std::memcpy(solved.XS_SOLVED, XS, rows * kStride);
-            solved.valid = true;
-            solved.nns = nns;
-            solved.ncol = ncol;
-            for (int i = 0; i < 4; ++i) solved.nband[i] = slab.NBAND(i + 1);
         } else {
             solve_columns<1>(ctx, 0, nns);
+        }
+        if (kept) {
+            std::memcpy(kept->KR_FACTORED, KR, rows * kRow);
+            std::memcpy(kept->RHS_REDUCED, RHS, rows * kStride);
+            std::memcpy(kept->XS_SOLVED, XS, rows * kStride);
+            kept->valid = true;
+            kept->nns = nns;
+            kept->ncol = ncol;
+            for (int i = 0; i < 4; ++i) kept->nband[i] = slab.NBAND(i + 1);
         }
     }
 

@@ -20,4 +20,6 @@ using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray
 // Context: reads slab (IEQ, IPRINT, IRES, ISYM, IUZ, NBAND, NN, NNS, NTYPE, NU); loads (LFLAG); slabs
 //   (IREA); joints (NEDGN, NODEDG); plate (KB, PX, assembled_diagonal); limits (MXRHS); writes joints
 //   (WEDGINFL); files by unit.
-void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq);
+// With KEEP the full solution is kept in the context, and a later call with the very same
+// assembled system solves only the external load (same files and results bit for bit).
+void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep);
