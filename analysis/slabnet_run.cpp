@@ -11,6 +11,7 @@
 #include "analysis/input_echo.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/plate_triangle.hpp"
+#include "analysis/restart_checks.hpp"
 #include "analysis/result_tables.hpp"
 #include "analysis/run_settings.hpp"
 #include "analysis/settings_file.hpp"
@@ -50,31 +51,6 @@ void open_plate_solutions(int is) {
     rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
     rt::read_direct(60, is, BUF.data(), sizeof(double) * 2650);
     rt::write_direct(27, 1, BUF.data(), sizeof(double) * 2650);
-}
-
-// The grid of the slab model just restored must be the one the slab data file describes.
-struct GridRead {
-    int NX, NY, INEROV;
-    double LX, LY;
-    FArray<double, 21> RX, RY;
-};
-
-GridRead grid_as_read() {
-    GridRead g{slab.NX, slab.NY, slab.INEROV, slab.LX, slab.LY, slab.RX, slab.RY};
-    return g;
-}
-
-void check_restored_grid(int is, const GridRead& g) {
-    bool same = g.NX == slab.NX && g.NY == slab.NY && g.LX == slab.LX && g.LY == slab.LY &&
-                (g.INEROV == 0) == (slab.INEROV == 0);
-    if (same && g.INEROV != 0) {
-        for (int i = 1; i <= g.NX; ++i) same = same && g.RX(i) == slab.RX(i);
-        for (int j = 1; j <= g.NY; ++j) same = same && g.RY(j) == slab.RY(j);
-    }
-    if (!same)
-        rt::bad_input("slab " + std::to_string(is) + ": the stored slab model in \"" + rt::trim_right(run.FN40) +
-                      "\" does not belong to the slab data file \"" + rt::trim_right(slabs.fndata(is)) +
-                      "\" (grid or dimensions differ); solve the plate again (first restart flag 0)");
 }
 
 // A slab whose first contact solution comes from an earlier run starts its next solution from the
@@ -167,9 +143,10 @@ void set_up_slab(int is) {
     if (slabs.IREA(is, 1) == 0) {
         DESKA(is);
     } else {
-        const GridRead g = grid_as_read();
+        MeshAsRead mesh;
+        keep_mesh_for_restore(is, mesh);
         SAVDAT(is, 1);
-        check_restored_grid(is, g);
+        check_restored_model(is, mesh);
         slab.TGRAD = tgrad;
         slab.TCOEF = tcoef;
         const int n = joints.NEDGN(is);
@@ -219,6 +196,7 @@ void first_contact_solutions() {
     for (int is = 1; is <= run.NDES; ++is) {
         SAVDAT(is, 1);
         if (slabs.IREA(is, 2) == 0) POLPRS(is);
+        else check_stored_half_space(is);
         slabs.IREA(is, 2) = 1;
         run.TCAS = elapsed();
         rt::console("ukoncena procedura POLPR,  pro IS =", is, "  cas:", run.TCAS);
@@ -228,6 +206,7 @@ void first_contact_solutions() {
             run.IAPX = 0;
             KONTAK(is, run.IJOINT, WN);
         } else {
+            check_stored_contact(is);
             contact_flags_from_stored_solution(is);
         }
         slabs.IREA(is, 3) = 1;
