@@ -40,6 +40,9 @@ struct Unit {
 
     // Unformatted sequential reading position.
     long long spos = 0;
+
+    // Why the file could be opened for reading only ("" when it is open for writing too).
+    std::string write_refused;
 };
 
 std::map<int, Unit>& table() {
@@ -55,7 +58,13 @@ std::string trimmed(std::string_view s) {
 
 std::string errno_text() { return std::strerror(errno); }
 
+// A file opened for reading only reports, at the first write, why it could not be opened for writing.
+void require_writable(int unit, const Unit& u) {
+    if (!u.write_refused.empty()) io_error(unit, "cannot open file for writing: " + u.write_refused);
+}
+
 void write_all(Unit& u, int unit, const char* data, std::size_t bytes, long long offset) {
+    require_writable(unit, u);
     while (bytes > 0) {
         const ssize_t n = ::pwrite(u.fd, data, bytes, offset);
         if (n < 0) {
@@ -78,6 +87,7 @@ void flush_unit(int unit, Unit& u) {
 // Starts sequential writing at the current position: what follows it in the file goes.
 void begin_writing(int unit, Unit& u, long long at) {
     if (u.writing) return;
+    require_writable(unit, u);
     if (::ftruncate(u.fd, at) != 0) io_error(unit, "cannot truncate file: " + errno_text());
     u.writing = true;
     u.wpos = at;
@@ -180,9 +190,14 @@ void open(int unit, std::string_view name_in, Form form, Access access, int recl
     u.access = access;
     u.reclen = access == Access::Direct ? (form == Form::Unformatted ? 4LL * recl : (long long)recl) : 0;
     u.fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (u.fd < 0 && (errno == EACCES || errno == EROFS)) u.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int refused = u.fd < 0 ? errno : 0;
+    // An input that may not be written is read all the same; the first write reports why.
+    if (u.fd < 0 && (refused == EACCES || refused == EROFS || refused == EPERM)) {
+        u.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (u.fd >= 0) u.write_refused = std::strerror(refused);
+    }
     if (u.fd < 0) {
-        throw Failure(program_name() + ": input/output error: cannot open file: " + errno_text() +
+        throw Failure(program_name() + ": input/output error: cannot open file: " + std::strerror(refused) +
                           ", unit " + std::to_string(unit) + ", file \"" + name + "\"",
                       kExitIoError);
     }
@@ -286,6 +301,7 @@ std::string read_line_or_fail(int unit) {
 
 void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
     Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
+    require_writable(unit, u);
     const long long off = record_offset(unit, u, rec);
     std::vector<iovec> iov;
     const std::size_t total = gather(pieces, iov);
