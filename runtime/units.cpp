@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct Unit {
 
     // Unformatted sequential reading position.
     long long spos = 0;
+
+    // Direct access: the size the file had when it was opened, and the records whose padding
+    // over those old bytes has been zeroed.
+    long long old_size = 0;
+    std::vector<bool> padded;
 
     // Why the file could be opened for reading only ("" when it is open for writing too).
     std::string write_refused;
@@ -132,6 +138,22 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The padding of record rec from `from` to `to` is zero: bytes the file held before the run
+// are cleared once per record (holes punched, or zeros written where the file system cannot);
+// beyond them the file is extended without writing.
+void zero_old_padding(int unit, Unit& u, int rec, long long from, long long to) {
+    to = std::min(to, u.old_size);
+    if (from >= to) return;
+    if (u.padded.size() <= std::size_t(rec)) u.padded.resize(std::size_t(rec) + 1, false);
+    if (u.padded[std::size_t(rec)]) return;
+    if (::fallocate(u.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from) != 0) {
+        static const std::string zeros(1 << 16, '\0');
+        for (long long at = from; at < to; at += (long long)zeros.size())
+            write_all(u, unit, zeros.data(), std::size_t(std::min<long long>(to - at, (long long)zeros.size())), at);
+    }
+    u.padded[std::size_t(rec)] = true;
+}
+
 long long record_offset(int unit, const Unit& u, int rec) {
     if (rec < 1) io_error(unit, "record number " + std::to_string(rec) + " out of range");
     return (long long)(rec - 1) * u.reclen;
@@ -203,6 +225,7 @@ void open(int unit, std::string_view name_in, Form form, Access access, int recl
     }
     struct stat st;
     if (::fstat(u.fd, &st) == 0) u.size = (long long)st.st_size;
+    u.old_size = u.size;
     table()[unit] = std::move(u);
 }
 
@@ -307,6 +330,7 @@ void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
     const std::size_t total = gather(pieces, iov);
     if ((long long)total > u.reclen) io_error(unit, "record too long for the record length");
     if (!move_all(unit, u, iov, off, ::pwritev, "write failed: ")) io_error(unit, "write failed: nothing written");
+    zero_old_padding(unit, u, rec, off + (long long)total, off + u.reclen);
     // The rest of the record is zero padding: extend the file over it without writing it.
     if (off + u.reclen > u.size) {
         if (::ftruncate(u.fd, off + u.reclen) != 0) io_error(unit, "cannot extend file: " + errno_text());
