@@ -12,6 +12,7 @@
 #include "analysis/run_settings.hpp"
 #include "analysis/slab_model.hpp"
 #include "analysis/slab_tables.hpp"
+#include "analysis/slab_value_ranges.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -145,6 +146,7 @@ void INREAD(int IS) {
     rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
     rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
     check_slab_values(IS);
+    check_value_ranges(IS);
     check_joint_edges(IS);
 
     if (slab.INEROV != 0) {
@@ -166,6 +168,7 @@ void INREAD(int IS) {
 
     rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
     read_load_records(IS);
+    check_load_values(IS);
     rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
     rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 

@@ -9,6 +9,7 @@
 #include "analysis/edge_nodes.hpp"
 #include "analysis/half_space_records.hpp"
 #include "analysis/input_echo.hpp"
+#include "analysis/input_source.hpp"
 #include "analysis/load_tables.hpp"
 #include "analysis/plate_triangle.hpp"
 #include "analysis/restart_checks.hpp"
@@ -127,7 +128,7 @@ void set_up_slab(int is) {
     rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
     rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
 
-    INREAD(is);
+    naming_slab_data_file(is, [is] { INREAD(is); });
     rt::console("AFTER INREAD(IS), IS=", is);
     DEFEDGE(is);
     joints.EDGLEN(is, 1) = slab.LY;
@@ -141,7 +142,7 @@ void set_up_slab(int is) {
     }
     const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
     if (slabs.IREA(is, 1) == 0) {
-        DESKA(is);
+        naming_slab_data_file(is, [is] { DESKA(is); });
     } else {
         MeshAsRead mesh;
         keep_mesh_for_restore(is, mesh);
