@@ -1,9 +1,9 @@
 #include "joints/joint_report.hpp"
 
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
 #include "runtime/format.hpp"
 
 namespace {
@@ -11,7 +11,11 @@ constexpr int kReport = 4;
 constexpr const char* kRow = "(TR4,I3,TR4,2(F7.2,TR3),D15.6)";
 }  // namespace
 
-void LINKFORC(int IS, int IJOINT) {
+void LINKFORC(RunContext& ctx, int IS, int IJOINT) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     rt::write_fmt(kReport, "(/,/,/,TR6,'SPINACI SILY NA SPARACH BETONOVE VOZOVKY')");
     if (IS == run.NDES) return;  // the last slab owns no joint
     for (int L = 1; L <= 4; ++L) {

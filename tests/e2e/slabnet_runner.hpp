@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace e2e {
 

@@ -9,18 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "analysis/control_file.hpp"
-#include "analysis/edge_nodes.hpp"
-#include "analysis/load_tables.hpp"
-#include "analysis/plate_triangle.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_data_file.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "input/control_file.hpp"
+#include "input/slab_data_file.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "model/constant_tables.hpp"
+#include "model/run_context.hpp"
+#include "plate/edge_nodes.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 
@@ -97,31 +95,26 @@ void require_finite(const double* v, std::size_t n) {
         if (!std::isfinite(v[k])) std::abort();
 }
 
-SlabModel fresh_slab;  // the model as the program starts, with its constant tables
-
-void fresh_state() {
-    slab = fresh_slab;
-    loads = LoadTables{};
-    slabs = SlabTables{};
-    run = RunSettings{};
-    joints = JointData{};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/slabfuzz.XXXXXX";
     if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();  // progress lines
-    fresh_slab = slab;
-    AINV = AINV_EXACT;
-    scale_plate_table();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    fresh_state();
+    // A fresh context per input, with its own unit table: nothing carries over between inputs.
+    auto owner = std::make_unique<RunContext>(kSlabnetLimits);
+    RunContext& ctx = *owner;
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    ctx.element.AINV = AINV_EXACT;
+    scale_plate_table(ctx);
     const std::size_t pick = data[0] % 6;
     try {
         if (pick < 2) {
@@ -129,23 +122,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rt::open(5, "INPUTFILE");
             int ijoint = 0, ij2 = 0;
             run.NDES = 1;
-            IDENT(ijoint, ij2);
+            IDENT(ctx, ijoint, ij2);
         } else {
             write_text("slab1.dat", altered(kSlabFiles[pick - 2], data + 1, size - 1));
             run.NDES = 1;
             slabs.fndata(1) = "slab1.dat";
             rt::open(3, "slab1.dat");
             rt::open(4, "report.txt");
-            INREAD(1);
+            INREAD(ctx, 1);
             require_finite(slab.XY.data(), slab.XY.size());
             require_finite(loads.ELQ.data(), loads.ELQ.size());
             require_finite(loads.PN.data(), loads.PN.size());
-            DEFEDGE(1);
+            DEFEDGE(ctx, 1);
             if (slab.IUZ <= 36) {
                 rt::open(25, "slab1.fac", rt::Form::Unformatted, rt::Access::Sequential);
                 rt::open(27, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
                 rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
-                DESKA(1);
+                DESKA(ctx, 1);
             }
         }
     } catch (const rt::Failure&) {

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "runtime/units.hpp"
-#include "tests/temp_folder.hpp"
-#include "tests/test_files.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
 
 TEST(DirectPadding, OldBytesUnderTheRecordPaddingAreZeroedOthersKept) {
     TempFolder tmp;
+    rt::UnitTable units;
     constexpr int kRecl = 40000;  // 160000-byte records: the padding spans whole pages and a tail
     const std::string old(3 * 4 * kRecl + 100, '\xff');  // three records and a part of a fourth
     write_file("work", old);

@@ -1,0 +1,124 @@
+#include "input/control_file.hpp"
+
+#include <string>
+
+#include "input/file_clashes.hpp"
+#include "model/limits.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_tables.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+constexpr int kUnit = 5;
+
+[[noreturn]] void reject(const std::string& what) {
+    rt::bad_input("control file \"" + rt::file_name(kUnit) + "\": " + what);
+}
+
+std::string str(int v) { return std::to_string(v); }
+
+std::string at(const char* table, int is, int l) {
+    return std::string(table) + "(" + str(is) + "," + str(l) + ")";
+}
+
+void require_name(const std::string& name, const std::string& role) {
+    if (rt::trim_right(name).empty()) reject("the file name of " + role + " is blank");
+}
+
+// Every file of the run needs a name.
+void check_file_names(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    const int ndes = run.NDES;
+    if (rt::trim_right(run.OUTNAME).empty()) reject("OUTNAME is blank: the report needs a name");
+    require_name(run.FN37, "the HSFLEX work file (FN37)");
+    require_name(run.FN40, "the SLABSAVE work file (FN40)");
+    require_name(run.FN50, "the CONTSOL work file (FN50)");
+    require_name(run.FN60, "the LOADSOL work file (FN60)");
+    require_name(run.FN70, "the ECHOPAGE work file (FN70)");
+    for (int is = 1; is <= ndes; ++is) {
+        require_name(slabs.fndata(is), "the slab data file of slab " + str(is));
+        require_name(slabs.fnfact(is), "the SLABFACT file of slab " + str(is));
+        require_name(slabs.fnsol(is), "the SLABSOL file of slab " + str(is));
+    }
+}
+
+}  // namespace
+
+void check_control_file(RunContext& ctx, int IJOINT) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    const int ndes = run.NDES;
+    if (ndes < 1 || ndes > lim::MXDES)
+        reject("NDES = " + str(ndes) + ", the number of slabs must be 1 to " + str(lim::MXDES));
+    if (IJOINT < 0)
+        reject("IJOINT = " + str(IJOINT) + ", the joint model must be 0 (edge nodes) or above 0 (dowels)");
+
+    if (IJOINT > 0) {
+        for (int is = 1; is <= ndes; ++is)
+            for (int l = 1; l <= lim::MXSID; ++l) {
+                const int n = slabs.NUMDOW(is, l);
+                if (n < 0 || n > lim::MXJP)
+                    reject(at("NUMDOW", is, l) + " = " + str(n) + ", dowels per side must be 0 to " +
+                           str(lim::MXJP));
+            }
+    }
+
+    // Every joint is described from both sides: the facing side names this slab and is a joint.
+    for (int is = 1; is <= ndes; ++is) {
+        for (int l = 1; l <= lim::MXSID; ++l) {
+            if (slabs.ITYPE(is, l) == 0) continue;
+            const int b = slabs.NEIGH(is, l);
+            if (b < 1 || b > ndes)
+                reject(at("NEIGH", is, l) + " = " + str(b) + " on a joint side (" + at("ITYPE", is, l) +
+                       " = " + str(slabs.ITYPE(is, l)) + "), must name a slab 1 to NDES = " + str(ndes));
+            if (b == is)
+                reject(at("NEIGH", is, l) + " = " + str(b) + " joins slab " + str(is) + " to itself");
+            const int lo = facing_side(l);
+            if (slabs.ITYPE(b, lo) == 0 || slabs.NEIGH(b, lo) != is)
+                reject("side " + str(l) + " of slab " + str(is) + " is a joint with slab " + str(b) +
+                       ", but side " + str(lo) + " of slab " + str(b) + " is no joint with slab " + str(is) +
+                       " (" + at("NEIGH", b, lo) + " = " + str(slabs.NEIGH(b, lo)) + ", " + at("ITYPE", b, lo) +
+                       " = " + str(slabs.ITYPE(b, lo)) + "); a joint must be described from both sides");
+            if (IJOINT > 0 && slabs.NUMDOW(is, l) != slabs.NUMDOW(b, lo))
+                reject(at("NUMDOW", is, l) + " = " + str(slabs.NUMDOW(is, l)) + " and " + at("NUMDOW", b, lo) +
+                       " = " + str(slabs.NUMDOW(b, lo)) + " differ; both sides of a joint need the same dowel count");
+        }
+    }
+
+    check_file_names(ctx);
+    check_file_clashes(ctx);
+}
+
+void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    rt::read_fmt(kUnit, "(A10)", run.OUTNAME);
+    rt::read_fmt(kUnit, "(A10)", run.FN37);
+    rt::read_fmt(kUnit, "(A10)", run.FN40);
+    rt::read_fmt(kUnit, "(A10)", run.FN50);
+    rt::read_fmt(kUnit, "(A10)", run.FN60);
+    rt::read_fmt(kUnit, "(A10)", run.FN70);
+    rt::read_fmt(kUnit, "(4I5)", run.NDES);
+    rt::read_fmt(kUnit, "(4I5)", IJOINT, IJ2);
+
+    // A slab count the tables cannot hold reads no slab records; the check reports it.
+    const int nread = run.NDES >= 1 && run.NDES <= lim::MXDES ? run.NDES : 0;
+    for (int is = 1; is <= nread; ++is) {
+        rt::read_fmt(kUnit, "(2F10.0)", slabs.XY0(is, 1), slabs.XY0(is, 2));
+        rt::read_fmt(kUnit, "(4I5)", slabs.IDTYP(is), slabs.IDTYP2(is));
+        rt::read_fmt(kUnit, "(4I5)", slabs.NEIGH(is, 1), slabs.NEIGH(is, 2), slabs.NEIGH(is, 3), slabs.NEIGH(is, 4));
+        rt::read_fmt(kUnit, "(4I5)", slabs.ITYPE(is, 1), slabs.ITYPE(is, 2), slabs.ITYPE(is, 3), slabs.ITYPE(is, 4));
+        if (IJOINT > 0)
+            rt::read_fmt(kUnit, "(4I5)", slabs.NUMDOW(is, 1), slabs.NUMDOW(is, 2), slabs.NUMDOW(is, 3),
+                         slabs.NUMDOW(is, 4));
+        rt::read_fmt(kUnit, "(3A10)", slabs.fndata(is), slabs.fnfact(is), slabs.fnsol(is));
+    }
+    run.IJOINT = IJOINT;
+    run.IJ2 = IJ2;
+
+    check_control_file(ctx, IJOINT);
+}

@@ -1,0 +1,369 @@
+#include "slabnet/slabnet_run.hpp"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "plate/block_solver.hpp"
+#include "contact/contact.hpp"
+#include "input/control_file.hpp"
+#include "input/input_source.hpp"
+#include "plate/edge_nodes.hpp"
+#include "halfspace/half_space_records.hpp"
+#include "report/input_echo.hpp"
+#include "model/load_tables.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "contact/result_tables.hpp"
+#include "model/run_settings.hpp"
+#include "input/settings_file.hpp"
+#include "input/slab_data_file.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/slab_model.hpp"
+#include "store/restart_checks.hpp"
+#include "store/slab_store.hpp"
+#include "model/slab_tables.hpp"
+#include "joints/dowel_deflections.hpp"
+#include "joints/dowel_force_file.hpp"
+#include "joints/dowel_forces.hpp"
+#include "joints/dowel_placement.hpp"
+#include "model/joint_data.hpp"
+#include "joints/joint_mismatch.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+// Generous bounds on the coupled loops: far beyond what a converging run needs, they only stop a
+// run whose contact passes or joint steps would never settle.
+constexpr int kMaxContactPasses = 200;
+constexpr int kMaxJointSteps = 500;
+
+
+
+
+// Work tables of this file, owned by the run context.
+struct SlabnetRunWork {
+    // Large work values of the main program, in static storage.
+    FArray<double, 2650> BUF;
+    FArray<double, 445> PSOL;
+    FArray<double, 441> WN;
+};
+
+float elapsed(RunContext& ctx) {
+    RunSettings& run = ctx.run; return rt::seconds_since_midnight() - run.T0; }
+
+// Unit 27 on the slab's plate-solution file, with record 1 the slab's external-load solution
+// (record IS of LOADSOL), so that the contact iteration and the result tables find it there.
+void open_plate_solutions(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    auto& BUF = work.BUF;
+    rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::read_direct(60, is, BUF.data(), sizeof(double) * 2650);
+    rt::write_direct(27, 1, BUF.data(), sizeof(double) * 2650);
+}
+
+// A slab whose first contact solution comes from an earlier run starts its next solution from the
+// nodes that carried compression there.
+void contact_flags_from_stored_solution(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    auto& PSOL = work.PSOL;
+    rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
+    for (int m = 1; m <= slab.IUZ; ++m) slabs.ICS(is, m) = PSOL(m) <= -1.0e-12 ? 1 : 0;
+}
+
+void start_up(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& AINV = ctx.element.AINV;
+    run.T0 = rt::seconds_since_midnight();
+    rt::open(5, "INPUTFILE");
+    run.XINI.fill(0.0);
+    joints.IDOW.fill(0);
+    joints.RDOW.fill(0.0);
+    joints.INERTRN.fill(0);
+    run.NDES = 1;
+    run.IAPX = 0;
+    slabs.WMAX.fill(0.0);
+    slabs.WMAXP.fill(0.0);
+    slabs.IREA.fill(0);
+    slab.RX.fill(0.0);
+    slab.RY.fill(0.0);
+    joints.IOFF.fill(0);
+    joints.WEDG.fill(0.0);
+    joints.QOKRAJ.fill(0.0);
+    joints.QHIST.fill(0.0);
+    joints.WDOW.fill(0.0);
+    joints.QDOW.fill(0.0);
+    AINV = AINV_EXACT;
+    scale_plate_table(ctx);
+
+    run.IJOINT = 0;
+    run.IJ2 = 0;
+    IDENT(ctx, run.IJOINT, run.IJ2);
+
+    const std::string outtxt = rt::trim_right(run.OUTNAME) + ".txt";
+    rt::open(4, outtxt);
+    rt::open(37, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
+    rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
+    rt::open(60, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 18000);
+    rt::open(77, "VYSTUP.DAT");
+
+    ZAPIS(ctx);
+    rt::console();
+    rt::console("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
+    rt::console();
+
+    READINI(ctx, run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
+    rt::console("FOR R_W");
+    if (run.IRW > 0) R_W_SPIN_SILY(0);
+    rt::console("INERTRN ...", joints.INERTRN(1), joints.INERTRN(2));
+    run.TST = run.XINI(1);
+    run.XTOL = run.XINI(2);
+    run.XRED1 = run.XINI(3);
+    run.XRED2 = run.XINI(4);
+    run.XRED3 = run.XINI(5);
+}
+
+void set_up_slab(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& BUF = work.BUF;
+    loads.QUZ.fill(0.0);
+    loads.LFLAG.fill(0);
+    loads.PN.fill(0.0);
+    loads.ELQ.fill(0.0);
+    if (is > 1) {
+        rt::close_delete(13);
+        rt::close_delete(15);
+        rt::close_delete(16);
+        rt::close_delete(17);
+    }
+    rt::open(3, slabs.fndata(is));
+    rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
+    rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+
+    naming_slab_data_file(ctx, is, [&ctx, is] { INREAD(ctx, is); });
+    rt::console("AFTER INREAD(IS), IS=", is);
+    DEFEDGE(ctx, is);
+    joints.EDGLEN(is, 1) = slab.LY;
+    joints.EDGLEN(is, 2) = slab.LY;
+    joints.EDGLEN(is, 3) = slab.LX;
+    joints.EDGLEN(is, 4) = slab.LX;
+    if (run.IJOINT > 0) {
+        READNEDG(is, run.IJ2);
+        DOWEDGE(is);
+        if (joints.INERTRN(is) > 0) DETVOSDW(is, joints.IDOW, joints.RDOW);
+    }
+    const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
+    if (slabs.IREA(is, 1) == 0) {
+        naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
+    } else {
+        auto mesh = std::make_unique<MeshAsRead>();
+        keep_mesh_for_restore(ctx, is, *mesh);
+        SAVDAT(ctx, is, 1);
+        check_restored_model(ctx, is, *mesh);
+        slab.TGRAD = tgrad;
+        slab.TCOEF = tcoef;
+        const int n = joints.NEDGN(is);
+        for (int i = 1; i <= n; ++i) {
+            rt::read_direct(27, slab.NNS + 1 + i, BUF.data(), sizeof(double) * 2650);
+            for (int k = 1; k <= n; ++k) joints.WEDGINFL(is, i, k) = BUF(6 * joints.NODEDG(is, k) - 5);
+        }
+        EDGEINF(ctx, is);
+        rt::console("WEDGINFL(IS,1,1)=", joints.WEDGINFL(is, 1, 1));
+    }
+    INFO(ctx, is, run.IJOINT);
+    SAVDAT(ctx, is, 0);
+    slabs.IREA(is, 1) += 1;
+    run.TCAS = elapsed(ctx);
+    rt::console("ukoncena procedura DESKA,  pro IS =", is, "  cas:", run.TCAS);
+    rt::close(3);
+    rt::close(8);
+    rt::close(25);
+    rt::close(27);
+}
+
+// Every joint point carries one force variable, numbered from the lower-numbered slab.
+void number_joint_forces(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    int n = 0;
+    for (int s = 1; s <= run.NDES; ++s) {
+        for (int l = 1; l <= 4; ++l) {
+            if (slabs.ITYPE(s, l) == 0) continue;
+            const int b = slabs.NEIGH(s, l);
+            if (b > s) {
+                const int c = run.IJOINT == 0 ? joints.NEDGS(s, l) : slabs.NUMDOW(s, l);
+                joints.IOFF(s, l) = n;
+                n += c;
+            } else {
+                const int lo = l <= 2 ? 3 - l : 7 - l;
+                joints.IOFF(s, l) = joints.IOFF(b, lo);
+            }
+        }
+    }
+    joints.NTOTJ = n;
+    if (n > lim::MXJ)
+        rt::bad_input("\"INPUTFILE\": the joints have " + std::to_string(n) +
+                      " joint points in all, more than the " + std::to_string(lim::MXJ) +
+                      " the joint system holds");
+}
+
+void first_contact_solutions(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& WN = work.WN;
+    for (int is = 1; is <= run.NDES; ++is) {
+        SAVDAT(ctx, is, 1);
+        if (slabs.IREA(is, 2) == 0) POLPRS(ctx, is);
+        else check_stored_half_space(ctx, is);
+        slabs.IREA(is, 2) = 1;
+        run.TCAS = elapsed(ctx);
+        rt::console("ukoncena procedura POLPR,  pro IS =", is, "  cas:", run.TCAS);
+        open_plate_solutions(ctx, is);
+        WN.fill(0.0);
+        if (slabs.IREA(is, 3) == 0) {
+            run.IAPX = 0;
+            KONTAK(ctx, is, run.IJOINT, WN);
+        } else {
+            check_stored_contact(ctx, is);
+            contact_flags_from_stored_solution(ctx, is);
+        }
+        slabs.IREA(is, 3) = 1;
+        run.TCAS = elapsed(ctx);
+        rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
+        rt::close(27);
+    }
+}
+
+// Contact passes of all slabs under each other's subgrade deflections, then joint steps, until
+// the joints agree.
+void coupled_iterations(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& WN = work.WN;
+    FArray<double, 2> RES{};
+    int INASILI = 0;
+    int ISTYKAP = -1, IIAPX = 0, ISTYKDEL = 0;
+    for (;;) {
+        ++ISTYKAP;
+        if (ISTYKAP >= kMaxJointSteps)
+            rt::numerical_failure("the joint forces did not settle in " + std::to_string(kMaxJointSteps) +
+                                  " joint steps");
+        run.IAPX = 0;
+        int IZNOV = 0;
+        do {
+            ++run.IAPX;
+            if (run.IAPX > kMaxContactPasses)
+                rt::numerical_failure("the slabs' subgrade deflections did not settle in " +
+                                      std::to_string(kMaxContactPasses) + " contact passes (joint step " +
+                                      std::to_string(ISTYKAP) + ")");
+            for (int is = 1; is <= run.NDES; ++is) {
+                rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
+                open_plate_solutions(ctx, is);
+                SAVDAT(ctx, is, 1);
+                NEIGHB(ctx, is, 0, WN);
+                KONTAK(ctx, is, run.IJOINT, WN);
+                rt::close(25);
+                rt::close(27);
+            }
+            rt::console("PRIBLIZENI c.", run.IAPX);
+            rt::write_list(4, "PRIBLIZENI c.", run.IAPX);
+            IZNOV = 0;
+            for (int is = 1; is <= run.NDES; ++is) {
+                SAVDAT(ctx, is, 1);
+                NEIGHB(ctx, is, 1, WN);
+                run.TCAS = elapsed(ctx);
+                rt::console("IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is), "  cas:", run.TCAS);
+                rt::write_list(4, "IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is));
+                if (run.TST * slabs.WMAXP(is) < std::fabs(slabs.WMAXP(is) - slabs.WMAX(is))) ++IZNOV;
+                rt::console("IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
+                rt::write_list(4, "IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
+            }
+            rt::console("after 400, iznov=", IZNOV);
+        } while (IZNOV > 0);
+
+        rt::console("for NEIGWEDG");
+        NEIGWEDG(run.IJOINT, RES);
+        rt::console("after NEIGWEDG, INASILI=", INASILI);
+        if (INASILI > 10) return;
+        rt::console("ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
+        rt::write_list(4, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
+        STYKDES(ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
+        rt::console("for TRQEDGE");
+        if (run.IJOINT > 0) {
+            TRQEDGE();
+            R_W_SPIN_SILY(1);
+        }
+        if (run.IRW > 1) return;
+        rt::console("after TRQEDGE");
+        rt::console("APROXIMACE STYKU c.", ISTYKAP);
+        rt::console("ISTYKDEL=", ISTYKDEL);
+        rt::write_list(4, "APROXIMACE STYKU c.", ISTYKAP);
+        rt::write_list(4, "ISTYKDEL=", ISTYKDEL);
+        if (ISTYKDEL <= 0 && INASILI <= 10) return;
+    }
+}
+
+void final_output(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    RunSettings& run = ctx.run;
+    auto& PSOL = work.PSOL;
+    auto& WN = work.WN;
+    for (int is = 1; is <= run.NDES; ++is) {
+        open_plate_solutions(ctx, is);
+        SAVDAT(ctx, is, 1);
+        const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
+        NEIGHB(ctx, is, 1, WN);
+        WRINFO(is);
+        rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
+        FORCE(ctx, PSOL, tcoef, tgrad, WN, 1, is);
+        rt::close(27);
+    }
+    rt::write_fmt(4, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", run.TST);
+    rt::close_delete(13);
+    rt::close_delete(15);
+    rt::close_delete(16);
+    rt::close_delete(17);
+    for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
+    rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
+}
+
+}  // namespace
+
+void TORIM_2X1(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    start_up(ctx);
+    const int ndes = run.NDES;
+    for (int is = 1; is <= ndes; ++is) set_up_slab(ctx, is);
+
+    rt::console("NUMDOW(IS,.), IS=1,2 ...", slabs.NUMDOW(1, 2), slabs.NUMDOW(2, 1));
+    rt::console("VOSDOW(IS,.), IS=1,2    ");
+    for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
+        rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
+    number_joint_forces(ctx);
+    if (run.IJOINT > 0) DEFL_1();
+
+    first_contact_solutions(ctx);
+    if (run.NDES > 1) coupled_iterations(ctx);
+    final_output(ctx);
+}
