@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contact/contact.hpp"
+#include "halfspace/half_space_records.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
 #include "model/run_settings.hpp"
@@ -26,6 +27,9 @@ constexpr int kContSol = 50;
 
 // The hat-shape integrals are sums of triangle areas: a record of this mesh agrees to rounding.
 constexpr double kIntegralTolerance = 1.0e-9;
+// Entries of a record computed by translation of tabulated values agree with a direct evaluation
+// to rounding; another modulus or Poisson's ratio of the half-space changes them all.
+constexpr double kDeflectionTolerance = 1.0e-7;
 // A converged contact solution balances the loads to the rounding of its elimination.
 constexpr double kEquilibriumTolerance = 1.0e-6;
 
@@ -188,6 +192,16 @@ void check_stored_half_space(RunContext& ctx, int is) {
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(f(i, j)))
                 half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(j) + ") is not a number");
+
+    // The deflections scale with the half-space constants: two entries computed anew must agree.
+    const int centre = (slab.NX2 - 1) * slab.NY + slab.NY2;
+    for (const int m : {1, centre}) {
+        const double want = hat_deflection(ctx, 1, slab.XY(1, m), slab.XY(2, m));
+        if (!(std::fabs(f(1, m) - want) <= kDeflectionTolerance * std::fabs(want)))
+            half_space_refused(ctx, is, rec, "the deflection at node " + str(m) + " under the pressure shape of node 1 is " +
+                                                 num(f(1, m)) + " there and " + num(want) + " for E0 = " + num(slab.E0) +
+                                                 ", NU0 = " + num(slab.NU0) + " on this mesh");
+    }
 
     FArray<double, 441> A, Mx, My;
     hat_integrals(ctx, A, Mx, My);
