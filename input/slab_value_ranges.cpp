@@ -73,7 +73,7 @@ void check_load_values(RunContext& ctx, int is) {
         require_bounded(is, "the force of Q0 on the slab, Q0*LX*LY", loads.Q0 * area);
         require_bounded(is, "the force of Q on the slab, Q*LX*LY", loads.Q * area);
         const double corners[4] = {loads.X1, loads.Y1, loads.X2, loads.Y2};
-        static const char* const names[4] = {"X1", "Y1", "X2", "Y2"};
+        const char* const names[4] = {"X1", "Y1", "X2", "Y2"};
         for (int k = 0; k < 4; ++k) require_bounded(is, names[k], corners[k]);
         if (loads.X1 > loads.X2 || loads.Y1 > loads.Y2) {
             const std::string msg = rt::program_name() + ": warning: " + source(is) + "the load rectangle X1 = " +

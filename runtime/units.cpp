@@ -177,7 +177,7 @@ void zero_old_padding(int unit, Unit& u, int rec, long long from, long long to) 
     if (u.padded.size() <= std::size_t(rec)) u.padded.resize(std::size_t(rec) + 1, false);
     if (u.padded[std::size_t(rec)]) return;
     if (::fallocate(u.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from) != 0) {
-        static const std::string zeros(1 << 16, '\0');
+        const std::string zeros(1 << 16, '\0');
         for (long long at = from; at < to; at += (long long)zeros.size())
             write_all(u, unit, zeros.data(), std::size_t(std::min<long long>(to - at, (long long)zeros.size())), at);
     }

@@ -212,7 +212,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
         const double got[3] = {f(i, n + 1), f(i, n + 2), f(i, n + 3)};
         const double want[3] = {A(i), Mx(i), My(i)};
         const double scale[3] = {tol, tol * slab.LX, tol * slab.LY};
-        static const char* const what[3] = {"hat-shape integral", "first moment in x", "first moment in y"};
+        const char* const what[3] = {"hat-shape integral", "first moment in x", "first moment in y"};
         for (int c = 0; c < 3; ++c)
             if (!(std::fabs(got[c] - want[c]) <= scale[c]))
                 half_space_refused(ctx, is, rec, std::string("the ") + what[c] + " of node " + str(i) + " is " +
@@ -258,7 +258,7 @@ void check_stored_contact(RunContext& ctx, int is) {
     const double arm = std::max(slab.LX, slab.LY);
     const double tol[3] = {kEquilibriumTolerance * size, kEquilibriumTolerance * size * arm,
                            kEquilibriumTolerance * size * arm};
-    static const char* const what[3] = {"the contact stresses carry a force of ", "their moment about the centre in x is ",
+    const char* const what[3] = {"the contact stresses carry a force of ", "their moment about the centre in x is ",
                                         "their moment about the centre in y is "};
     for (int c = 0; c < 3; ++c)
         if (!(std::fabs(s[c] + R(c + 1)) <= tol[c]))
