@@ -16,6 +16,7 @@
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/run_context.hpp"

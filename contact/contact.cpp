@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "contact/curling.hpp"
 #include "mesh/grid_mesh.hpp"
+#include "model/unit_numbers.hpp"
 #include "report/input_echo.hpp"
 #include "model/limits.hpp"
 #include "model/load_tables.hpp"
@@ -27,11 +29,6 @@ using rt::FArray;
 
 namespace {
 
-constexpr int kReport = 4;
-constexpr int kScratch = 10;
-constexpr int kPlateSol = 27;
-constexpr int kHalfSpace = 37;
-constexpr int kContSol = 50;
 constexpr int kScratchRecl = 3600;  // 4-byte units: 14400 bytes per equation
 constexpr int kLd = lim::MXEQC;     // entries of one equation (one column of AKON)
 
@@ -54,13 +51,13 @@ constexpr int kMaxSets = contact_pass_cap(lim::MXUZ) + 1;
 
 // Work tables of this file, owned by the run context.
 struct ContactWork {
-    FArray<double, 441, 445> FHS;
+    FArray<double, lim::MXUZ, lim::MXEQC> FHS;
     FArray<double, lim::MXSOL> PLATE;
-    FArray<double, 445> X;
-    FArray<double, 441> WDES;
-    FArray<double, 441> WPOD;
-    FArray<int, 441> ICON;
-    FArray<int, 441> RELEASED;
+    FArray<double, lim::MXEQC> X;
+    FArray<double, lim::MXUZ> WDES;
+    FArray<double, lim::MXUZ> WPOD;
+    FArray<int, lim::MXUZ> ICON;
+    FArray<int, lim::MXUZ> RELEASED;
     FArray<std::uint64_t, kFlagWords, kMaxSets> SEEN;
     FArray<std::uint64_t, kMaxSets> SEEN_HASH;
 };
@@ -68,7 +65,7 @@ struct ContactWork {
 void read_plate_record(RunContext& ctx, int r) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     auto& PLATE = work.PLATE;
-    rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(double) * lim::MXSOL);
+    rt::read_direct(unit::SLABSOL, r, PLATE.data(), sizeof(double) * lim::MXSOL);
 }
 
 // Joint force at edge node k of slab IS.
@@ -78,20 +75,20 @@ double edge_force(RunContext& ctx, int IS, int k) {
 }
 
 [[noreturn]] void fail(int IS, int p, const std::string& why) {
-    rt::close_delete(kScratch);
+    rt::close_delete(unit::XS10);
     rt::numerical_failure("contact solution of slab " + std::to_string(IS) + ", pass " +
                           std::to_string(p) + ": " + why);
 }
 
 // Writes pairs (first(m), second(m)), m = 1..N, three pairs a line.
-void write_pairs(const FArray<double, 441>& first, const FArray<double, 441>& second, int N) {
+void write_pairs(const FArray<double, lim::MXUZ>& first, const FArray<double, lim::MXUZ>& second, int N) {
     rt::Items items;
     for (int m = 1; m <= N; ++m) items.add(first(m)).add(second(m));
-    rt::write_fmt_items(kReport, "(TR5,3(2D15.5,TR5))", items);
+    rt::write_fmt_items(unit::REPORT, "(TR5,3(2D15.5,TR5))", items);
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
-void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC, double YC) {
+void assemble(RunContext& ctx, int IS, const FArray<double, lim::MXUZ>& WN, double XC, double YC) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
@@ -113,14 +110,14 @@ void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC,
             for (int m = 1; m <= N; ++m) AKON(N + 4, m) -= q * PLATE(6 * m - 5);
         }
     }
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(TR5,3(2D15.5,TR5))", rt::range(slab.WT.data(), N));
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR5,3(2D15.5,TR5))", rt::range(slab.WT.data(), N));
     for (int m = 1; m <= N; ++m) {
         AKON(N + 4, m) = AKON(N + 4, m) - slab.WT(m) - WN(m);
         AKON(N + 1, m) = 1.0;
         AKON(N + 2, m) = slab.XY(1, m) - XC;
         AKON(N + 3, m) = slab.XY(2, m) - YC;
     }
-    rt::read_direct(kHalfSpace, slabs.ISZAP(IS, IS, 1), FHS.data(), sizeof(FHS));
+    rt::read_direct(unit::HSFLEX, slabs.ISZAP(IS, IS, 1), FHS.data(), sizeof(FHS));
     for (int m = 1; m <= N + 3; ++m) {
         double* a = &AKON(1, m);
         const double* f = &FHS(1, m);
@@ -134,7 +131,7 @@ void assemble(RunContext& ctx, int IS, const FArray<double, 441>& WN, double XC,
     RESULT(ctx, R, IS);
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
     for (int m = 1; m <= N + 3; ++m)
-        rt::write_direct(kScratch, m, &AKON(1, m), sizeof(double) * kLd);
+        rt::write_direct(unit::XS10, m, &AKON(1, m), sizeof(double) * kLd);
 }
 
 // Loads the working system of the current flags from "xs10": a released node's equation
@@ -154,7 +151,7 @@ void load_working_system(RunContext& ctx, int N) {
             a[m - 1] = 1.0;
             continue;
         }
-        rt::read_direct(kScratch, m, a, sizeof(double) * kLd);
+        rt::read_direct(unit::XS10, m, a, sizeof(double) * kLd);
         if (m <= N)
             for (int r = 1; r <= nrel; ++r) a[RELEASED(r) - 1] = 0.0;
     }
@@ -251,7 +248,7 @@ int repeated_set(RunContext& ctx, int slot) {
     return 0;
 }
 
-void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN, int p) {
+void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, lim::MXUZ>& WN, int p) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
     RunSettings& run = ctx.run;
@@ -263,11 +260,11 @@ void output_step(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>&
     if (IJOINT > 0) WDOWQTEM(IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
     if (slab.IPRINT > 0) {
         write_pairs(WPOD, WDES, N);
-        rt::write_fmt(kReport, "(TR5,20I5)", rt::range(ICON.data(), N));
+        rt::write_fmt(unit::REPORT, "(TR5,20I5)", rt::range(ICON.data(), N));
     }
-    rt::write_direct(kContSol, IS, X.data(), sizeof(X));
+    rt::write_direct(unit::CONTSOL, IS, X.data(), sizeof(X));
     if (slab.IPRINT != 0 && run.IAPX <= 0 && p == 0) {
-        WRINFO(IS);
+        WRINFO(ctx, IS);
         FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
         LINKFORC(ctx, IS, IJOINT);
     }
@@ -295,7 +292,7 @@ int contact_flag(int ICON, double X, double WPOD, double WDES) {
     return flag;
 }
 
-void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) {
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, lim::MXUZ>& WN) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
@@ -309,11 +306,11 @@ void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) 
     auto& ICON = work.ICON;
     const int N = slab.IUZ;
     const int K = joints.NEDGN(IS);
-    rt::open(kScratch, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
+    rt::open(unit::XS10, "xs10", rt::Form::Unformatted, rt::Access::Direct, kScratchRecl);
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
-    rt::write_fmt(kReport, "('1')");
+    rt::write_fmt(unit::REPORT, "('1')");
     if (slab.IPRINT > 0)
-        rt::write_fmt(kReport, "(/,/,/,TR6,'KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE',/,/,/)");
+        rt::write_fmt(unit::REPORT, "(/,/,/,TR6,'KONTAKT DESKY S PODLOZIM - INFORMATIVNI UDAJE',/,/,/)");
     for (int m = 1; m <= N; ++m) {
         slab.WT(m) = 0.0;
         if (slab.TCOEF >= kCurlingFrom)
@@ -382,7 +379,7 @@ void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) 
             fail(IS, p, "the contact flags still change after " + std::to_string(cap) + " passes");
     }
 
-    rt::close_delete(kScratch);
+    rt::close_delete(unit::XS10);
     for (int m = 1; m <= N; ++m) slabs.ICS(IS, m) = ICON(m);
 }
 
@@ -422,16 +419,9 @@ void RESULT(RunContext& ctx, FArray<double, 3>& R, int IDES) {
         };
         for (int i = 1; i < slab.NX; ++i) {
             for (int j = 1; j < ny; ++j) {
-                const int a = (i - 1) * ny + j;  // top left; b below it, c right of it, d below c
-                const int b = a + 1, c = a + ny, d = c + 1;
-                const bool left = i < slab.NX2, upper = j < slab.NY2;
-                if (left == upper) {  // diagonal from b up to c
-                    element(a, b, c);
-                    element(b, c, d);
-                } else {  // diagonal from a down to d
-                    element(a, b, d);
-                    element(a, c, d);
-                }
+                const CellTriangles t = cell_triangles(i, j, ny, slab.NX2, slab.NY2);
+                element(t.t1[0], t.t1[1], t.t1[2]);
+                element(t.t2[0], t.t2[1], t.t2[2]);
             }
         }
     }
@@ -458,15 +448,4 @@ void RESULT(RunContext& ctx, FArray<double, 3>& R, int IDES) {
     R(1) = f;
     R(2) = mx;
     R(3) = my;
-}
-
-double WTEP(RunContext& ctx, double A, double G, double X, double Y) {
-    SlabModel& slab = ctx.slab;
-    return -0.5 * A * G * ((slab.LX - X) * X + (slab.LY - Y) * Y);
-}
-
-double WTDER(RunContext& ctx, double A, double G, double X, double Y, int K) {
-    SlabModel& slab = ctx.slab;
-    if (K == 1) return -0.5 * A * G * (slab.LX - 2.0 * X);
-    return -0.5 * A * G * (slab.LY - 2.0 * Y);
 }

@@ -1,9 +1,11 @@
 #include "contact/result_tables.hpp"
 
+#include "contact/curling.hpp"
 #include "contact/contact.hpp"
 #include "model/limits.hpp"
 #include "model/slab_model.hpp"
 #include "model/joint_data.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
@@ -14,8 +16,6 @@ using rt::FArray;
 
 namespace {
 
-constexpr int kReport = 4;
-constexpr int kPlateSol = 27;
 
 
 // Work tables of this file, owned by the run context.
@@ -25,8 +25,8 @@ struct ResultTablesWork {
 
 }  // namespace
 
-void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const FArray<double, 441>& WN, int IFIN, int IS) {
+void FORCE(RunContext& ctx, const FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const FArray<double, lim::MXUZ>& WN, int IFIN, int IS) {
     auto& work = ctx.work.get<ResultTablesWork>(WorkSlot::ResultTables);
     SlabModel& slab = ctx.slab;
     JointData& joints = ctx.joints;
@@ -39,14 +39,14 @@ void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, doubl
     const double W0 = PSOL(N + 1), PHIX = PSOL(N + 2), PHIY = PSOL(N + 3);
     EXT.fill(0.0);
 
-    rt::write_fmt(kReport, "(/,/,/,TR6,'PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI')");
-    rt::write_fmt(kReport, "(TR6,'PRAVOUHLE DESKY c. ',I2,'  V KONTAKTU S PODLOZIM',/,/)", IS);
+    rt::write_fmt(unit::REPORT, "(/,/,/,TR6,'PRUHYBY, POOTOCENI, MOMENTY A KONTAKTNI NAPETI')");
+    rt::write_fmt(unit::REPORT, "(TR6,'PRAVOUHLE DESKY c. ',I2,'  V KONTAKTU S PODLOZIM',/,/)", IS);
     if (IFIN == 0)
-        rt::write_fmt(kReport,
+        rt::write_fmt(unit::REPORT,
                       "(TR1,'UZEL',TR5,'X',TR6,'Y',TR9,'W',TR11,'DW/DX',TR9,'DW/DY',TR11,'MX',"
                       "TR11,'MXY',TR12,'MY',TR10,'REAKCE',/,/)");
     else
-        rt::write_fmt(kReport,
+        rt::write_fmt(unit::REPORT,
                       "(TR1,'UZEL',TR5,'X',TR6,'Y',TR9,'W',TR11,'DW/DX',TR9,'DW/DY',TR11,'MX',"
                       "TR11,'MXY',TR12,'MY',TR10,'REAKCE',TR4,'W PODLOZI',/,/)");
 
@@ -64,7 +64,7 @@ void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, doubl
     }
     // Plate solutions: external load, contact stresses, joint forces.
     for (int r = 1; r <= N + 1 + K; ++r) {
-        rt::read_direct(kPlateSol, r, PLATE.data(), sizeof(PLATE));
+        rt::read_direct(unit::SLABSOL, r, PLATE.data(), sizeof(PLATE));
         double c = 1.0;
         if (r > N + 1) {
             const int k = r - N - 1;
@@ -85,10 +85,10 @@ void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, doubl
         VNODE(6, m) = -(slab.NU * wxx + wyy) * D;
         const double x = slab.XY(1, m), y = slab.XY(2, m);
         if (IFIN == 0)
-            rt::write_fmt(kReport, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y,
+            rt::write_fmt(unit::REPORT, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y,
                           rt::range(&VNODE(1, m), 6), PSOL(m));
         else
-            rt::write_fmt(kReport, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y,
+            rt::write_fmt(unit::REPORT, "(TR1,I3,TR2,2F7.2,TR1,8D14.6)", m, x, y,
                           rt::range(&VNODE(1, m), 6), PSOL(m), -WN(m));
         // The first node in node order that reaches an extreme keeps it.
         for (int c = 1; c <= 3; ++c) {
@@ -101,16 +101,16 @@ void FORCE(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, doubl
         }
     }
 
-    rt::write_fmt(kReport, "(/,/,TR6,'EXTREMNI HODNOTY MOMENTU DESKY c. ',I2,/)", IS);
+    rt::write_fmt(unit::REPORT, "(/,/,TR6,'EXTREMNI HODNOTY MOMENTU DESKY c. ',I2,/)", IS);
     static const char* const heads[3] = {
         "(/,TR6,'MOMENT  Mx        SOUR x       SOUR y ',/)",
         "(/,TR6,'MOMENT  Mxy        SOUR x       SOUR y',/)",
         "(/,TR6,'MOMENT My        SOUR x       SOUR y',/)",
     };
     for (int c = 1; c <= 3; ++c) {
-        rt::write_fmt(kReport, heads[c - 1]);
+        rt::write_fmt(unit::REPORT, heads[c - 1]);
         for (int s = 1; s <= 2; ++s)
-            rt::write_fmt(kReport, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", EXT(c, s, 1), EXT(c, s, 2),
+            rt::write_fmt(unit::REPORT, "(TR3,D15.6,TR3,F9.4,TR3,F9.4)", EXT(c, s, 1), EXT(c, s, 2),
                           EXT(c, s, 3));
     }
 }

@@ -6,13 +6,15 @@
 #include "runtime/farray.hpp"
 
 // Node values of the last table: w, dw/dx, dw/dy, Mx, Mxy, My per node.
-extern rt::FArray<double, 6, 441> VNODE;
+// Held in the run context: ctx.contact.VNODE.
 // Extreme moments of the last table: component (Mx, Mxy, My) x (smallest, largest) x
 // (value, x, y of its node).
-extern rt::FArray<double, 3, 2, 3> EXT;
+// Held in the run context: ctx.contact.EXT.
 
 // Writes the result table of slab IS for the contact solution PSOL (contact stresses, W0,
 // PHIX, PHIY). IFIN = 0 gives the control-print form; otherwise the final table with the
 // subgrade settlement -WN.
-void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const rt::FArray<double, 441>& WN, int IFIN, int IS);
+// Context: reads slab (E, H, IUZ, LX, LY, NU, XY); joints (KPOS, KSIDE, NEDGN, QOKRAJ); writes
+//   contact (EXT, VNODE); files by unit.
+void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS);

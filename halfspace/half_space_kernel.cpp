@@ -42,7 +42,7 @@ void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10
         J = 2 * slab.NY2 - J;
         MY = 1;
     }
-    const int KM = (I - 1) * slab.NY + J;
+    const int KM = grid_node(I, J, slab.NY);
 
     NUMUZ(ctx, I, J, ring, count);
     slab.NSTAR(K) = count;

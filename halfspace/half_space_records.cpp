@@ -5,15 +5,14 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
+#include "model/limits.hpp"
 #include "runtime/farray.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kHsflex = 37;
-constexpr int kTrace = 9;
-constexpr int kReport = 4;
 
           // the record being computed
     // prototype influences of the corner triangle
@@ -34,11 +33,11 @@ struct StarPiece {
 
 // Work tables of this file, owned by the run context.
 struct HalfSpaceRecordsWork {
-    rt::FArray<double, 441, 445> F;
+    rt::FArray<double, lim::MXUZ, lim::MXEQC> F;
     rt::FArray<double, 3, 40, 40> PROTAB;
-    rt::FArray<double, 441> SUMS;
-    rt::FArray<double, 445> ROW;
-    rt::FArray<double, 441> PX, PY;
+    rt::FArray<double, lim::MXUZ> SUMS;
+    rt::FArray<double, lim::MXEQC> ROW;
+    rt::FArray<double, lim::MXUZ> PX, PY;
     rt::FArray<double, 40> XU, YV;
     StarPiece PIECES[10];
 };
@@ -94,8 +93,8 @@ void print_row(RunContext& ctx, int i, int iuz) {
     auto& F = work.F;
     auto& ROW = work.ROW;
     for (int j = 1; j <= iuz + 3; ++j) ROW(j) = F(i, j);
-    rt::write_fmt(kReport, "(TR6,'KE =',I5)", i);
-    rt::write_fmt(kReport, "(TR6,6D15.6)", rt::range(ROW.data(), iuz + 3));
+    rt::write_fmt(unit::REPORT, "(TR6,'KE =',I5)", i);
+    rt::write_fmt(unit::REPORT, "(TR6,6D15.6)", rt::range(ROW.data(), iuz + 3));
 }
 
 // Record towards slab J: slab J's nodes as field points in slab IS's frame.
@@ -142,7 +141,7 @@ void own_rows_direct(RunContext& ctx, double c) {
     rt::FArray<int, 10> ring;
     for (int col = 1; col <= slab.NX2; ++col) {
         for (int row = 1; row <= slab.NY2; ++row) {
-            const int i = (col - 1) * slab.NY + row;
+            const int i = grid_node(col, row, slab.NY);
             int count = 0, mx = 0, my = 0;
             READY(ctx, i, am, ring, count, mx, my);
             star_row(ctx, i, count, iuz, c);
@@ -164,7 +163,7 @@ void own_rows_uniform(RunContext& ctx, double c) {
     const int nx = slab.NX, ny = slab.NY, iuz = slab.IUZ;
     const int nxm = nx - 2, nym = ny - 2;
     for (int u = 1; u <= 2 * nx - 2; ++u)
-        XU(u) = u > nxm ? slab.XY(1, (u - nxm - 1) * ny + 1) : -slab.XY(1, (nx - u - 1) * ny + 1);
+        XU(u) = u > nxm ? slab.XY(1, grid_node(u - nxm, 1, ny)) : -slab.XY(1, grid_node(nx - u, 1, ny));
     for (int v = 1; v <= 2 * ny - 2; ++v)
         YV(v) = v > nym ? slab.XY(2, v - nym) : 2.0 * slab.LY - slab.XY(2, ny - v);
 
@@ -191,7 +190,7 @@ void own_rows_uniform(RunContext& ctx, double c) {
     static const int sx_of[4] = {-1, 1, -1, 1}, sy_of[4] = {-1, 1, 1, -1};
     for (int col = 1; col <= slab.NX2; ++col) {
         for (int row = 1; row <= slab.NY2; ++row) {
-            const int i = (col - 1) * ny + row;
+            const int i = grid_node(col, row, ny);
             for (int n = 1; n <= nx * ny; ++n) F(i, n) = 0.0;
             int count = 0, mx = 0, my = 0;
             READY(ctx, i, am, ring, count, mx, my);
@@ -207,7 +206,7 @@ void own_rows_uniform(RunContext& ctx, double c) {
                     const int u = (ic - c2) * sx + nx - 1;
                     for (int r2 = 1; r2 <= ny; ++r2) {
                         const int v = (jc - r2) * sy + ny - 1;
-                        F(i, (c2 - 1) * ny + r2) += PROTAB(role, u, v);
+                        F(i, grid_node(c2, r2, ny)) += PROTAB(role, u, v);
                     }
                 }
             }
@@ -227,9 +226,9 @@ void own_rows_by_symmetry(RunContext& ctx) {
         for (int row = 1; row <= ny; ++row) {
             const bool mc = col > slab.NX2, mr = row > slab.NY2;
             if (!mc && !mr) continue;
-            const int i = (col - 1) * ny + row;
+            const int i = grid_node(col, row, ny);
             const int cs = mc ? nx + 1 - col : col, rs = mr ? ny + 1 - row : row;
-            const int is = (cs - 1) * ny + rs;
+            const int is = grid_node(cs, rs, ny);
             for (int k = 1; k <= 3; ++k) F(i, iuz + k) = F(is, iuz + k);
             if (mc) F(i, iuz + 2) = slab.LX * F(i, iuz + 1) - F(i, iuz + 2);
             if (mr) F(i, iuz + 3) = slab.LY * F(i, iuz + 1) - F(i, iuz + 3);
@@ -237,7 +236,7 @@ void own_rows_by_symmetry(RunContext& ctx) {
                 const int c2s = mc ? nx + 1 - c2 : c2;
                 for (int r2 = 1; r2 <= ny; ++r2) {
                     const int r2s = mr ? ny + 1 - r2 : r2;
-                    F(i, (c2 - 1) * ny + r2) = F(is, (c2s - 1) * ny + r2s);
+                    F(i, grid_node(c2, r2, ny)) = F(is, grid_node(c2s, r2s, ny));
                 }
             }
         }
@@ -245,10 +244,10 @@ void own_rows_by_symmetry(RunContext& ctx) {
     // The middle node's star is symmetric about its row, which is the slab's centre line only
     // for an odd row count; with an even count its computed row stays as it is.
     if (ny % 2 == 1) {
-        const int centre = (slab.NX2 - 1) * ny + slab.NY2;
+        const int centre = grid_node(slab.NX2, slab.NY2, ny);
         for (int c2 = 1; c2 <= nx; ++c2)
             for (int r2 = slab.NY2 + 1; r2 <= ny; ++r2)
-                F(centre, (c2 - 1) * ny + r2) = F(centre, (c2 - 1) * ny + ny + 1 - r2);
+                F(centre, grid_node(c2, r2, ny)) = F(centre, grid_node(c2, ny + 1 - r2, ny));
     }
 }
 
@@ -264,7 +263,7 @@ void own_record(RunContext& ctx, double c) {
     for (int j = 1; j <= iuz; ++j) SUMS(j) = 0.0;
     for (int i = 1; i <= iuz; ++i)
         for (int j = 1; j <= iuz; ++j) SUMS(j) += F(i, j);
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(TR6,6D15.6)", rt::range(SUMS.data(), iuz));
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR6,6D15.6)", rt::range(SUMS.data(), iuz));
 }
 
 // Pressure-shape integrals of every node pair mirrored about the middle row; a record towards
@@ -276,14 +275,14 @@ void trace_lines(RunContext& ctx, bool own) {
     const int ny = slab.NY, iuz = slab.IUZ;
     for (int col = 1; col <= slab.NX; ++col) {
         for (int row = 1; row <= slab.NY2; ++row) {
-            const int a = (col - 1) * ny + row;
-            const int b = (col - 1) * ny + ny + 1 - row;
+            const int a = grid_node(col, row, ny);
+            const int b = grid_node(col, ny + 1 - row, ny);
             for (int node : {a, b}) {
                 if (own) {
-                    rt::write_fmt(kTrace, "(TR3,I3,TR5,3D15.6)", node, F(node, iuz + 1), F(node, iuz + 2),
+                    rt::write_fmt(unit::SUBG, "(TR3,I3,TR5,3D15.6)", node, F(node, iuz + 1), F(node, iuz + 2),
                                   F(node, iuz + 3));
                 } else {
-                    rt::write_fmt(kTrace, "(TR3,I3,TR5,3D15.6)", node, 0.0, 0.0, 0.0);
+                    rt::write_fmt(unit::SUBG, "(TR3,I3,TR5,3D15.6)", node, 0.0, 0.0, 0.0);
                 }
             }
         }
@@ -300,7 +299,7 @@ void compute_flexibility_records(RunContext& ctx, int IS) {
     auto& F = work.F;
     auto& PROTAB = work.PROTAB;
     PROTAB.fill(0.0);
-    if (slab.IPRINT > 0) rt::write_fmt(kReport, "(/,/,TR6,'KONTROLA VYPOCTU PRUHYBU POLOPROSTORU',/)");
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(/,/,TR6,'KONTROLA VYPOCTU PRUHYBU POLOPROSTORU',/)");
     if (slabs.IZAPSU(slabs.IZAP, 1) < IS) return;
 
     const double c = hs::kernel_factor(slab.E0, slab.NU0);
@@ -310,15 +309,15 @@ void compute_flexibility_records(RunContext& ctx, int IS) {
         F.fill(0.0);
         if (J == IS) own_record(ctx, c);
         else record_towards(ctx, IS, J, c);
-        rt::write_direct(kHsflex, slabs.ISZAP(IS, J, 1), F.data(), sizeof(F.data_));
+        rt::write_direct(unit::HSFLEX, slabs.ISZAP(IS, J, 1), F.data(), sizeof(F.data_));
         trace_lines(ctx, J == IS);
     }
 }
 
 void POLPRS(RunContext& ctx, int IS) {
-    rt::open(kTrace, "subg.dat");
+    rt::open(unit::SUBG, "subg.dat");
     compute_flexibility_records(ctx, IS);
-    rt::close(kTrace);
+    rt::close(unit::SUBG);
 }
 
 double hat_deflection(RunContext& ctx, int i, double x, double y) {

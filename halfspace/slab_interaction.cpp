@@ -5,23 +5,21 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kHsflex = 37;
-constexpr int kContsol = 50;
-constexpr int kReport = 4;
 
   // the flexibility record in use
     // contact solution of the loaded slab
 
 // Work tables of this file, owned by the run context.
 struct SlabInteractionWork {
-    rt::FArray<double, 441, 445> FR;
-    rt::FArray<double, 445> SIGMA;
-    rt::FArray<int, 441> LOADED;
+    rt::FArray<double, lim::MXUZ, lim::MXEQC> FR;
+    rt::FArray<double, lim::MXEQC> SIGMA;
+    rt::FArray<int, lim::MXUZ> LOADED;
 };      // record row of every node of the loaded slab
 
 // Whether the pair (I, J) with offset (dx, dy) can read the record of the pair (K, L): equal
@@ -90,11 +88,11 @@ void ZAPIS(RunContext& ctx) {
 
     for (int I = 1; I <= ndes; ++I)
         for (int J = 1; J <= ndes; ++J)
-            rt::write_list(kReport, "I,J,ISZAP:", I, J, slabs.ISZAP(I, J, 1), slabs.ISZAP(I, J, 2),
+            rt::write_list(unit::REPORT, "I,J,ISZAP:", I, J, slabs.ISZAP(I, J, 1), slabs.ISZAP(I, J, 2),
                            slabs.ISZAP(I, J, 3));
-    rt::write_list(kReport, "IZAP=", slabs.IZAP);
+    rt::write_list(unit::REPORT, "IZAP=", slabs.IZAP);
     for (int r = 1; r <= slabs.IZAP; ++r)
-        rt::write_list(kReport, "I,IZAPSU(I,1:2):", r, slabs.IZAPSU(r, 1), slabs.IZAPSU(r, 2));
+        rt::write_list(unit::REPORT, "I,IZAPSU(I,1:2):", r, slabs.IZAPSU(r, 1), slabs.IZAPSU(r, 2));
 }
 
 int ISUBST(RunContext& ctx, int N, int FX, int FY, int J) {
@@ -107,7 +105,7 @@ int ISUBST(RunContext& ctx, int N, int FX, int FY, int J) {
     return (c - 1) * n + r;
 }
 
-void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, 441>& WN) {
+void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, lim::MXUZ>& WN) {
     auto& work = ctx.work.get<SlabInteractionWork>(WorkSlot::SlabInteraction);
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
@@ -119,9 +117,9 @@ void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, 441>& WN) {
     const int iuz = slab.IUZ;
     for (int K = 1; K <= run.NDES; ++K) {
         if (MODE == 0 && K == IS) continue;
-        rt::read_direct(kContsol, K, SIGMA.data(), sizeof(SIGMA.data_));
+        rt::read_direct(unit::CONTSOL, K, SIGMA.data(), sizeof(SIGMA.data_));
         const int fx = slabs.ISZAP(K, IS, 2), fy = slabs.ISZAP(K, IS, 3);
-        rt::read_direct(kHsflex, slabs.ISZAP(K, IS, 1), FR.data(), sizeof(FR.data_));
+        rt::read_direct(unit::HSFLEX, slabs.ISZAP(K, IS, 1), FR.data(), sizeof(FR.data_));
         // each slab's loop runs over its own nodes, so slabs of different grids pair up right
         const int nk = slabs.NXS(K) * slabs.NYS(K);
         for (int j = 1; j <= nk; ++j) LOADED(j) = ISUBST(ctx, j, fx, fy, K);

@@ -6,16 +6,16 @@
 #include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kUnit = 5;
 
 [[noreturn]] void reject(const std::string& what) {
-    rt::bad_input("control file \"" + rt::file_name(kUnit) + "\": " + what);
+    rt::bad_input("control file \"" + rt::file_name(unit::CONTROL) + "\": " + what);
 }
 
 std::string str(int v) { return std::to_string(v); }
@@ -96,26 +96,26 @@ void check_control_file(RunContext& ctx, int IJOINT) {
 void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
-    rt::read_fmt(kUnit, "(A10)", run.OUTNAME);
-    rt::read_fmt(kUnit, "(A10)", run.FN37);
-    rt::read_fmt(kUnit, "(A10)", run.FN40);
-    rt::read_fmt(kUnit, "(A10)", run.FN50);
-    rt::read_fmt(kUnit, "(A10)", run.FN60);
-    rt::read_fmt(kUnit, "(A10)", run.FN70);
-    rt::read_fmt(kUnit, "(4I5)", run.NDES);
-    rt::read_fmt(kUnit, "(4I5)", IJOINT, IJ2);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.OUTNAME);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN37);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN40);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN50);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN60);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN70);
+    rt::read_fmt(unit::CONTROL, "(4I5)", run.NDES);
+    rt::read_fmt(unit::CONTROL, "(4I5)", IJOINT, IJ2);
 
     // A slab count the tables cannot hold reads no slab records; the check reports it.
     const int nread = run.NDES >= 1 && run.NDES <= lim::MXDES ? run.NDES : 0;
     for (int is = 1; is <= nread; ++is) {
-        rt::read_fmt(kUnit, "(2F10.0)", slabs.XY0(is, 1), slabs.XY0(is, 2));
-        rt::read_fmt(kUnit, "(4I5)", slabs.IDTYP(is), slabs.IDTYP2(is));
-        rt::read_fmt(kUnit, "(4I5)", slabs.NEIGH(is, 1), slabs.NEIGH(is, 2), slabs.NEIGH(is, 3), slabs.NEIGH(is, 4));
-        rt::read_fmt(kUnit, "(4I5)", slabs.ITYPE(is, 1), slabs.ITYPE(is, 2), slabs.ITYPE(is, 3), slabs.ITYPE(is, 4));
+        rt::read_fmt(unit::CONTROL, "(2F10.0)", slabs.XY0(is, 1), slabs.XY0(is, 2));
+        rt::read_fmt(unit::CONTROL, "(4I5)", slabs.IDTYP(is), slabs.IDTYP2(is));
+        rt::read_fmt(unit::CONTROL, "(4I5)", slabs.NEIGH(is, 1), slabs.NEIGH(is, 2), slabs.NEIGH(is, 3), slabs.NEIGH(is, 4));
+        rt::read_fmt(unit::CONTROL, "(4I5)", slabs.ITYPE(is, 1), slabs.ITYPE(is, 2), slabs.ITYPE(is, 3), slabs.ITYPE(is, 4));
         if (IJOINT > 0)
-            rt::read_fmt(kUnit, "(4I5)", slabs.NUMDOW(is, 1), slabs.NUMDOW(is, 2), slabs.NUMDOW(is, 3),
+            rt::read_fmt(unit::CONTROL, "(4I5)", slabs.NUMDOW(is, 1), slabs.NUMDOW(is, 2), slabs.NUMDOW(is, 3),
                          slabs.NUMDOW(is, 4));
-        rt::read_fmt(kUnit, "(3A10)", slabs.fndata(is), slabs.fnfact(is), slabs.fnsol(is));
+        rt::read_fmt(unit::CONTROL, "(3A10)", slabs.fndata(is), slabs.fnfact(is), slabs.fnsol(is));
     }
     run.IJOINT = IJOINT;
     run.IJ2 = IJ2;

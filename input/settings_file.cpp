@@ -7,20 +7,20 @@
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kUnit = 19;
 constexpr const char* kReal = "(TR10,F10.0)";
 constexpr const char* kInt = "(TR10,I5)";
 
 std::string str(int v) { return std::to_string(v); }
 
 [[noreturn]] void reject(int block, const std::string& what) {
-    rt::bad_input("settings file \"" + rt::file_name(kUnit) + "\", dowel block " + str(block) + ": " + what);
+    rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) + ": " + what);
 }
 
 // Reads the settings file line by line, counting the lines for the messages.
@@ -30,7 +30,7 @@ public:
     template <typename T>
     void required(const char* fmt, T& v) {
         ++line_;
-        rt::read_fmt(kUnit, fmt, v);
+        rt::read_fmt(unit::SETTINGS, fmt, v);
     }
     // A line whose end of file ends the reading quietly: false there, v unchanged. An
     // unreadable field still ends the run.
@@ -39,7 +39,7 @@ public:
         ++line_;
         T read{};
         std::string why;
-        switch (rt::read_fmt_status_targets(kUnit, fmt, rt::make_targets(read), &why)) {
+        switch (rt::read_fmt_status_targets(unit::SETTINGS, fmt, rt::make_targets(read), &why)) {
             case rt::ReadStatus::Ok:
                 v = read;
                 return true;
@@ -48,7 +48,7 @@ public:
             case rt::ReadStatus::Error:
                 break;
         }
-        rt::io_error(kUnit, why + ", line " + str(line_));
+        rt::io_error(unit::SETTINGS, why + ", line " + str(line_));
     }
 
 private:
@@ -77,7 +77,7 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
-    rt::open(kUnit, "MURVELT.INI");
+    rt::open(unit::SETTINGS, "MURVELT.INI");
     SettingsReader in;
     for (int k = 1; k <= 5; ++k) in.required(kReal, XINI(k));
     in.required(kReal, run.ALPMAX);
@@ -116,5 +116,5 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
             INERTRN(b) = 1;
         }
     }
-    rt::close(kUnit);
+    rt::close(unit::SETTINGS);
 }

@@ -13,13 +13,13 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kUnit = 3;
 
 std::string num(double v) {
     char buf[32];
@@ -30,7 +30,7 @@ std::string num(double v) {
 std::string str(int v) { return std::to_string(v); }
 
 [[noreturn]] void reject(int is, const std::string& what) {
-    rt::bad_input("slab data file \"" + rt::file_name(kUnit) + "\" (slab " + str(is) + "): " + what);
+    rt::bad_input("slab data file \"" + rt::file_name(unit::SLABDATA) + "\" (slab " + str(is) + "): " + what);
 }
 
 void require_positive(int is, const char* name, double v) {
@@ -114,23 +114,23 @@ void read_load_records(RunContext& ctx, int is) {
     LoadTables& loads = ctx.loads;
     const int kind = loads.IDRUH;
     if (kind <= 0) {
-        rt::read_fmt(kUnit, "(2F10.0)", loads.Q, loads.Q0);
-        rt::read_fmt(kUnit, "(7F10.0)", loads.X1, loads.Y1);
-        rt::read_fmt(kUnit, "(7F10.0)", loads.X2, loads.Y2);
+        rt::read_fmt(unit::SLABDATA, "(2F10.0)", loads.Q, loads.Q0);
+        rt::read_fmt(unit::SLABDATA, "(7F10.0)", loads.X1, loads.Y1);
+        rt::read_fmt(unit::SLABDATA, "(7F10.0)", loads.X2, loads.Y2);
     } else if (kind == 1) {
-        rt::read_fmt(kUnit, "(7F10.0)", rt::out_range(&loads.QUZ(1), slab.IUZ));
+        rt::read_fmt(unit::SLABDATA, "(7F10.0)", rt::out_range(&loads.QUZ(1), slab.IUZ));
     } else if (kind == 4) {
-        rt::read_fmt(kUnit, "(I5)", loads.NLOAD);
+        rt::read_fmt(unit::SLABDATA, "(I5)", loads.NLOAD);
         require_count(is, loads.NLOAD, lim::MXQUAD, "quadrilaterals");
         for (int i = 1; i <= loads.NLOAD; ++i) {
-            rt::read_fmt(kUnit, "(7F10.0)", loads.XQ(1, i), loads.YQ(1, i), loads.XQ(2, i), loads.YQ(2, i),
+            rt::read_fmt(unit::SLABDATA, "(7F10.0)", loads.XQ(1, i), loads.YQ(1, i), loads.XQ(2, i), loads.YQ(2, i),
                          loads.XQ(3, i), loads.YQ(3, i), loads.XQ(4, i), loads.YQ(4, i));
-            rt::read_fmt(kUnit, "(F10.0)", loads.QQ(i));
+            rt::read_fmt(unit::SLABDATA, "(F10.0)", loads.QQ(i));
         }
     } else {
-        rt::read_fmt(kUnit, "(I5)", loads.NLOAD);
+        rt::read_fmt(unit::SLABDATA, "(I5)", loads.NLOAD);
         require_count(is, loads.NLOAD, lim::MXKR, "circles");
-        for (int i = 1; i <= loads.NLOAD; ++i) rt::read_fmt(kUnit, "(4F10.0)", rt::out_range(&loads.CIRC(1, i), 4));
+        for (int i = 1; i <= loads.NLOAD; ++i) rt::read_fmt(unit::SLABDATA, "(4F10.0)", rt::out_range(&loads.CIRC(1, i), 4));
     }
 }
 
@@ -148,12 +148,12 @@ void INREAD(RunContext& ctx, int IS) {
     slab.ISYM(2) = 0;
     slab.INEROV = 0;
 
-    rt::read_fmt(kUnit, "(2F10.0)", slab.LX, slab.LY);
-    rt::read_fmt(kUnit, "(3F10.0)", slab.H, slab.E, slab.NU);
-    rt::read_fmt(kUnit, "(F10.0)", slab.TCOEF);
-    rt::read_fmt(kUnit, "(2F10.0)", slab.E0, slab.NU0);
-    rt::read_fmt(kUnit, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
-    rt::read_fmt(kUnit, "(2I5)", slab.NX, slab.NY);
+    rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.LX, slab.LY);
+    rt::read_fmt(unit::SLABDATA, "(3F10.0)", slab.H, slab.E, slab.NU);
+    rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TCOEF);
+    rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.E0, slab.NU0);
+    rt::read_fmt(unit::SLABDATA, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
+    rt::read_fmt(unit::SLABDATA, "(2I5)", slab.NX, slab.NY);
     check_slab_values(ctx, IS);
     check_value_ranges(ctx, IS);
     check_joint_edges(ctx, IS);
@@ -161,8 +161,8 @@ void INREAD(RunContext& ctx, int IS) {
     if (slab.INEROV != 0) {
         const int nh = slab.NX / 2, mh = slab.NY / 2;
         // One line each, even when a half holds no value to read.
-        rt::read_fmt(kUnit, "(7F10.0)", rt::out_range(&slab.RX(2), nh - 1));
-        rt::read_fmt(kUnit, "(7F10.0)", rt::out_range(&slab.RY(2), mh - 1));
+        rt::read_fmt(unit::SLABDATA, "(7F10.0)", rt::out_range(&slab.RX(2), nh - 1));
+        rt::read_fmt(unit::SLABDATA, "(7F10.0)", rt::out_range(&slab.RY(2), mh - 1));
         slab.RX(1) = 0.0;
         slab.RY(1) = 0.0;
         check_relative_positions(IS, "RX", slab.RX, nh);
@@ -175,11 +175,11 @@ void INREAD(RunContext& ctx, int IS) {
     TRIG(ctx);
     if (slab.IOKR > 0) OKRAJ(ctx);
 
-    rt::read_fmt(kUnit, "(2I5)", loads.IDRUH, loads.INOD);
+    rt::read_fmt(unit::SLABDATA, "(2I5)", loads.IDRUH, loads.INOD);
     read_load_records(ctx, IS);
     check_load_values(ctx, IS);
-    rt::read_fmt(kUnit, "(F10.0)", slab.TGRAD);
-    rt::read_fmt(kUnit, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
+    rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TGRAD);
+    rt::read_fmt(unit::SLABDATA, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 
     for (int k = 1; k <= slab.IUZ; ++k) {
         slabs.XYS(IS, 1, k) = slab.XY(1, k);

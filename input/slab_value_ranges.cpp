@@ -7,12 +7,12 @@
 
 #include "model/load_tables.hpp"
 #include "model/slab_model.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kUnit = 3;
 constexpr double kPi = 3.14159265358979323846;
 
 std::string num(double v) {
@@ -22,7 +22,7 @@ std::string num(double v) {
 }
 
 std::string source(int is) {
-    return "slab data file \"" + rt::file_name(kUnit) + "\" (slab " + std::to_string(is) + "): ";
+    return "slab data file \"" + rt::file_name(unit::SLABDATA) + "\" (slab " + std::to_string(is) + "): ";
 }
 
 // A scale the computation squares and divides by: its square must be finite and normal.

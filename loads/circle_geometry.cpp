@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
 
 
@@ -123,9 +124,9 @@ void SECAN(RunContext& ctx, double R, const rt::FArray<double, 2, 2>& P, rt::FAr
     FSUM(1) += F;
     FSUM(2) += FX;
     FSUM(3) += FY;
-    rt::write_list(8, "zapocet v SECAN, OBJ =", F);
-    rt::write_list(8, "1. bod :", x1, y1);
-    rt::write_list(8, "2. bod :", x2, y2);
+    rt::write_list(unit::TRACE, "zapocet v SECAN, OBJ =", F);
+    rt::write_list(unit::TRACE, "1. bod :", x1, y1);
+    rt::write_list(unit::TRACE, "2. bod :", x2, y2);
 }
 
 bool circle_needs_polygon(RunContext& ctx, int IINTER, int ITRX, int ISUM) {
@@ -178,7 +179,7 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
         XLINE(C, P);
         const double HS = C(1) * xc + C(2) * yc - C(3);
         const double H = std::fabs(HS);
-        rt::write_list(8, "I = ", I, " DARD = ", H);
+        rt::write_list(unit::TRACE, "I = ", I, " DARD = ", H);
         if (H >= R) {
             if (IINTER != 0) ++ITRX;
         } else {
@@ -210,7 +211,7 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
                     T1 = T;
                 }
                 ++recorded;
-                rt::write_list(8, "J,PD,DX,DY,FSIDE ...", k, F0x, F0y, DX, DY, T);
+                rt::write_list(unit::TRACE, "J,PD,DX,DY,FSIDE ...", k, F0x, F0y, DX, DY, T);
             }
             if (recorded == 2) {
                 if (g.TSECP(I, 1) > g.TSECP(I, 2)) {
@@ -249,8 +250,8 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
                     g.SEGL(I, 1) = FS;
                     g.SEGL(I, 2) = FS * Gx;
                     g.SEGL(I, 3) = FS * Gy;
-                    rt::write_list(8, "teziste vysece: ", Gx, Gy);
-                    rt::write_list(8, "SIS =", QS, " OBJ = ", FS);
+                    rt::write_list(unit::TRACE, "teziste vysece: ", Gx, Gy);
+                    rt::write_list(unit::TRACE, "SIS =", QS, " OBJ = ", FS);
                 }
             }
         }
@@ -268,9 +269,9 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
         FSUM(2) += AD * xc;
         FSUM(3) += AD * yc;
         for (int m = 1; m <= 3; ++m) FSUM(m) += g.SEGL(1, m) + g.SEGL(2, m) + g.SEGL(3, m);
-        rt::write_list(8, "ITR =", ITRX, " ISUM =", ISUM);
-        rt::write_list(8, "zapocet plochy kruhu =", AD);
-        rt::write_list(8, "vysledna plocha bez odseku =", FSUM(1));
+        rt::write_list(unit::TRACE, "ITR =", ITRX, " ISUM =", ISUM);
+        rt::write_list(unit::TRACE, "zapocet plochy kruhu =", AD);
+        rt::write_list(unit::TRACE, "vysledna plocha bez odseku =", FSUM(1));
     } else if (IINTER == 0) {
         for (int m = 1; m <= 3; ++m) FSUM(m) += g.SEGL(1, m) + g.SEGL(2, m) + g.SEGL(3, m);
     }

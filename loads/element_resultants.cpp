@@ -10,6 +10,7 @@
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
 #include "model/slab_model.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
 
 namespace {
@@ -76,8 +77,8 @@ void NOADL(RunContext& ctx, const rt::FArray<int, 2, 21>& MEXP) {
             for (int d = 1; d <= 6; ++d) loads.PN(d, nodes[v]) += P(6 * v + d, 1);
         ++NL;
     });
-    if (slab.IPRINT > 0) rt::write_fmt(4, "(TR2,I5)", loads.INOD);
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR2,I5)", loads.INOD);
     if (NL == 0) loads.INOD = 0;
     if (slab.IPRINT > 0)
-        rt::write_fmt(4, "(TR2,10D11.3)", rt::range(loads.PN.data(), int(loads.PN.size())));
+        rt::write_fmt(unit::REPORT, "(TR2,10D11.3)", rt::range(loads.PN.data(), int(loads.PN.size())));
 }

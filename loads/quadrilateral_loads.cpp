@@ -6,6 +6,7 @@
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
 #include "model/slab_model.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 
@@ -338,7 +339,7 @@ bool quadrilateral_triangle(RunContext& ctx, int IQ, double QI, int K, int L, in
 
     const int NPTS = NIN + ncross + nqin;
     if (NPTS < 3) return false;
-    if (slab.IPRINT > 0) rt::write_fmt(4, "(TR5,16I5)", K, L, KK, NPTS);
+    if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(TR5,16I5)", K, L, KK, NPTS);
 
     // The corner walk serves wherever it yields the clipped region; where it does not (a
     // corner on an edge, a crossing that its tolerances lose, more than two crossings on an
@@ -412,6 +413,6 @@ void LOADOB(RunContext& ctx) {
             }
         }
         if ((loads.INOD != 0 || inside_one) && slab.IPRINT > 0)
-            rt::write_fmt(4, "(TR5,16I5)", rt::range(&loads.LFLAG(1, IQ), NEL));
+            rt::write_fmt(unit::REPORT, "(TR5,16I5)", rt::range(&loads.LFLAG(1, IQ), NEL));
     }
 }

@@ -91,7 +91,7 @@ int ICIFF(RunContext& ctx, int K, int mode) {
 void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, 10>& ring, int& count) {
     SlabModel& slab = ctx.slab;
     const int c = 5 * IUR(I, slab.NX, slab.NX2) + IUR(J, slab.NY, slab.NY2) - 5;
-    const int k0 = (I - 1) * slab.NY + J;
+    const int k0 = grid_node(I, J, slab.NY);
     int zero_at = 0;
     for (int l = 1; l <= 6; ++l) {
         ring(l) = k0 + slab.NTAB(l, c);

@@ -1,19 +1,10 @@
-// The plate triangle: the interpolation table of the 21-term quintic, the stiffness and load
-// integrals of the reference triangle, and the element driver of a slab's plate solution.
-#include "model/run_context.hpp"
+// The plate triangle: the interpolation table of the 21-term quintic and the stiffness and
+// load integrals of the reference triangle.
 #include "mesh/plate_triangle.hpp"
 
 #include <cmath>
 
-#include "plate/block_solver.hpp"
-#include "loads/element_resultants.hpp"
-#include "model/load_tables.hpp"
-#include "mesh/shape_classes.hpp"
-#include "model/slab_model.hpp"
-#include "runtime/format.hpp"
-#include "runtime/units.hpp"
-
-
+#include "model/run_context.hpp"
 
 void scale_plate_table(RunContext& ctx) {
     auto& AINV = ctx.element.AINV;
@@ -162,26 +153,4 @@ void plate_integral_tables(RunContext& ctx) {
     slab.KDIFF(2) = 2 * slab.M3 + 1;
     slab.KDIFF(3) = slab.M3 + 1;
     slab.KDIFF(4) = 2 * slab.M3 - 1;
-}
-
-void plate_element_stage(RunContext& ctx) {
-    SlabModel& slab = ctx.slab;
-    LoadTables& loads = ctx.loads;
-    auto& MEXP = ctx.element.MEXP;
-    rt::open(13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
-    plate_integral_tables(ctx);
-    if (loads.INOD > 0) NOADL(ctx, MEXP);
-    if (slab.IPRINT != 0) {
-        rt::write_fmt(4, "(/,/,TR6,'KONTROLA VYPOCTU UZLOVYCH SIL  QUZ()',/,/)");
-        rt::write_fmt(4, "(6D15.6)", rt::range(&loads.QUZ(1), slab.IUZ));
-        double sum = 0.0;
-        for (int k = 1; k <= slab.IUZ; ++k) sum += loads.QUZ(k);
-        rt::write_fmt(4, "(/,/,TR6,'VYSLEDNICE KONTROLOVANYCH UZLOVYCH SIL  =',D15.6,/)", sum);
-    }
-    STIFM(ctx);
-}
-
-void DESKA(RunContext& ctx, int IS) {
-    plate_element_stage(ctx);
-    ZOSTAV(ctx, IS);
 }

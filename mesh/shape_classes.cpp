@@ -96,7 +96,7 @@ void open_class(RunContext& ctx, int e) {
         for (int i = 1; i <= 18; ++i) KFCL(i, j) = K(i, j);
     for (int j = 1; j <= 4; ++j)
         for (int i = 1; i <= 18; ++i) KFCL(i, 18 + j) = F(i, j);
-    rt::write_direct(kXs13Unit, slab.NCLS, KFCL.data(), sizeof(KFCL.data_));
+    rt::write_direct(unit::XS13, slab.NCLS, KFCL.data(), sizeof(KFCL.data_));
 }
 
 bool same_legs(RunContext& ctx, int e, int r) {

@@ -16,10 +16,10 @@ struct SlabModel {
     FArray<double, 21> RX, RY;  // relative positions of the grid lines
     FArray<double, 5, 10> GEO;  // star geometry of the node last prepared (half-space)
     FArray<double, 3, 10> PL1, PL2;  // local coordinate maps of the star triangles
-    FArray<double, 441> WT;          // curling deflection of the free slab
+    FArray<double, lim::MXUZ> WT;          // curling deflection of the free slab
     FArray<double, 9, 21, 21> KINT;  // stiffness integrals of the reference triangle
     FArray<double, 21, 4> RINT;      // load integrals of the reference triangle
-    FArray<double, 2, 441> XY;       // node coordinates, slab-local
+    FArray<double, 2, lim::MXUZ> XY;       // node coordinates, slab-local
     double TCOEF = 0, TGRAD = 0;     // thermal coefficient and temperature gradient
 
     int NX = 0, NY = 0;    // grid lines in x and y
@@ -32,14 +32,14 @@ struct SlabModel {
     int NE = 0;            // number of elements
     int M3 = 0;            // multiplier of the element key, 3*NY
     int NCLS = 0;          // number of element shape classes
-    FArray<int, 441> NSTAR;      // triangles of each node's star
-    FArray<int, 441> NTYPE;      // free-edge node type
-    FArray<int, 441> IEQ;        // block number of each node
+    FArray<int, lim::MXUZ> NSTAR;      // triangles of each node's star
+    FArray<int, lim::MXUZ> NTYPE;      // free-edge node type
+    FArray<int, lim::MXUZ> IEQ;        // block number of each node
     int IPRINT = 0;              // control-print switch
     FArray<int, 6, 25> NTAB;     // node-star offsets for this slab's NY
     int INEROV = 0;              // 0 uniform division, otherwise relative positions
-    FArray<int, 800> KLASS;      // shape class of every element
-    FArray<int, 800> KEY;        // element keys in ascending order
+    FArray<int, lim::MXPRV> KLASS;      // shape class of every element
+    FArray<int, lim::MXPRV> KEY;        // element keys in ascending order
     FArray<int, 4> KDIFF;        // orientation keys
     FArray<int, 100> KLS;        // representative element of each class
 

@@ -7,7 +7,6 @@
 // "xs16" the reduced right-hand sides, "xs17" and SLABSOL the solutions, SLABFACT the eliminated
 // blocks. Each load column sees exactly the operations of a single-column solve, in the same
 // order, so the reuse path reproduces column 1 of the full path bit for bit.
-#include "model/run_context.hpp"
 #include "plate/block_solver.hpp"
 
 #include <algorithm>
@@ -16,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+#include "model/run_context.hpp"
+#include "model/unit_numbers.hpp"
 #include "plate/edge_nodes.hpp"
 #include "model/load_tables.hpp"
 #include "plate/node_equations.hpp"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int kXs15 = 15, kXs16 = 16, kXs17 = 17;
-constexpr int kSlabFact = 25, kSlabSol = 27, kLoadSol = 60, kReport = 4;
 constexpr int kXs15Recl = 6700, kXs16Recl = 26000, kXs17Recl = 22000;
 
 constexpr int kMaxEq = 6 * lim::MXUZ;
@@ -38,7 +37,7 @@ constexpr int kBlockBytes = 6 * kRow * 8;  // one KB record: 6624 bytes
 // Load columns reduced and solved together; their running sums stay in registers (the column
 // loops are unrolled: -O2 alone keeps them in memory).
 constexpr int kChunk = 16;
-constexpr int kStride = (MXRHS + kChunk - 1) / kChunk * kChunk;
+constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
 
 // Multipliers below this leave the target row unchanged.
 constexpr double kSkip = 1.0e-10;
@@ -79,7 +78,7 @@ struct BlockSolverWork {
     int WB[lim::MXUZ + 1];
     rt::FArray<int, lim::MXPRV> MAXV;
     rt::FArray<double, 6, lim::MXBAND> KBREC;
-    rt::FArray<double, 6, MXRHS> PXREC;
+    rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
 };
 
@@ -281,20 +280,20 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
     for (int b = nns; b >= 1; --b) {
         if (full) {
             block_rows(b);
-            rt::write_direct(kXs15, b, KBREC.data(), sizeof(KBREC.data_));
+            rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
         }
         for (int i = 1; i <= 6; ++i) {
             const double* row = RHS[6 * (b - 1) + i - 1];
             for (int c = 1; c <= ncol; ++c) PXREC(i, c) = row[c - 1];
-            for (int c = ncol + 1; c <= MXRHS; ++c) PXREC(i, c) = 0.0;
+            for (int c = ncol + 1; c <= lim::MXRHS_MAX; ++c) PXREC(i, c) = 0.0;
         }
-        rt::write_direct(kXs16, b, PXREC.data(), sizeof(PXREC.data_));
+        rt::write_direct(unit::XS16, b, PXREC.data(), sizeof(PXREC.data_));
     }
     if (!full) return;
-    rt::rewind(kSlabFact);
+    rt::rewind(unit::SLABFACT);
     for (int b = 1; b <= nns; ++b) {
         block_rows(b);
-        rt::write_sequential(kSlabFact, KBREC.data(), sizeof(KBREC.data_));
+        rt::write_sequential(unit::SLABFACT, KBREC.data(), sizeof(KBREC.data_));
     }
 }
 
@@ -304,10 +303,10 @@ void read_stored_factor(RunContext& ctx, int IDES, int nns) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& KR = work.KR;
     auto& KBREC = work.KBREC;
-    rt::rewind(kSlabFact);  // also puts out anything still pending on the unit
-    const std::string name = rt::file_name(kSlabFact);
+    rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
+    const std::string name = rt::file_name(unit::SLABFACT);
     std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) rt::io_error(kSlabFact, "cannot read file");
+    if (f == nullptr) rt::io_error(unit::SLABFACT, "cannot read file");
     long long records = 0;
     bool framed = true;
     for (;;) {
@@ -328,7 +327,7 @@ void read_stored_factor(RunContext& ctx, int IDES, int nns) {
                       ", but this slab's plate needs " + std::to_string(nns) + " blocks of " +
                       std::to_string(kBlockBytes) + " bytes; IRES >= 1 needs the factor of an earlier run of the same slab");
     for (int b = 1; b <= nns; ++b) {
-        rt::read_sequential(kSlabFact, KBREC.data(), sizeof(KBREC.data_));
+        rt::read_sequential(unit::SLABFACT, KBREC.data(), sizeof(KBREC.data_));
         for (int i = 1; i <= 6; ++i) {
             double* row = KR[6 * (b - 1) + i - 1];
             for (int j = 1; j <= kRow; ++j) row[j - 1] = KBREC(i, j);
@@ -336,7 +335,7 @@ void read_stored_factor(RunContext& ctx, int IDES, int nns) {
                 rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) has pivot " +
                               num(row[0]) + " in block " + std::to_string(b) + "; it is not the factor of this slab");
         }
-        rt::write_direct(kXs15, b, KBREC.data(), sizeof(KBREC.data_));
+        rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
     }
 }
 
@@ -351,15 +350,15 @@ void edge_coefficients(RunContext& ctx, int IDES, int m, const double* x) {
 void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& XREC = work.XREC;
-    const long long have = rt::direct_record_count(kSlabSol);
+    const long long have = rt::direct_record_count(unit::SLABSOL);
     if (have < ncol)
-        rt::bad_input("slab " + std::to_string(IDES) + ": the stored solutions \"" + rt::file_name(kSlabSol) +
+        rt::bad_input("slab " + std::to_string(IDES) + ": the stored solutions \"" + rt::file_name(unit::SLABSOL) +
                       "\" (unit 27) hold " + std::to_string(have) + " records, but this slab has " + std::to_string(ncol) +
                       " load cases; IRES >= 1 needs the solutions of an earlier run of the same slab");
     double* x = XREC[0];
     for (int c = ncol; c >= 2; --c) {
-        rt::read_direct(kSlabSol, c, x, sizeof(double) * lim::MXSOL);
-        rt::write_direct(kXs17, c, x, sizeof(double) * lim::MXSOL);
+        rt::read_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
+        rt::write_direct(unit::XS17, c, x, sizeof(double) * lim::MXSOL);
         if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
     }
 }
@@ -377,14 +376,14 @@ void free_edges(RunContext& ctx, double* x, int nns) {
 void put_solution(RunContext& ctx, int IDES, int c, double* x, int nns) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
-    rt::write_direct(kXs17, c, x, sizeof(double) * lim::MXSOL);
-    rt::write_direct(kSlabSol, c, x, sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::XS17, c, x, sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
     if (slab.IPRINT != 0) {
-        rt::write_fmt(kReport, "(TR6,'KONTROLA RESENI DESKY PRO PRAVOU STRANU OD ZATIZENI',/)");
-        rt::write_fmt(kReport, "(/,/,TR6,'RESENI PRIPADU C.',I4,/)", c);
-        for (int n = 1; n <= slab.NN; ++n) rt::write_fmt(kReport, "(TR6,I3,6D16.7)", n, rt::range(x + 6 * (n - 1), 6));
+        rt::write_fmt(unit::REPORT, "(TR6,'KONTROLA RESENI DESKY PRO PRAVOU STRANU OD ZATIZENI',/)");
+        rt::write_fmt(unit::REPORT, "(/,/,TR6,'RESENI PRIPADU C.',I4,/)", c);
+        for (int n = 1; n <= slab.NN; ++n) rt::write_fmt(unit::REPORT, "(TR6,I3,6D16.7)", n, rt::range(x + 6 * (n - 1), 6));
     }
-    if (c == 1 && slabs.IREA(IDES, 1) == 0) rt::write_direct(kLoadSol, IDES, x, sizeof(double) * lim::MXSOL);
+    if (c == 1 && slabs.IREA(IDES, 1) == 0) rt::write_direct(unit::LOADSOL, IDES, x, sizeof(double) * lim::MXSOL);
     if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
 }
 
@@ -410,13 +409,13 @@ void ZOSTAV(RunContext& ctx, int IDES) {
     if (nns != slab.IUZ)
         rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
                       std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
-    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > MXRHS)
+    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > ctx.limits.MXRHS)
         rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
                       std::to_string(ncol) + " load cases exceeds the model limits");
 
-    rt::open(kXs15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
-    rt::open(kXs16, "xs16", rt::Form::Unformatted, rt::Access::Direct, kXs16Recl);
-    rt::open(kXs17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
+    rt::open(unit::XS15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
+    rt::open(unit::XS16, "xs16", rt::Form::Unformatted, rt::Access::Direct, kXs16Recl);
+    rt::open(unit::XS17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
     for (int e = 1; e <= lim::MXPRV; ++e) {
         int m = loads.LFLAG(e, 1);
         for (int i = 2; i <= lim::MXKR; ++i) m = std::max(m, loads.LFLAG(e, i));
@@ -482,8 +481,8 @@ void ZOSTAV(RunContext& ctx, int IDES) {
     };
     if (nload > 1) {
         gather(nload - 1, 1);
-        rt::write_direct(kXs17, nload, XREC[0], sizeof(double) * lim::MXSOL);
-        rt::write_direct(kSlabSol, nload, XREC[0], sizeof(double) * lim::MXSOL);
+        rt::write_direct(unit::XS17, nload, XREC[0], sizeof(double) * lim::MXSOL);
+        rt::write_direct(unit::SLABSOL, nload, XREC[0], sizeof(double) * lim::MXSOL);
     }
     for (int c0 = 0; c0 < nload; c0 += kGroup) {
         const int g = std::min(kGroup, nload - c0);

@@ -1,5 +1,6 @@
 // Assembly of one node's equations from the element shape classes.
 #include "model/run_context.hpp"
+#include "model/unit_numbers.hpp"
 #include "plate/node_equations.hpp"
 
 #include <cmath>
@@ -28,7 +29,7 @@ void removed_dofs(RunContext& ctx, int n, int (&lfix)[7]) {
 }
 
 void trace_line(RunContext& ctx, int K) {
-    auto& PX = ctx.plate.PX; rt::write_list(8, "K =", K, " PX(1,1) =", PX(1, 1)); }
+    auto& PX = ctx.plate.PX; rt::write_list(unit::TRACE, "K =", K, " PX(1,1) =", PX(1, 1)); }
 
 }  // namespace
 
@@ -74,7 +75,7 @@ void SETEQ(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& 
         const int o = 6 * (v[0] - 1);
 
         if (cls != last_class) {
-            rt::read_direct(kXs13Unit, cls, KFCL.data(), sizeof(KFCL.data_));
+            rt::read_direct(unit::XS13, cls, KFCL.data(), sizeof(KFCL.data_));
             last_class = cls;
         }
 

@@ -6,20 +6,16 @@
 #include "model/limits.hpp"
 #include "runtime/farray.hpp"
 
-// Load columns of slabnet's plate system: the external load, a unit pressure at every node and
-// a unit force at every edge node (at most 441 + 1 + 84).
-constexpr int MXRHS = 529;
 
 // Block row of the node last assembled: KB(i, j) is the coefficient of the node's equation i
 // (DOF i) at the unknown j-1 places after it, the diagonal in column 1.
-extern rt::FArray<double, 6, lim::MXBAND> KB;
-// Its right-hand sides: column 1 the external load, 1+IEQ(n) a unit pressure at node n,
-// NNS+1+m a unit force at edge node m.
-extern rt::FArray<double, 6, MXRHS> PX;
+// Held in the run context: ctx.plate.KB.
 // The diagonal of each row of KB as assembled, before the removed DOFs and the rigid-body
 // support at the grid centre set it to 1.0 (the scale of the row for the pivot test).
-extern rt::FArray<double, 6> assembled_diagonal;
+// Held in the run context: ctx.plate.assembled_diagonal.
 
 // Assembles KB and PX of node K of slab IDES from the class matrices in "xs13"; MAXV(e) is the
 // largest coverage code of element e. With IRES >= 1 only the external load column is built.
+// Context: reads slab (IEQ, IRES, NBAND, NN, NNS, XY); loads (IDRUH, INOD, PN, QUZ); joints (NEDGN,
+//   NODEDG); writes plate (KB, PX, assembled_diagonal); element (KFCL); files by unit.
 void SETEQ(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -12,21 +12,20 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kEcho = 70;
-constexpr int kReport = 4;
 constexpr int kTextWidth = 12;  // one joint position, (F12.6)
 
 
 
 // Work tables of this file, owned by the run context.
 struct InputEchoWork {
-    char page[MXLINE][ECHO_WIDTH];
+    char page[lim::MXLINE_MAX][ECHO_WIDTH];
     // Joint-side table: position texts of up to 4 joint sides.
     char positions[lim::MXSID][lim::MXJP][kTextWidth];
 };
@@ -35,7 +34,7 @@ struct InputEchoWork {
 void put(RunContext& ctx, int L, std::string_view text) {
     auto& work = ctx.work.get<InputEchoWork>(WorkSlot::InputEcho);
     auto& page = work.page;
-    assert(L >= 1 && L <= MXLINE);
+    assert(L >= 1 && L <= ctx.limits.MXLINE);
     char* line = page[L - 1];
     const std::size_t n = std::min(text.size(), std::size_t(ECHO_WIDTH));
     std::memcpy(line, text.data(), n);
@@ -191,17 +190,19 @@ void INFO(RunContext& ctx, int IDES, int IJOINT) {
 
     // Count line: the number of the last used line in columns 1 to 3.
     const std::string count = rt::write_internal(3, "(I3)", L);
-    std::memcpy(page[MXLINE - 1], count.data(), 3);
+    const int nline = ctx.limits.MXLINE;
+    std::memcpy(page[nline - 1], count.data(), 3);
 
-    rt::write_direct(kEcho, IDES, page, sizeof page);
+    rt::write_direct(unit::ECHOPAGE, IDES, page, std::size_t(nline) * ECHO_WIDTH);
 }
 
-void WRINFO(int IDES) {
-    char stored[MXLINE][ECHO_WIDTH]{};
-    rt::read_direct(kEcho, IDES, stored, sizeof stored);
-    rt::write_fmt(kReport, "(/,/)");
+void WRINFO(RunContext& ctx, int IDES) {
+    const int nline = ctx.limits.MXLINE;
+    char stored[lim::MXLINE_MAX][ECHO_WIDTH]{};
+    rt::read_direct(unit::ECHOPAGE, IDES, stored, std::size_t(nline) * ECHO_WIDTH);
+    rt::write_fmt(unit::REPORT, "(/,/)");
     int n = 0;
-    if (!rt::read_internal(std::string_view(stored[MXLINE - 1], 3), "(I3)", n) || n < 1 || n > MXLINE - 1)
-        rt::io_error(kEcho, "echo page record " + std::to_string(IDES) + " holds no valid line count");
-    for (int i = 0; i < n; ++i) rt::write_fmt(kReport, "(120A)", std::string_view(stored[i], ECHO_WIDTH));
+    if (!rt::read_internal(std::string_view(stored[nline - 1], 3), "(I3)", n) || n < 1 || n > nline - 1)
+        rt::io_error(unit::ECHOPAGE, "echo page record " + std::to_string(IDES) + " holds no valid line count");
+    for (int i = 0; i < n; ++i) rt::write_fmt(unit::REPORT, "(120A)", std::string_view(stored[i], ECHO_WIDTH));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "model/unit_numbers.hpp"
 #include "plate/block_solver.hpp"
 #include "contact/contact.hpp"
 #include "input/control_file.hpp"
@@ -13,6 +14,7 @@
 #include "report/input_echo.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "contact/result_tables.hpp"
 #include "model/run_settings.hpp"
 #include "input/settings_file.hpp"
@@ -46,9 +48,9 @@ constexpr int kMaxJointSteps = 500;
 // Work tables of this file, owned by the run context.
 struct SlabnetRunWork {
     // Large work values of the main program, in static storage.
-    FArray<double, 2650> BUF;
-    FArray<double, 445> PSOL;
-    FArray<double, 441> WN;
+    FArray<double, lim::MXSOL> BUF;
+    FArray<double, lim::MXEQC> PSOL;
+    FArray<double, lim::MXUZ> WN;
 };
 
 float elapsed(RunContext& ctx) {
@@ -60,9 +62,9 @@ void open_plate_solutions(RunContext& ctx, int is) {
     auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
     SlabTables& slabs = ctx.slabs;
     auto& BUF = work.BUF;
-    rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::read_direct(60, is, BUF.data(), sizeof(double) * 2650);
-    rt::write_direct(27, 1, BUF.data(), sizeof(double) * 2650);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
 
 // A slab whose first contact solution comes from an earlier run starts its next solution from the
@@ -72,7 +74,7 @@ void contact_flags_from_stored_solution(RunContext& ctx, int is) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     auto& PSOL = work.PSOL;
-    rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
+    rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * lim::MXEQC);
     for (int m = 1; m <= slab.IUZ; ++m) slabs.ICS(is, m) = PSOL(m) <= -1.0e-12 ? 1 : 0;
 }
 
@@ -83,7 +85,7 @@ void start_up(RunContext& ctx) {
     RunSettings& run = ctx.run;
     auto& AINV = ctx.element.AINV;
     run.T0 = rt::seconds_since_midnight();
-    rt::open(5, "INPUTFILE");
+    rt::open(unit::CONTROL, "INPUTFILE");
     run.XINI.fill(0.0);
     joints.IDOW.fill(0);
     joints.RDOW.fill(0.0);
@@ -109,13 +111,13 @@ void start_up(RunContext& ctx) {
     IDENT(ctx, run.IJOINT, run.IJ2);
 
     const std::string outtxt = rt::trim_right(run.OUTNAME) + ".txt";
-    rt::open(4, outtxt);
-    rt::open(37, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
-    rt::open(40, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
-    rt::open(50, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
-    rt::open(60, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
-    rt::open(70, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 18000);
-    rt::open(77, "VYSTUP.DAT");
+    rt::open(unit::REPORT, outtxt);
+    rt::open(unit::HSFLEX, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
+    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(unit::CONTSOL, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
+    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::ECHOPAGE, run.FN70, rt::Form::Unformatted, rt::Access::Direct, ctx.limits.MXLINE * ECHO_WIDTH);
+    rt::open(unit::VYSTUP, "VYSTUP.DAT");
 
     ZAPIS(ctx);
     rt::console();
@@ -146,14 +148,14 @@ void set_up_slab(RunContext& ctx, int is) {
     loads.PN.fill(0.0);
     loads.ELQ.fill(0.0);
     if (is > 1) {
-        rt::close_delete(13);
-        rt::close_delete(15);
-        rt::close_delete(16);
-        rt::close_delete(17);
+        rt::close_delete(unit::XS13);
+        rt::close_delete(unit::XS15);
+        rt::close_delete(unit::XS16);
+        rt::close_delete(unit::XS17);
     }
-    rt::open(3, slabs.fndata(is));
-    rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
-    rt::open(27, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::SLABDATA, slabs.fndata(is));
+    rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
 
     naming_slab_data_file(ctx, is, [&ctx, is] { INREAD(ctx, is); });
     rt::console("AFTER INREAD(IS), IS=", is);
@@ -179,7 +181,7 @@ void set_up_slab(RunContext& ctx, int is) {
         slab.TCOEF = tcoef;
         const int n = joints.NEDGN(is);
         for (int i = 1; i <= n; ++i) {
-            rt::read_direct(27, slab.NNS + 1 + i, BUF.data(), sizeof(double) * 2650);
+            rt::read_direct(unit::SLABSOL, slab.NNS + 1 + i, BUF.data(), sizeof(double) * lim::MXSOL);
             for (int k = 1; k <= n; ++k) joints.WEDGINFL(is, i, k) = BUF(6 * joints.NODEDG(is, k) - 5);
         }
         EDGEINF(ctx, is);
@@ -190,10 +192,10 @@ void set_up_slab(RunContext& ctx, int is) {
     slabs.IREA(is, 1) += 1;
     run.TCAS = elapsed(ctx);
     rt::console("ukoncena procedura DESKA,  pro IS =", is, "  cas:", run.TCAS);
-    rt::close(3);
-    rt::close(8);
-    rt::close(25);
-    rt::close(27);
+    rt::close(unit::SLABDATA);
+    rt::close(unit::TRACE);
+    rt::close(unit::SLABFACT);
+    rt::close(unit::SLABSOL);
 }
 
 // Every joint point carries one force variable, numbered from the lower-numbered slab.
@@ -211,7 +213,7 @@ void number_joint_forces(RunContext& ctx) {
                 joints.IOFF(s, l) = n;
                 n += c;
             } else {
-                const int lo = l <= 2 ? 3 - l : 7 - l;
+                const int lo = facing_side(l);
                 joints.IOFF(s, l) = joints.IOFF(b, lo);
             }
         }
@@ -247,7 +249,7 @@ void first_contact_solutions(RunContext& ctx) {
         slabs.IREA(is, 3) = 1;
         run.TCAS = elapsed(ctx);
         rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
-        rt::close(27);
+        rt::close(unit::SLABSOL);
     }
 }
 
@@ -275,26 +277,26 @@ void coupled_iterations(RunContext& ctx) {
                                       std::to_string(kMaxContactPasses) + " contact passes (joint step " +
                                       std::to_string(ISTYKAP) + ")");
             for (int is = 1; is <= run.NDES; ++is) {
-                rt::open(25, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
+                rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
                 open_plate_solutions(ctx, is);
                 SAVDAT(ctx, is, 1);
                 NEIGHB(ctx, is, 0, WN);
                 KONTAK(ctx, is, run.IJOINT, WN);
-                rt::close(25);
-                rt::close(27);
+                rt::close(unit::SLABFACT);
+                rt::close(unit::SLABSOL);
             }
             rt::console("PRIBLIZENI c.", run.IAPX);
-            rt::write_list(4, "PRIBLIZENI c.", run.IAPX);
+            rt::write_list(unit::REPORT, "PRIBLIZENI c.", run.IAPX);
             IZNOV = 0;
             for (int is = 1; is <= run.NDES; ++is) {
                 SAVDAT(ctx, is, 1);
                 NEIGHB(ctx, is, 1, WN);
                 run.TCAS = elapsed(ctx);
                 rt::console("IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is), "  cas:", run.TCAS);
-                rt::write_list(4, "IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is));
+                rt::write_list(unit::REPORT, "IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is));
                 if (run.TST * slabs.WMAXP(is) < std::fabs(slabs.WMAXP(is) - slabs.WMAX(is))) ++IZNOV;
                 rt::console("IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
-                rt::write_list(4, "IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
+                rt::write_list(unit::REPORT, "IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
             }
             rt::console("after 400, iznov=", IZNOV);
         } while (IZNOV > 0);
@@ -304,7 +306,7 @@ void coupled_iterations(RunContext& ctx) {
         rt::console("after NEIGWEDG, INASILI=", INASILI);
         if (INASILI > 10) return;
         rt::console("ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
-        rt::write_list(4, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
+        rt::write_list(unit::REPORT, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
         STYKDES(ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
         rt::console("for TRQEDGE");
         if (run.IJOINT > 0) {
@@ -315,8 +317,8 @@ void coupled_iterations(RunContext& ctx) {
         rt::console("after TRQEDGE");
         rt::console("APROXIMACE STYKU c.", ISTYKAP);
         rt::console("ISTYKDEL=", ISTYKDEL);
-        rt::write_list(4, "APROXIMACE STYKU c.", ISTYKAP);
-        rt::write_list(4, "ISTYKDEL=", ISTYKDEL);
+        rt::write_list(unit::REPORT, "APROXIMACE STYKU c.", ISTYKAP);
+        rt::write_list(unit::REPORT, "ISTYKDEL=", ISTYKDEL);
         if (ISTYKDEL <= 0 && INASILI <= 10) return;
     }
 }
@@ -332,16 +334,16 @@ void final_output(RunContext& ctx) {
         SAVDAT(ctx, is, 1);
         const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
         NEIGHB(ctx, is, 1, WN);
-        WRINFO(is);
-        rt::read_direct(50, is, PSOL.data(), sizeof(double) * 445);
+        WRINFO(ctx, is);
+        rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * lim::MXEQC);
         FORCE(ctx, PSOL, tcoef, tgrad, WN, 1, is);
-        rt::close(27);
+        rt::close(unit::SLABSOL);
     }
-    rt::write_fmt(4, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", run.TST);
-    rt::close_delete(13);
-    rt::close_delete(15);
-    rt::close_delete(16);
-    rt::close_delete(17);
+    rt::write_fmt(unit::REPORT, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", run.TST);
+    rt::close_delete(unit::XS13);
+    rt::close_delete(unit::XS15);
+    rt::close_delete(unit::XS16);
+    rt::close_delete(unit::XS17);
     for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
     rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
 }

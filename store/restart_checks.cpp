@@ -13,6 +13,7 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -21,9 +22,6 @@ using rt::FArray;
 
 namespace {
 
-constexpr int kHalfSpace = 37;
-constexpr int kStore = 40;
-constexpr int kContSol = 50;
 
 // The hat-shape integrals are sums of triangle areas: a record of this mesh agrees to rounding.
 constexpr double kIntegralTolerance = 1.0e-9;
@@ -87,7 +85,7 @@ void finite(RunContext& ctx, int is, const char* name, const double* v, std::siz
 
 void keep_mesh_for_restore(RunContext& ctx, int is, MeshAsRead& m) {
     SlabModel& slab = ctx.slab;
-    const long long records = rt::direct_record_count(kStore);
+    const long long records = rt::direct_record_count(unit::SLABSAVE);
     if (is > records) model_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
     m.NX = slab.NX;
     m.NY = slab.NY;
@@ -177,7 +175,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
     const int n = slab.IUZ;
-    const long long records = rt::direct_record_count(kHalfSpace);
+    const long long records = rt::direct_record_count(unit::HSFLEX);
     // The records that the slab's own half-space computation would have written.
     for (int j = 1; j <= run.NDES; ++j) {
         const int rec = slabs.ISZAP(is, j, 1);
@@ -186,7 +184,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
     }
     const int rec = slabs.ISZAP(is, is, 1);
     std::vector<double> F(std::size_t(lim::MXUZ) * std::size_t(n + 3));
-    rt::read_direct(kHalfSpace, rec, F.data(), sizeof(double) * F.size());
+    rt::read_direct(unit::HSFLEX, rec, F.data(), sizeof(double) * F.size());
     auto f = [&](int i, int j) { return F[std::size_t(j - 1) * lim::MXUZ + std::size_t(i - 1)]; };
     for (int j = 1; j <= n + 3; ++j)
         for (int i = 1; i <= n; ++i)
@@ -225,10 +223,10 @@ void check_stored_contact(RunContext& ctx, int is) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     const int n = slab.IUZ;
-    const long long records = rt::direct_record_count(kContSol);
+    const long long records = rt::direct_record_count(unit::CONTSOL);
     if (is > records) contact_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
     FArray<double, 445> X;
-    rt::read_direct(kContSol, is, X.data(), sizeof(double) * X.size());
+    rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
     double xmax = 0.0;
     for (int k = 1; k <= n + 3; ++k) {
         if (!std::isfinite(X(k))) contact_refused(ctx, is, "value " + str(k) + " is not a number");

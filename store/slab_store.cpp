@@ -7,11 +7,11 @@
 #include "model/constant_tables.hpp"
 #include "model/load_tables.hpp"
 #include "model/slab_model.hpp"
+#include "model/unit_numbers.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-constexpr int kUnit = 40;
 constexpr int kDoubles = 11536;  // double-precision values of a record
 constexpr int kInts = 15360;     // 32-bit integers after them
 
@@ -138,9 +138,9 @@ void SAVDAT(RunContext& ctx, int IS, int IMODE) {
         each_double(ctx, Packer<double>{dbuf, nd});
         each_int(ctx, Packer<std::int32_t>{ibuf, ni});
         assert(nd == kDoubles && ni == kInts);
-        rt::write_direct(kUnit, IS, {rt::ConstBytes{dbuf, sizeof dbuf}, rt::ConstBytes{ibuf, sizeof ibuf}});
+        rt::write_direct(unit::SLABSAVE, IS, {rt::ConstBytes{dbuf, sizeof dbuf}, rt::ConstBytes{ibuf, sizeof ibuf}});
     } else {
-        rt::read_direct(kUnit, IS, {rt::MutBytes{dbuf, sizeof dbuf}, rt::MutBytes{ibuf, sizeof ibuf}});
+        rt::read_direct(unit::SLABSAVE, IS, {rt::MutBytes{dbuf, sizeof dbuf}, rt::MutBytes{ibuf, sizeof ibuf}});
         each_double(ctx, Unpacker<double>{dbuf, nd});
         each_int(ctx, Unpacker<std::int32_t>{ibuf, ni});
         assert(nd == kDoubles && ni == kInts);

@@ -1,6 +1,7 @@
 // Contact iteration on synthetic plate and half-space records whose answers are known:
 // a rigid plate on springs (closed forms), a flexible plate made from smooth kernels (every
 // contact condition checked by an independent superposition), the pass logic and its limits.
+#include "contact/curling.hpp"
 #include "tests/support/context_test.hpp"
 #include "model/run_context.hpp"
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "halfspace/half_space_records.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "loads/quadrilateral_loads.hpp"
 #include "contact/result_tables.hpp"
 #include "model/run_settings.hpp"

@@ -18,7 +18,9 @@
 #include "mesh/plate_triangle.hpp"
 #include "model/constant_tables.hpp"
 #include "model/run_context.hpp"
+#include "model/unit_numbers.hpp"
 #include "plate/edge_nodes.hpp"
+#include "plate/plate_driver.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 
@@ -119,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         if (pick < 2) {
             write_text("INPUTFILE", altered(kControlFiles[pick], data + 1, size - 1));
-            rt::open(5, "INPUTFILE");
+            rt::open(unit::CONTROL, "INPUTFILE");
             int ijoint = 0, ij2 = 0;
             run.NDES = 1;
             IDENT(ctx, ijoint, ij2);
@@ -127,17 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             write_text("slab1.dat", altered(kSlabFiles[pick - 2], data + 1, size - 1));
             run.NDES = 1;
             slabs.fndata(1) = "slab1.dat";
-            rt::open(3, "slab1.dat");
-            rt::open(4, "report.txt");
+            rt::open(unit::SLABDATA, "slab1.dat");
+            rt::open(unit::REPORT, "report.txt");
             INREAD(ctx, 1);
             require_finite(slab.XY.data(), slab.XY.size());
             require_finite(loads.ELQ.data(), loads.ELQ.size());
             require_finite(loads.PN.data(), loads.PN.size());
             DEFEDGE(ctx, 1);
             if (slab.IUZ <= 36) {
-                rt::open(25, "slab1.fac", rt::Form::Unformatted, rt::Access::Sequential);
-                rt::open(27, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
-                rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
+                rt::open(unit::SLABFACT, "slab1.fac", rt::Form::Unformatted, rt::Access::Sequential);
+                rt::open(unit::SLABSOL, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
+                rt::open(unit::LOADSOL, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
                 DESKA(ctx, 1);
             }
         }

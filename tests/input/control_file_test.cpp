@@ -34,25 +34,25 @@ std::string a10(const std::string& name) {
     return s;
 }
 
-struct SlabSpec {
+struct SlabInput {
     double x0 = 0, y0 = 0;
     int idtyp = 1, idtyp2 = 0;
     std::array<int, 4> neigh{}, itype{}, numdow{};
     std::string data = "slab.dat", fact = "slab1.fac", sol = "slab1.sol";
 };
 
-struct ControlSpec {
+struct ControlInput {
     std::string out = "RESULT", fn37 = "hsflex", fn40 = "slabsave", fn50 = "contsol", fn60 = "loadsol",
                 fn70 = "echopage";
     std::string ndes_line;  // record 7 as written; empty: the slab count alone
     int ijoint = 0, ij2 = 0;
-    std::vector<SlabSpec> slab;
+    std::vector<SlabInput> slab;
 
     std::vector<std::string> lines() const {
         std::vector<std::string> l = {out, fn37, fn40, fn50, fn60, fn70};
         l.push_back(ndes_line.empty() ? i5({int(slab.size())}) : ndes_line);
         l.push_back(i5({ijoint, ij2}));
-        for (const SlabSpec& s : slab) {
+        for (const SlabInput& s : slab) {
             l.push_back(f10(s.x0, s.y0));
             l.push_back(i5({s.idtyp, s.idtyp2}));
             l.push_back(i5({s.neigh[0], s.neigh[1], s.neigh[2], s.neigh[3]}));
@@ -65,8 +65,8 @@ struct ControlSpec {
 };
 
 // Two slabs side by side along x: side 2 of slab 1 faces side 1 of slab 2.
-ControlSpec two_slabs(int ijoint) {
-    ControlSpec c;
+ControlInput two_slabs(int ijoint) {
+    ControlInput c;
     c.ijoint = ijoint;
     c.slab.resize(2);
     c.slab[0].neigh = {0, 2, 0, 0};
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(ControlFile, EdgeNodeModelReadsFiveRecordsPerSlab) {
-    ControlSpec c = two_slabs(0);
+    ControlInput c = two_slabs(0);
     c.ndes_line = "    2    9    9    9";  // only columns 1 to 5 count
     c.ij2 = 3;
     c.out = "ab";  // a short name field is blank-padded
@@ -143,7 +143,7 @@ TEST_F(ControlFile, EdgeNodeModelReadsFiveRecordsPerSlab) {
 }
 
 TEST_F(ControlFile, DowelModelReadsTheDowelCountsAndNothingAfterTheLastSlab) {
-    ControlSpec c = two_slabs(1);
+    ControlInput c = two_slabs(1);
     std::vector<std::string> lines = c.lines();
     ASSERT_EQ(lines.size(), 20u);
     lines.push_back("not a record of the control file");
@@ -156,7 +156,7 @@ TEST_F(ControlFile, DowelModelReadsTheDowelCountsAndNothingAfterTheLastSlab) {
 }
 
 TEST_F(ControlFile, SlabsMayShareDataFactorAndSolutionFiles) {
-    ControlSpec c = two_slabs(0);
+    ControlInput c = two_slabs(0);
     c.slab[1].fact = c.slab[0].fact;
     c.slab[1].sol = c.slab[0].sol;
     EXPECT_NO_THROW(read(c.lines()));
@@ -183,34 +183,34 @@ TEST_F(ControlFile, MalformedRecordsEndTheRunNamingUnitAndFile) {
 TEST_F(ControlFile, RejectedValuesNameTheFileTheValueAndTheLimit) {
     struct Case {
         int ijoint;
-        std::function<void(ControlSpec&)> edit;
+        std::function<void(ControlInput&)> edit;
         std::string message;
     };
-    auto three_slabs = [](ControlSpec& c) {
-        c.slab.push_back(SlabSpec{});
+    auto three_slabs = [](ControlInput& c) {
+        c.slab.push_back(SlabInput{});
         c.slab[2].fact = "slab3.fac";
         c.slab[2].sol = "slab3.sol";
     };
     const std::vector<Case> cases = {
-        {0, [](ControlSpec& c) { c.ndes_line = "    0"; }, "NDES = 0, the number of slabs must be 1 to 9"},
-        {0, [](ControlSpec& c) { c.ndes_line = "   10"; }, "NDES = 10, the number of slabs must be 1 to 9"},
-        {-1, [](ControlSpec&) {}, "IJOINT = -1, the joint model must be 0 (edge nodes) or above 0 (dowels)"},
-        {0, [](ControlSpec& c) { c.slab[0].neigh[1] = 3; },
+        {0, [](ControlInput& c) { c.ndes_line = "    0"; }, "NDES = 0, the number of slabs must be 1 to 9"},
+        {0, [](ControlInput& c) { c.ndes_line = "   10"; }, "NDES = 10, the number of slabs must be 1 to 9"},
+        {-1, [](ControlInput&) {}, "IJOINT = -1, the joint model must be 0 (edge nodes) or above 0 (dowels)"},
+        {0, [](ControlInput& c) { c.slab[0].neigh[1] = 3; },
          "NEIGH(1,2) = 3 on a joint side (ITYPE(1,2) = 1), must name a slab 1 to NDES = 2"},
-        {0, [](ControlSpec& c) { c.slab[0].neigh[1] = 0; },
+        {0, [](ControlInput& c) { c.slab[0].neigh[1] = 0; },
          "NEIGH(1,2) = 0 on a joint side (ITYPE(1,2) = 1), must name a slab 1 to NDES = 2"},
         {0,
-         [](ControlSpec& c) {
+         [](ControlInput& c) {
              c.slab[1].neigh[2] = -2;
              c.slab[1].itype[2] = 3;
          },
          "NEIGH(2,3) = -2 on a joint side (ITYPE(2,3) = 3), must name a slab 1 to NDES = 2"},
-        {0, [](ControlSpec& c) { c.slab[0].neigh[1] = 1; }, "NEIGH(1,2) = 1 joins slab 1 to itself"},
-        {0, [](ControlSpec& c) { c.slab[1].itype[0] = 0; },
+        {0, [](ControlInput& c) { c.slab[0].neigh[1] = 1; }, "NEIGH(1,2) = 1 joins slab 1 to itself"},
+        {0, [](ControlInput& c) { c.slab[1].itype[0] = 0; },
          "side 2 of slab 1 is a joint with slab 2, but side 1 of slab 2 is no joint with slab 1 (NEIGH(2,1) = 1, "
          "ITYPE(2,1) = 0); a joint must be described from both sides"},
         {0,
-         [&](ControlSpec& c) {
+         [&](ControlInput& c) {
              three_slabs(c);
              c.slab[1].neigh[0] = 3;
              c.slab[2].neigh[1] = 2;
@@ -218,59 +218,59 @@ TEST_F(ControlFile, RejectedValuesNameTheFileTheValueAndTheLimit) {
          },
          "side 2 of slab 1 is a joint with slab 2, but side 1 of slab 2 is no joint with slab 1 (NEIGH(2,1) = 3"},
         {0,
-         [](ControlSpec& c) {  // slab 2 describes the joint on its side 3, which does not face side 2
+         [](ControlInput& c) {  // slab 2 describes the joint on its side 3, which does not face side 2
              c.slab[1].neigh = {0, 0, 1, 0};
              c.slab[1].itype = {0, 0, 1, 0};
          },
          "side 2 of slab 1 is a joint with slab 2, but side 1 of slab 2 is no joint with slab 1"},
-        {1, [](ControlSpec& c) { c.slab[0].numdow[1] = c.slab[1].numdow[0] = 31; },
+        {1, [](ControlInput& c) { c.slab[0].numdow[1] = c.slab[1].numdow[0] = 31; },
          "NUMDOW(1,2) = 31, dowels per side must be 0 to 30"},
-        {1, [](ControlSpec& c) { c.slab[0].numdow[3] = -1; }, "NUMDOW(1,4) = -1, dowels per side must be 0 to 30"},
-        {1, [](ControlSpec& c) { c.slab[1].numdow[0] = 5; },
+        {1, [](ControlInput& c) { c.slab[0].numdow[3] = -1; }, "NUMDOW(1,4) = -1, dowels per side must be 0 to 30"},
+        {1, [](ControlInput& c) { c.slab[1].numdow[0] = 5; },
          "NUMDOW(1,2) = 4 and NUMDOW(2,1) = 5 differ; both sides of a joint need the same dowel count"},
-        {0, [](ControlSpec& c) { c.out = "    "; }, "OUTNAME is blank: the report needs a name"},
-        {0, [](ControlSpec& c) { c.fn50 = ""; }, "the file name of the CONTSOL work file (FN50) is blank"},
-        {0, [](ControlSpec& c) { c.slab[1].data = ""; }, "the file name of the slab data file of slab 2 is blank"},
-        {0, [](ControlSpec& c) { c.slab[0].sol = " "; }, "the file name of the SLABSOL file of slab 1 is blank"},
-        {0, [](ControlSpec& c) { c.fn40 = "hsflex"; },
+        {0, [](ControlInput& c) { c.out = "    "; }, "OUTNAME is blank: the report needs a name"},
+        {0, [](ControlInput& c) { c.fn50 = ""; }, "the file name of the CONTSOL work file (FN50) is blank"},
+        {0, [](ControlInput& c) { c.slab[1].data = ""; }, "the file name of the slab data file of slab 2 is blank"},
+        {0, [](ControlInput& c) { c.slab[0].sol = " "; }, "the file name of the SLABSOL file of slab 1 is blank"},
+        {0, [](ControlInput& c) { c.fn40 = "hsflex"; },
          "file name \"hsflex\" is given to the HSFLEX work file (FN37) and to the SLABSAVE work file (FN40); one file "
          "would destroy the other"},
         {0,
-         [](ControlSpec& c) {
+         [](ControlInput& c) {
              c.out = "res";
              c.fn70 = "res.txt";
          },
          "file name \"res.txt\" is given to the report (OUTNAME + \".txt\") and to the ECHOPAGE work file (FN70)"},
-        {0, [](ControlSpec& c) { c.fn60 = "VYSTUP.DAT"; },
+        {0, [](ControlInput& c) { c.fn60 = "VYSTUP.DAT"; },
          "is given to the LOADSOL work file (FN60) and to the joint-iteration log \"VYSTUP.DAT\""},
-        {0, [](ControlSpec& c) { c.fn37 = "xs13"; }, "to the HSFLEX work file (FN37) and to the scratch file \"xs13\""},
-        {0, [](ControlSpec& c) { c.out = "fort.8"; c.fn40 = "fort.8.txt"; },
+        {0, [](ControlInput& c) { c.fn37 = "xs13"; }, "to the HSFLEX work file (FN37) and to the scratch file \"xs13\""},
+        {0, [](ControlInput& c) { c.out = "fort.8"; c.fn40 = "fort.8.txt"; },
          "to the report (OUTNAME + \".txt\") and to the SLABSAVE work file (FN40)"},
-        {0, [](ControlSpec& c) { c.fn50 = "load.dat"; }, "and to the load trace \"load.dat\""},
-        {0, [](ControlSpec& c) { c.fn70 = "SPIN_S.DAT"; }, "and to the dowel-force file \"SPIN_S.DAT\""},
-        {0, [](ControlSpec& c) { c.fn37 = "INPUTFILE"; },
+        {0, [](ControlInput& c) { c.fn50 = "load.dat"; }, "and to the load trace \"load.dat\""},
+        {0, [](ControlInput& c) { c.fn70 = "SPIN_S.DAT"; }, "and to the dowel-force file \"SPIN_S.DAT\""},
+        {0, [](ControlInput& c) { c.fn37 = "INPUTFILE"; },
          "to the HSFLEX work file (FN37) and to the control file \"INPUTFILE\""},
-        {0, [](ControlSpec& c) { c.slab[1].data = "contsol"; },
+        {0, [](ControlInput& c) { c.slab[1].data = "contsol"; },
          "to the CONTSOL work file (FN50) and to the slab data file of slab 2"},
-        {0, [](ControlSpec& c) { c.slab[0].data = "subg.dat"; },
+        {0, [](ControlInput& c) { c.slab[0].data = "subg.dat"; },
          "to the pressure-shape trace \"subg.dat\" and to the slab data file of slab 1"},
-        {0, [](ControlSpec& c) { c.slab[0].fact = "loadsol"; },
+        {0, [](ControlInput& c) { c.slab[0].fact = "loadsol"; },
          "to the SLABFACT file of slab 1 and to the LOADSOL work file (FN60)"},
-        {0, [](ControlSpec& c) { c.slab[1].sol = "fort.8"; },
+        {0, [](ControlInput& c) { c.slab[1].sol = "fort.8"; },
          "to the SLABSOL file of slab 2 and to the node-equation trace \"fort.8\""},
-        {0, [](ControlSpec& c) { c.slab[1].sol = "RESULT.txt"; }, "to the SLABSOL file of slab 2 and to the report"},
-        {0, [](ControlSpec& c) { c.slab[0].fact = "slab.dat"; },
+        {0, [](ControlInput& c) { c.slab[1].sol = "RESULT.txt"; }, "to the SLABSOL file of slab 2 and to the report"},
+        {0, [](ControlInput& c) { c.slab[0].fact = "slab.dat"; },
          "to the SLABFACT file of slab 1 and to the slab data file of slab 1"},
-        {0, [](ControlSpec& c) { c.slab[1].fact = "INPUTFILE"; },
+        {0, [](ControlInput& c) { c.slab[1].fact = "INPUTFILE"; },
          "to the SLABFACT file of slab 2 and to the control file"},
-        {0, [](ControlSpec& c) { c.slab[0].fact = "slab2.sol"; },
+        {0, [](ControlInput& c) { c.slab[0].fact = "slab2.sol"; },
          "file name \"slab2.sol\" is given to the SLABFACT file of slab 1 and to the SLABSOL file of slab 2"},
-        {0, [](ControlSpec& c) { c.slab[1].sol = "slab2.fac"; },
+        {0, [](ControlInput& c) { c.slab[1].sol = "slab2.fac"; },
          "given to the SLABFACT file of slab 2 and to the SLABSOL file of slab 2"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.message);
-        ControlSpec c = two_slabs(k.ijoint > 0 ? 1 : 0);
+        ControlInput c = two_slabs(k.ijoint > 0 ? 1 : 0);
         c.ijoint = k.ijoint;
         k.edit(c);
         const rt::Failure f = failure(c.lines());

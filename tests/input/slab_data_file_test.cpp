@@ -36,7 +36,7 @@ std::vector<std::string> seven_per_line(const std::vector<double>& v) {
     return lines;
 }
 
-struct SlabSpec {
+struct SlabInput {
     double lx = 5, ly = 4, h = 0.2, e = 30000, nu = 0.15, tcoef = 0.00001, e0 = 100, nu0 = 0.35;
     int inerov = 0, iokr = 0, iprint = 0, ires = 0, isym1 = 0, isym2 = 0;
     int nx = 5, ny = 5;
@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(SlabDataFile, RectangleLoadWithEveryScalarRecord) {
-    SlabSpec s;
+    SlabInput s;
     s.iokr = 1;
     s.iprint = 1;
     s.ires = 2;
@@ -137,7 +137,7 @@ TEST_F(SlabDataFile, RectangleLoadWithEveryScalarRecord) {
 }
 
 TEST_F(SlabDataFile, NodalForcesSevenToALine) {
-    SlabSpec s;
+    SlabInput s;
     s.ny = 5;
     std::vector<double> quz;
     for (int k = 1; k <= 25; ++k) quz.push_back(1.5 * k);
@@ -161,7 +161,7 @@ TEST_F(SlabDataFile, CirclesStoredWithoutDistribution) {
     for (auto [kind, irea1] : std::vector<std::pair<int, int>>{{3, 0}, {5, 0}, {2, 1}}) {
         SCOPED_TRACE(kind);
         SetUp();
-        SlabSpec s;
+        SlabInput s;
         s.irea1 = irea1;
         s.load = {i5({kind, 0}), i5({2}), f10({2.5, 2.0, 0.15, 0.7}), f10({1.0, 1.5, 4.0, 0.0048})};
         read(s.lines(), 3);
@@ -181,7 +181,7 @@ TEST_F(SlabDataFile, CirclesStoredWithoutDistribution) {
 }
 
 TEST_F(SlabDataFile, QuadrilateralsTakeThreeLinesEach) {
-    SlabSpec s;
+    SlabInput s;
     s.load = {i5({4, 0}),
               i5({2}),
               f10({0.5, 0.5, 2.0, 0.5, 2.0, 1.5, 0.5}),
@@ -210,7 +210,7 @@ TEST_F(SlabDataFile, DistributesAreaLoadsWhenThePlateIsSolvedAnew) {
     for (auto [kind, routine] : std::vector<std::pair<int, std::string>>{{2, "LOADN"}, {4, "LOADOB"}}) {
         SCOPED_TRACE(routine);
         SetUp();
-        SlabSpec s;
+        SlabInput s;
         s.irea1 = 0;
         if (kind == 2) s.load = {i5({2, 0}), i5({1}), f10({2.5, 2.0, 1.0, 0.7})};
         else s.load = {i5({4, 0}), i5({1}), f10({1.0, 1.0, 4.0, 1.0, 4.0, 3.0, 1.0}), f10({3.0}), f10({0.7})};
@@ -251,7 +251,7 @@ TEST_F(SlabDataFile, RelativeDivisionIsMirroredAboutTheMiddle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
         SetUp();
-        SlabSpec s;
+        SlabInput s;
         s.inerov = 1;
         s.nx = c.nx;
         s.ny = c.ny;
@@ -273,7 +273,7 @@ TEST_F(SlabDataFile, RelativeDivisionIsMirroredAboutTheMiddle) {
 }
 
 TEST_F(SlabDataFile, MalformedRecordsEndTheRunNamingUnitAndFile) {
-    SlabSpec s;
+    SlabInput s;
     s.load = {i5({1, 0})};
     std::vector<double> quz(25, 1.0);
     for (const auto& l : seven_per_line(quz)) s.load.push_back(l);
@@ -296,44 +296,44 @@ TEST_F(SlabDataFile, MalformedRecordsEndTheRunNamingUnitAndFile) {
 
 TEST_F(SlabDataFile, RejectedValuesNameTheFileTheValueAndTheLimit) {
     struct Case {
-        std::function<void(SlabSpec&)> edit;
+        std::function<void(SlabInput&)> edit;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {[](SlabSpec& s) { s.lx = 0; }, "LX = 0, must be above 0"},
-        {[](SlabSpec& s) { s.ly = -4; }, "LY = -4, must be above 0"},
-        {[](SlabSpec& s) { s.h = 0; }, "H = 0, must be above 0"},
-        {[](SlabSpec& s) { s.e = 0; }, "E = 0, must be above 0"},
-        {[](SlabSpec& s) { s.e0 = -1; }, "E0 = -1, must be above 0"},
-        {[](SlabSpec& s) { s.nu = -1; }, "NU = -1, must be above -1 and at most 0.5"},
-        {[](SlabSpec& s) { s.nu = 0.50001; }, "NU = 0.50001, must be above -1 and at most 0.5"},
-        {[](SlabSpec& s) { s.nu0 = 0.6; }, "NU0 = 0.6, must be above -1 and at most 0.5"},
-        {[](SlabSpec& s) { s.nu0 = -1.5; }, "NU0 = -1.5, must be above -1 and at most 0.5"},
-        {[](SlabSpec& s) { s.isym1 = 1; }, "ISYM(1) = 1, must be 0: a symmetric reduction is not carried through"},
-        {[](SlabSpec& s) { s.isym2 = -1; }, "ISYM(2) = -1, must be 0"},
-        {[](SlabSpec& s) { s.nx = 2; }, "NX = 2, grid lines in x must be 3 to 21"},
-        {[](SlabSpec& s) { s.nx = 22; }, "NX = 22, grid lines in x must be 3 to 21"},
-        {[](SlabSpec& s) { s.ny = 0; }, "NY = 0, grid lines in y must be 3 to 21"},
-        {[](SlabSpec& s) { s.ny = 25; }, "NY = 25, grid lines in y must be 3 to 21"},
-        {[](SlabSpec& s) { s.inerov = 1, s.nx = 6, s.rx = {0.0, 0.3}, s.ry = {0.2}; },
+        {[](SlabInput& s) { s.lx = 0; }, "LX = 0, must be above 0"},
+        {[](SlabInput& s) { s.ly = -4; }, "LY = -4, must be above 0"},
+        {[](SlabInput& s) { s.h = 0; }, "H = 0, must be above 0"},
+        {[](SlabInput& s) { s.e = 0; }, "E = 0, must be above 0"},
+        {[](SlabInput& s) { s.e0 = -1; }, "E0 = -1, must be above 0"},
+        {[](SlabInput& s) { s.nu = -1; }, "NU = -1, must be above -1 and at most 0.5"},
+        {[](SlabInput& s) { s.nu = 0.50001; }, "NU = 0.50001, must be above -1 and at most 0.5"},
+        {[](SlabInput& s) { s.nu0 = 0.6; }, "NU0 = 0.6, must be above -1 and at most 0.5"},
+        {[](SlabInput& s) { s.nu0 = -1.5; }, "NU0 = -1.5, must be above -1 and at most 0.5"},
+        {[](SlabInput& s) { s.isym1 = 1; }, "ISYM(1) = 1, must be 0: a symmetric reduction is not carried through"},
+        {[](SlabInput& s) { s.isym2 = -1; }, "ISYM(2) = -1, must be 0"},
+        {[](SlabInput& s) { s.nx = 2; }, "NX = 2, grid lines in x must be 3 to 21"},
+        {[](SlabInput& s) { s.nx = 22; }, "NX = 22, grid lines in x must be 3 to 21"},
+        {[](SlabInput& s) { s.ny = 0; }, "NY = 0, grid lines in y must be 3 to 21"},
+        {[](SlabInput& s) { s.ny = 25; }, "NY = 25, grid lines in y must be 3 to 21"},
+        {[](SlabInput& s) { s.inerov = 1, s.nx = 6, s.rx = {0.0, 0.3}, s.ry = {0.2}; },
          "RX(2) = 0, the relative positions RX(2) to RX(3) must rise strictly from 0 and stay below 0.5"},
-        {[](SlabSpec& s) { s.inerov = 1, s.nx = 7, s.rx = {0.3, 0.2}, s.ry = {0.2}; }, "RX(3) = 0.2"},
-        {[](SlabSpec& s) { s.inerov = 1, s.nx = 7, s.rx = {0.3, 0.3}, s.ry = {0.2}; }, "RX(3) = 0.3"},
-        {[](SlabSpec& s) { s.inerov = 1, s.nx = 7, s.rx = {0.2, 0.5}, s.ry = {0.2}; }, "RX(3) = 0.5"},
-        {[](SlabSpec& s) { s.inerov = 1, s.nx = 4, s.rx = {0.5}, s.ry = {0.2}; }, "RX(2) = 0.5"},
-        {[](SlabSpec& s) { s.inerov = 1, s.rx = {0.2}, s.ry = {0.7}; },
+        {[](SlabInput& s) { s.inerov = 1, s.nx = 7, s.rx = {0.3, 0.2}, s.ry = {0.2}; }, "RX(3) = 0.2"},
+        {[](SlabInput& s) { s.inerov = 1, s.nx = 7, s.rx = {0.3, 0.3}, s.ry = {0.2}; }, "RX(3) = 0.3"},
+        {[](SlabInput& s) { s.inerov = 1, s.nx = 7, s.rx = {0.2, 0.5}, s.ry = {0.2}; }, "RX(3) = 0.5"},
+        {[](SlabInput& s) { s.inerov = 1, s.nx = 4, s.rx = {0.5}, s.ry = {0.2}; }, "RX(2) = 0.5"},
+        {[](SlabInput& s) { s.inerov = 1, s.rx = {0.2}, s.ry = {0.7}; },
          "RY(2) = 0.7, the relative positions RY(2) to RY(2) must rise strictly"},
-        {[](SlabSpec& s) { s.load = {i5({2, 0}), i5({16})}; }, "NLOAD = 16, the number of circles must be 0 to 15"},
-        {[](SlabSpec& s) { s.load = {i5({3, 0}), i5({-1})}; }, "NLOAD = -1, the number of circles must be 0 to 15"},
-        {[](SlabSpec& s) { s.load = {i5({4, 0}), i5({9})}; },
+        {[](SlabInput& s) { s.load = {i5({2, 0}), i5({16})}; }, "NLOAD = 16, the number of circles must be 0 to 15"},
+        {[](SlabInput& s) { s.load = {i5({3, 0}), i5({-1})}; }, "NLOAD = -1, the number of circles must be 0 to 15"},
+        {[](SlabInput& s) { s.load = {i5({4, 0}), i5({9})}; },
          "NLOAD = 9, the number of quadrilaterals must be 0 to 8"},
-        {[](SlabSpec& s) { s.load = {i5({4, 0}), i5({-2})}; },
+        {[](SlabInput& s) { s.load = {i5({4, 0}), i5({-2})}; },
          "NLOAD = -2, the number of quadrilaterals must be 0 to 8"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.message);
         SetUp();
-        SlabSpec s;
+        SlabInput s;
         k.edit(s);
         const rt::Failure f = failure(s.lines(), 2);
         EXPECT_EQ(f.status(), rt::kExitBadInput) << f.what();
@@ -344,7 +344,7 @@ TEST_F(SlabDataFile, RejectedValuesNameTheFileTheValueAndTheLimit) {
 }
 
 TEST_F(SlabDataFile, LimitValuesAreAccepted) {
-    SlabSpec s;
+    SlabInput s;
     s.nu = 0.5;
     s.nu0 = -0.99;
     s.nx = 21;
@@ -362,12 +362,12 @@ TEST_F(SlabDataFile, EdgeNodeJointsNeedTheSameGridLinesOnBothSides) {
     slabs.ITYPE(1, 2) = 1;
     slabs.NEIGH(2, 1) = 1;
     slabs.ITYPE(2, 1) = 1;
-    SlabSpec first;
+    SlabInput first;
     first.ny = 5;
     first.nx = 7;
     read(first.lines(), 1);
 
-    SlabSpec second;
+    SlabInput second;
     second.ny = 7;
     run.IJOINT = 0;
     const rt::Failure f = failure(second.lines(), 2);

@@ -12,6 +12,7 @@
 #include "model/load_tables.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "model/slab_model.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/slab_fixture.hpp"

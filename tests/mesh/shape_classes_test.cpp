@@ -83,7 +83,7 @@ void from_class(RunContext& ctx, const int (&n)[3], K18& K, F18& F) {
     rt::FArray<double, 6> dsig;
     DEF(ctx, n[0], n[1], n[2], cls, iori, isw, ivx, dsig);
     rt::FArray<double, 18, 22> kfcl;
-    rt::read_direct(kXs13Unit, cls, kfcl.data(), sizeof(kfcl.data_));
+    rt::read_direct(unit::XS13, cls, kfcl.data(), sizeof(kfcl.data_));
     int v[3];
     for (int i = 0; i < 3; ++i) {
         v[i] = ivx(i + 1);

@@ -22,6 +22,7 @@
 #include "model/load_tables.hpp"
 #include "plate/node_equations.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"

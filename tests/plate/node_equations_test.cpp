@@ -18,6 +18,7 @@
 #include "mesh/node_conditions.hpp"
 #include "plate/node_equations.hpp"
 #include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
@@ -253,14 +254,14 @@ TEST_F(NodeEquations, ReusePathBuildsOnlyTheExternalLoad) {
     for (int k : {1, 3, 18, 20}) {
         slab.IRES = 0;
         SETEQ(ctx, 1, k, maxv);
-        const rt::FArray<double, 6, MXRHS> full = PX;
+        const rt::FArray<double, 6, lim::MXRHS_MAX> full = PX;
         slab.IRES = 1;
         SETEQ(ctx, 1, k, maxv);
         for (int j = 1; j <= 138; ++j)
             for (int i = 1; i <= 6; ++i) ASSERT_EQ(KB(i, j), 0.0);
         for (int i = 1; i <= 6; ++i) {
             EXPECT_EQ(PX(i, 1), full(i, 1)) << "node " << k << " row " << i;
-            for (int c = 2; c <= MXRHS; ++c) ASSERT_EQ(PX(i, c), 0.0);
+            for (int c = 2; c <= lim::MXRHS_MAX; ++c) ASSERT_EQ(PX(i, c), 0.0);
         }
     }
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kPage = std::size_t(MXLINE) * ECHO_WIDTH;
+constexpr std::size_t kPage = std::size_t(lim::MXLINE_MAX) * ECHO_WIDTH;
 
 std::string sp(int n) { return std::string(std::size_t(n), ' '); }
 
@@ -102,23 +102,23 @@ protected:
         const std::size_t at = std::size_t(ides - 1) * 4 * 18000;
         EXPECT_GE(file.size(), at + 4 * 18000);
         std::vector<std::string> lines;
-        for (int l = 0; l < MXLINE; ++l) lines.push_back(file.substr(at + std::size_t(l) * ECHO_WIDTH, ECHO_WIDTH));
+        for (int l = 0; l < lim::MXLINE_MAX; ++l) lines.push_back(file.substr(at + std::size_t(l) * ECHO_WIDTH, ECHO_WIDTH));
         // the record holds the page and zero padding after it
         EXPECT_EQ(file.substr(at + kPage, 4 * 18000 - kPage).find_first_not_of('\0'), std::string::npos);
         rt::open(70, "echopage", rt::Form::Unformatted, rt::Access::Direct, 18000);
         return lines;
     }
 
-    // The page holds exactly the expected lines, blank elsewhere, and the count in line MXLINE.
+    // The page holds exactly the expected lines, blank elsewhere, and the count in line lim::MXLINE_MAX.
     void expect_page(int ides, const Page& want, int count) {
         const std::vector<std::string> lines = stored_page(ides);
-        for (int l = 1; l < MXLINE; ++l) {
+        for (int l = 1; l < lim::MXLINE_MAX; ++l) {
             auto it = want.find(l);
             EXPECT_EQ(lines[std::size_t(l - 1)], width(it == want.end() ? "" : it->second)) << "line " << l;
         }
         char buf[8];
         std::snprintf(buf, sizeof buf, "%3d", count);
-        EXPECT_EQ(lines[MXLINE - 1].substr(0, 3), buf);
+        EXPECT_EQ(lines[lim::MXLINE_MAX - 1].substr(0, 3), buf);
     }
 };
 
@@ -294,7 +294,7 @@ TEST_F(InputEcho, ReportGetsThreeEmptyLinesAndExactlyTheUsedLines) {
 
     rt::open(4, "report.txt");
     rt::write_line(4, "before");
-    WRINFO(2);
+    WRINFO(ctx, 2);
     rt::close(4);
     std::string want = "before\r\n\r\n\r\n\r\n";
     for (int l = 1; l <= 28; ++l) want += page[std::size_t(l - 1)] + "\r\n";
@@ -305,15 +305,15 @@ TEST_F(InputEcho, ReportGetsThreeEmptyLinesAndExactlyTheUsedLines) {
 }
 
 TEST_F(InputEcho, RecordWithoutALineCountIsAnInputOutputError) {
-    static char bad[MXLINE][ECHO_WIDTH];
+    static char bad[lim::MXLINE_MAX][ECHO_WIDTH];
     for (const char* count : {"abc", "150", "  0"}) {
         SCOPED_TRACE(count);
         std::memset(bad, ' ', sizeof bad);
-        std::memcpy(bad[MXLINE - 1], count, 3);
+        std::memcpy(bad[lim::MXLINE_MAX - 1], count, 3);
         rt::write_direct(70, 1, bad, sizeof bad);
         rt::open(4, "report.txt");
         try {
-            WRINFO(1);
+            WRINFO(ctx, 1);
             ADD_FAILURE() << "a page without a valid count was copied";
         } catch (const rt::Failure& f) {
             EXPECT_EQ(f.status(), rt::kExitIoError);

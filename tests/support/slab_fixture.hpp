@@ -70,13 +70,7 @@ inline double triangle_area(RunContext& ctx, int a, int b, int c) {
 // each triangle comes once from each of its three vertices.
 template <typename Fn>
 void each_star_triangle(RunContext& ctx, Fn&& f) {
-    SlabModel& slab = ctx.slab;
-    rt::FArray<int, 10> ring{};
-    int count = 0;
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        NUMUZ(ctx, ICIF(ctx, k, 1), ICIF(ctx, k, 2), ring, count);
-        for (int t = 1; t <= count; ++t) f(k, ring(t), ring(t + 1));
-    }
+    for_each_star_triangle(ctx, ctx.slab.IUZ, f);
 }
 
 // Calls f(e, k, a, b) once for every element e of the mesh, from the first node star that holds it.
