@@ -97,6 +97,9 @@ void keep_mesh_for_restore(RunContext& ctx, int is, MeshAsRead& m) {
     m.NNS = slab.NNS;
     m.LX = slab.LX;
     m.LY = slab.LY;
+    m.H = slab.H;
+    m.E = slab.E;
+    m.NU = slab.NU;
     m.RX = slab.RX;
     m.RY = slab.RY;
     m.NBAND = slab.NBAND;
@@ -114,6 +117,13 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
         for (int j = 1; j <= m.NY; ++j) same = same && m.RY(j) == slab.RY(j);
     }
     if (!same) model_refused(ctx, is, "grid or dimensions differ");
+    // The stored plate solutions hold the stiffness of the stored plate.
+    const double stored[3] = {slab.H, slab.E, slab.NU}, read[3] = {m.H, m.E, m.NU};
+    const char* const names[3] = {"H", "E", "NU"};
+    for (int k = 0; k < 3; ++k)
+        if (stored[k] != read[k])
+            model_refused(ctx, is, std::string(names[k]) + " = " + num(stored[k]) + " there, " + num(read[k]) +
+                                       " from the slab data file");
 
     same_int(ctx, is, "NN", slab.NN, m.NN);
     same_int(ctx, is, "NX2", slab.NX2, m.NX2);

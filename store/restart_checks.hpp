@@ -11,7 +11,7 @@
 // The mesh that the slab data file just read describes, kept before the stored model replaces it.
 struct MeshAsRead {
     int NX = 0, NY = 0, INEROV = 0, NN = 0, NX2 = 0, NY2 = 0, IUZ = 0, NNS = 0;
-    double LX = 0, LY = 0;
+    double LX = 0, LY = 0, H = 0, E = 0, NU = 0;
     rt::FArray<double, 21> RX, RY;
     rt::FArray<int, 4> NBAND;
     rt::FArray<int, 441> IEQ;
@@ -22,8 +22,8 @@ struct MeshAsRead {
 // SLABSAVE must hold the slab's record. Reads of the context: slab (mesh), run (FN40), slabs.
 void keep_mesh_for_restore(RunContext& ctx, int IS, MeshAsRead& m);
 
-// The model of slab IS just restored from SLABSAVE: its grid and mesh must be those of the slab
-// data file, and every count and index it stores must lie within the model limits.
+// The model of slab IS just restored from SLABSAVE: its grid, mesh, thickness and material must be
+// those of the slab data file, and every count and index it stores must lie within the model limits.
 // Reads of the context: slab, loads, run (FN40), slabs (FNDATA).
 void check_restored_model(RunContext& ctx, int IS, const MeshAsRead& m);
 

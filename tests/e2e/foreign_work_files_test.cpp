@@ -81,6 +81,8 @@ TEST(ForeignWorkFiles, RestartsWithFilesOfAnotherSlabOrDamagedOnesAreRefused) {
              for (int k = 0; k < 99; ++k) patch_double("contsol", 8LL * k, v[std::size_t(k)] * 0.5);
          },
          "\"contsol\""},
+        {"plate solved for H = 0.2, restored with 0.25", "    1    0    0",
+         [] { e2e::replace_line("slab1.dat", 1, "      0.25   30000.0      0.15"); }, "\"slabsave\""},
         {"stored node count 100000", "    1    0    0", [] { patch_int("slabsave", store_int(8), 100000); },
          "\"slabsave\""},
         {"stored node count 100000, all phases restored", "    1    1    1",
