@@ -344,7 +344,7 @@ void final_output(RunContext& ctx) {
     rt::close_delete(unit::XS15);
     rt::close_delete(unit::XS16);
     rt::close_delete(unit::XS17);
-    for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
+    for (int u : {unit::HSFLEX, unit::SLABSAVE, unit::CONTSOL, unit::LOADSOL, unit::ECHOPAGE}) rt::close(u);
     rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
 }
 
