@@ -180,6 +180,37 @@ void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>&
     });
 }
 
+namespace {
+
+// The records of slab IS towards the other slabs J that it computes itself: finite over J's nodes,
+// and the deflection at node 1 of J under the pressure shape of node 1 of IS as computed anew.
+void check_records_towards(RunContext& ctx, int is, std::vector<double>& F) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    for (int j = 1; j <= run.NDES; ++j) {
+        if (j == is || slabs.ISZAP(is, j, 2) != 0) continue;
+        const int rec = slabs.ISZAP(is, j, 1);
+        const int nj = slabs.NXS(j) * slabs.NYS(j);
+        F.assign(std::size_t(lim::MXUZ) * std::size_t(std::max(nj, 1)), 0.0);
+        rt::read_direct(unit::HSFLEX, rec, F.data(), sizeof(double) * F.size());
+        for (int m = 1; m <= nj; ++m)
+            for (int i = 1; i <= slab.IUZ; ++i)
+                if (!std::isfinite(F[std::size_t(m - 1) * lim::MXUZ + std::size_t(i - 1)]))
+                    half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(m) + ") is not a number");
+        const double x = slabs.XYS(j, 1, 1) + slabs.XY0(j, 1) - slabs.XY0(is, 1);
+        const double y = slabs.XYS(j, 2, 1) + slabs.XY0(j, 2) - slabs.XY0(is, 2);
+        const double want = hat_deflection(ctx, 1, x, y);
+        if (!(std::fabs(F[0] - want) <= kDeflectionTolerance * std::fabs(want)))
+            half_space_refused(ctx, is, rec, "the deflection at node 1 of slab " + str(j) +
+                                                 " under the pressure shape of node 1 is " + num(F[0]) +
+                                                 " there and " + num(want) + " for E0 = " + num(slab.E0) +
+                                                 ", NU0 = " + num(slab.NU0) + " and the slab origins of the control file");
+    }
+}
+
+}  // namespace
+
 void check_stored_half_space(RunContext& ctx, int is) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
@@ -227,6 +258,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                                 num(got[c]) + " there and " + num(want[c]) + " for this mesh of " +
                                                 str(slab.NX) + " x " + str(slab.NY) + " grid lines");
     }
+    check_records_towards(ctx, is, F);
 }
 
 void check_stored_contact(RunContext& ctx, int is) {

@@ -29,8 +29,9 @@ void check_restored_model(RunContext& ctx, int IS, const MeshAsRead& m);
 
 // The own-slab record of slab IS in HSFLEX, kept from an earlier run: the hat-shape integrals and
 // first moments stored in it must be those of the slab's mesh, and two of its deflections those
-// of the half-space constants E0 and NU0 in use. Reads of the context: slab (mesh),
-// run (NDES, FN37), slabs (ISZAP); writes slab.GEO, PL1, PL2, NSTAR (the star of node 1).
+// of the half-space constants E0 and NU0 in use; so must one deflection of every record towards
+// another slab that slab IS computes, for the slab origins of the control file. Reads of the context: slab (mesh),
+// run (NDES, FN37), slabs (ISZAP, XY0, XYS, NXS, NYS); writes slab.GEO, PL1, PL2, NSTAR (the star of node 1).
 void check_stored_half_space(RunContext& ctx, int IS);
 
 // The contact solution of slab IS in CONTSOL, kept from an earlier run: finite, no tension, and,

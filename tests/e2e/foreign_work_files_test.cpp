@@ -117,3 +117,29 @@ TEST(ForeignWorkFiles, RestartsWithFilesOfAnotherSlabOrDamagedOnesAreRefused) {
         EXPECT_EQ(e2e::read_file("slab1.dat"), data);
     }
 }
+
+// Two slabs side by side without a joint: slab 1 computes the record towards slab 2. Kept, it
+// serves a restart of the same layout and is refused when slab 2 has moved since.
+TEST(ForeignWorkFiles, RecordTowardsAnotherSlabMustFitTheLayout) {
+    TempFolder tmp;
+    e2e::copy_example("one-slab");
+    std::filesystem::copy_file("slab1.dat", "slab2.dat");
+    const std::string control =
+        "twoslab\nhsflex\nslabsave\ncontsol\nloadsol\nechopage\n    2\n    0    0\n"
+        "       0.0       0.0\n    1    1\n    0    0    0    0\n    0    0    0    0\nslab1.dat slab1.fac slab1.sol\n"
+        "       6.0       0.0\n    1    1\n    0    0    0    0\n    0    0    0    0\nslab2.dat slab2.fac slab2.sol\n";
+    e2e::write_file("INPUTFILE", control);
+    const e2e::Run first = e2e::run_slabnet();
+    ASSERT_NE(first.status, 2) << first.out;
+    ASSERT_TRUE(first.status == 0 || first.status == 4) << first.out;  // 4: a build without joints
+
+    e2e::replace_line("slab1.dat", kRestartLine, "    0    1    0");
+    const e2e::Run same = e2e::run_slabnet();
+    EXPECT_EQ(same.status, first.status) << same.out;
+
+    e2e::replace_line("INPUTFILE", 13, "       7.0       0.0");  // slab 2 one metre further away
+    const e2e::Run moved = e2e::run_slabnet();
+    EXPECT_EQ(moved.status, 2) << moved.out;
+    EXPECT_NE(moved.err.find("the half-space record 2 in \"hsflex\""), std::string::npos) << moved.err;
+    EXPECT_NE(moved.err.find("node 1 of slab 2"), std::string::npos) << moved.err;
+}
