@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input/slab_data_file.hpp"
+#include "input/slab_value_ranges.hpp"
 #include "loads/circle_loads.hpp"
 #include "loads/quadrilateral_loads.hpp"
 #include "mesh/grid_mesh.hpp"
@@ -97,6 +98,7 @@ void INREAD(RunContext& ctx, int IS) {
     rt::read_fmt(unit::SLABDATA, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
     rt::read_fmt(unit::SLABDATA, "(2I5)", slab.NX, slab.NY);
     check_slab_values(ctx, IS);
+    check_value_ranges(ctx, IS);
     check_joint_edges(ctx, IS);
 
     if (slab.INEROV != 0) read_relative_division(ctx, IS);
@@ -107,6 +109,7 @@ void INREAD(RunContext& ctx, int IS) {
 
     rt::read_fmt(unit::SLABDATA, "(2I5)", loads.IDRUH, loads.INOD);
     read_load_records(ctx, IS);
+    check_load_values(ctx, IS);
     rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TGRAD);
     rt::read_fmt(unit::SLABDATA, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 

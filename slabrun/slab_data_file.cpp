@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/slab_data_file.hpp"
+#include "input/slab_value_ranges.hpp"
 #include "loads/circle_loads.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/limits.hpp"
@@ -45,6 +46,7 @@ void read_slab_records(RunContext& ctx, int IS) {
     rt::read_fmt(unit::SLABDATA, "(2I5)", slab.NX, slab.NY);
     if (vehicle.FCT < 1.0e-4) vehicle.FCT = 4.0;
     check_slab_values(ctx, IS);
+    check_value_ranges(ctx, IS);
     if (slab.INEROV != 0) read_relative_division(ctx, IS);
 }
 

@@ -1,8 +1,10 @@
 #include "slabrun/slabrun_run.hpp"
 
+#include <memory>
 #include <string>
 
 #include "halfspace/slab_interaction.hpp"
+#include "input/input_source.hpp"
 #include "model/constant_tables.hpp"
 #include "model/load_tables.hpp"
 #include "model/run_settings.hpp"
@@ -23,6 +25,7 @@
 #include "slabrun/slab_data_file.hpp"
 #include "slabrun/stress_table.hpp"
 #include "slabrun/vehicle_file.hpp"
+#include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
 
 namespace {
@@ -115,13 +118,17 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     rt::open(unit::SLABFACT, slabs.fnfact(IS), rt::Form::Unformatted, rt::Access::Sequential);
     rt::open(unit::SLABSOL, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
     log("PRED INREAD");
-    INREAD(ctx, IS, IPOL);
+    naming_slab_data_file(ctx, IS, [&ctx, IS, IPOL] { INREAD(ctx, IS, IPOL); });
     log("ZA INREAD");
     const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
     if (slabs.IREA(IS, 1) == 0) {
-        DESKA(ctx, IS);
+        naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
     } else {
+        // A stored model must belong to the slab data file just read.
+        auto mesh = std::make_unique<MeshAsRead>();
+        keep_mesh_for_restore(ctx, IS, *mesh);
         SAVDAT(ctx, IS, 1);
+        check_restored_model(ctx, IS, *mesh);
         slab.TCOEF = tcoef;
         slab.TGRAD = tgrad;
     }
@@ -137,11 +144,13 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     // Pass 2: half-space and contact.
     SAVDAT(ctx, IS, 1);
     if (slabs.IREA(IS, 2) == 0) POLPRS(ctx, IS);
+    else check_stored_half_space(ctx, IS);
     slabs.IREA(IS, 2) = 1;
     position_progress("ukoncena procedura POLPR,  pro IS =", IS, t0);
     open_plate_solutions(ctx, IS);
     WN.fill(0.0);
     if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
+    else check_stored_contact(ctx, IS);
     slabs.IREA(IS, 3) = 1;
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
     rt::close(unit::SLABSOL);
