@@ -7,6 +7,7 @@
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
@@ -59,15 +60,18 @@ void check_file_names(RunContext& ctx) {
         {"subg.dat", "the pressure-shape trace \"subg.dat\""},
         {"fort.8", "the node-equation trace \"fort.8\""},
     };
+    // Names are compared by the file they reach: two spellings or a link of one file clash too.
+    auto clash = [](const NamedFile& a, const NamedFile& b) {
+        if (!rt::same_file(rt::file_identity(a.name), rt::file_identity(b.name))) return;
+        if (a.name == b.name)
+            reject("file name \"" + a.name + "\" is given to " + a.role + " and to " + b.role +
+                   "; one file would destroy the other");
+        reject("file names \"" + a.name + "\" of " + a.role + " and \"" + b.name + "\" of " + b.role +
+               " reach the same file; one file would destroy the other");
+    };
     for (std::size_t a = 0; a < given.size(); ++a) {
-        for (std::size_t b = a + 1; b < given.size(); ++b)
-            if (given[a].name == given[b].name)
-                reject("file name \"" + given[a].name + "\" is given to " + given[a].role + " and to " +
-                       given[b].role + "; one file would destroy the other");
-        for (const NamedFile& o : others)
-            if (given[a].name == o.name)
-                reject("file name \"" + given[a].name + "\" is given to " + given[a].role + " and to " + o.role +
-                       "; one file would destroy the other");
+        for (std::size_t b = a + 1; b < given.size(); ++b) clash(given[a], given[b]);
+        for (const NamedFile& o : others) clash(given[a], o);
     }
 }
 

@@ -94,3 +94,17 @@ TEST(VehicleResultDirectory, ExistingDirectoryIsUsedAndAFileInTheWayIsAnError) {
     EXPECT_EQ(blocked.status, 2) << blocked.out << blocked.err;
     EXPECT_NE(blocked.err.find("\"results\""), std::string::npos) << blocked.err;
 }
+
+// A work file that reaches the slab data file through a link would overwrite it.
+TEST(VehicleInputCheckFiles, WorkFileLinkedToTheSlabDataFileIsRefused) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    std::filesystem::create_symlink("slab1.dat", "sol.lnk");
+    e2e::replace_line("INPUTFILE.TXT", 6, "slab1.dat slab1.fac sol.lnk   ");
+    const std::string before = e2e::read_file("slab1.dat");
+    const e2e::Run run = e2e::run_slabrun();
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("\"sol.lnk\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("reach the same file"), std::string::npos) << run.err;
+    EXPECT_EQ(e2e::read_file("slab1.dat"), before);
+}
