@@ -7,7 +7,7 @@
 #include "runtime/units.hpp"
 #include "model/unit_numbers.hpp"
 #include "slabrun/vehicle_file.hpp"
-#include "tests/support/context_test.hpp"
+#include "tests/slabrun/slabrun_context.hpp"
 #include "tests/support/failure_of.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_files.hpp"
@@ -23,7 +23,7 @@ std::string wheel(int k, double dx, double dy, double r, double q, const char* s
     return line;
 }
 
-class VehicleFile : public ContextTest {
+class VehicleFile : public SlabrunContextTest {
 protected:
     int read(const std::string& text) {
         rt::close(unit::VEHICLE);
@@ -33,7 +33,6 @@ protected:
         return vehicle.NVEH;
     }
     TempFolder tmp_;
-    VehiclePass& vehicle = ctx.vehicle;
 };
 
 }  // namespace
@@ -82,7 +81,7 @@ TEST_F(VehicleFile, FewerThanThreeHeaderLinesIsAnEndOfFileError) {
 
 namespace {
 
-class PositionLoads : public ContextTest {
+class PositionLoads : public SlabrunContextTest {
 protected:
     // A 5 x 4 slab, 0.2 thick, specific weight 0.024, at the origin.
     void set_slab(int idruh) {
@@ -104,7 +103,6 @@ protected:
             vehicle.VEH(vehicle.NVEH, 4) = 0.5 + vehicle.NVEH;
         }
     }
-    VehiclePass& vehicle = ctx.vehicle;
 };
 
 }  // namespace
