@@ -1,6 +1,8 @@
 #include "analysis/slabnet_run.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "analysis/block_solver.hpp"
@@ -24,6 +26,7 @@
 #include "joints/dowel_forces.hpp"
 #include "joints/dowel_placement.hpp"
 #include "joints/joint_data.hpp"
+#include "joints/joint_checks.hpp"
 #include "joints/joint_mismatch.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/failure.hpp"
@@ -127,7 +130,6 @@ void start_up() {
 
     READINI(run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
     rt::console("FOR R_W");
-    if (run.IRW > 0) R_W_SPIN_SILY(0);
     rt::console("INERTRN ...", joints.INERTRN(1), joints.INERTRN(2));
     run.TST = run.XINI(1);
     run.XTOL = run.XINI(2);
@@ -159,9 +161,10 @@ void set_up_slab(int is) {
     joints.EDGLEN(is, 3) = slab.LX;
     joints.EDGLEN(is, 4) = slab.LX;
     if (run.IJOINT > 0) {
+        // Numbered after the explicit layout, so that counts, numbers and positions agree.
         READNEDG(is, run.IJ2);
-        DOWEDGE(is);
         if (joints.INERTRN(is) > 0) DETVOSDW(is, joints.IDOW, joints.RDOW);
+        DOWEDGE(is);
     }
     const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
     if (slabs.IREA(is, 1) == 0) {
@@ -215,6 +218,11 @@ void number_joint_forces() {
                       " the joint system holds");
 }
 
+bool any_dowel_force() {
+    const double* q = joints.QDOW.data();
+    return std::any_of(q, q + joints.QDOW.size(), [](double v) { return v != 0.0; });
+}
+
 void first_contact_solutions() {
     for (int is = 1; is <= run.NDES; ++is) {
         SAVDAT(is, 1);
@@ -237,17 +245,21 @@ void first_contact_solutions() {
     }
 }
 
+// The joint forces in place before the dowel-force file is read or written, for the result tables.
+struct JointForces {
+    FArray<double, 9, 4, 30> QOKRAJ, QDOW;
+};
+
 // Contact passes of all slabs under each other's subgrade deflections, then joint steps, until
-// the joints agree.
-void coupled_iterations() {
+// the joints agree. Returns an empty text when they agree (or a single step was asked for),
+// otherwise why the joint forces are not converged.
+std::string coupled_iterations() {
     FArray<double, 2> RES{};
     int INASILI = 0;
     int ISTYKAP = -1, IIAPX = 0, ISTYKDEL = 0;
+    auto before = std::make_unique<JointForces>();
     for (;;) {
         ++ISTYKAP;
-        if (ISTYKAP >= kMaxJointSteps)
-            rt::numerical_failure("the joint forces did not settle in " + std::to_string(kMaxJointSteps) +
-                                  " joint steps");
         run.IAPX = 0;
         int IZNOV = 0;
         do {
@@ -284,22 +296,34 @@ void coupled_iterations() {
         rt::console("for NEIGWEDG");
         NEIGWEDG(run.IJOINT, RES);
         rt::console("after NEIGWEDG, INASILI=", INASILI);
-        if (INASILI > 10) return;
+        if (INASILI > 10)
+            return "the joint iteration diverged: the fall-back was used " + std::to_string(INASILI) +
+                   " times; after joint step " + std::to_string(ISTYKAP) + " " + mismatch_left(run.IJOINT, run.XTOL);
         rt::console("ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
         rt::write_list(4, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
+        before->QOKRAJ = joints.QOKRAJ;
+        before->QDOW = joints.QDOW;
         STYKDES(ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
         rt::console("for TRQEDGE");
         if (run.IJOINT > 0) {
             TRQEDGE();
             R_W_SPIN_SILY(1);
         }
-        if (run.IRW > 1) return;
+        // The contact solutions were made with the forces before the step: the tables keep them.
+        const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
+        if (run.IRW > 1 || bound) {
+            joints.QOKRAJ = before->QOKRAJ;
+            joints.QDOW = before->QDOW;
+            if (run.IRW > 1) return "";
+            return "the joint forces did not settle in " + std::to_string(kMaxJointSteps) + " joint steps; " +
+                   mismatch_left(run.IJOINT, run.XTOL);
+        }
         rt::console("after TRQEDGE");
         rt::console("APROXIMACE STYKU c.", ISTYKAP);
         rt::console("ISTYKDEL=", ISTYKDEL);
         rt::write_list(4, "APROXIMACE STYKU c.", ISTYKAP);
         rt::write_list(4, "ISTYKDEL=", ISTYKDEL);
-        if (ISTYKDEL <= 0 && INASILI <= 10) return;
+        if (ISTYKDEL <= 0 && INASILI <= 10) return "";
     }
 }
 
@@ -335,9 +359,19 @@ void TORIM_2X1() {
     for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
         rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
     number_joint_forces();
+    check_joint_layout(run.IJOINT);
     if (run.IJOINT > 0) DEFL_1();
+    // Forces kept from an earlier run, or given in the settings, act from the first contact
+    // solution on, once every slab's dowels are numbered.
+    if (run.IRW > 0)
+        R_W_SPIN_SILY(0);
+    else if (run.IJOINT > 0 && any_dowel_force())
+        TRQEDGE();
 
     first_contact_solutions();
-    if (run.NDES > 1) coupled_iterations();
+    std::string unsettled;
+    if (run.NDES > 1) unsettled = coupled_iterations();
     final_output();
+    // Tables of a run whose joints did not agree are written, but the run does not count as good.
+    if (!unsettled.empty()) rt::numerical_failure(unsettled);
 }
