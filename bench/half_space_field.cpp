@@ -1,46 +1,51 @@
 // Times the half-space flexibility records of a 3 x 3 field of equal 21 x 21 slabs: the record
 // assignment and every slab's records written to a temporary HSFLEX.
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 
-#include "analysis/grid_mesh.hpp"
-#include "analysis/half_space_records.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_interaction.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "halfspace/half_space_records.hpp"
+#include "model/run_settings.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
-#include "tests/analysis/slab_fixture.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/slab_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
 constexpr double kLx = 5.0, kLy = 4.0;
 
 // Slab is of the field as the current slab: a uniform 21 x 21 grid, its origin and type.
-void set_slab(int is) {
-    make_grid(21, 21, kLx, kLy);
-    record_grid(is);
+void set_slab(RunContext& ctx, int is) {
+    SlabTables& slabs = ctx.slabs;
+    make_grid(ctx, 21, 21, kLx, kLy);
+    record_grid(ctx, is);
     slabs.XY0(is, 1) = kLx * ((is - 1) % 3);
     slabs.XY0(is, 2) = kLy * ((is - 1) / 3);
     slabs.IDTYP(is) = 1;
 }
 
-void body() {
+void body(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
     slab.E0 = 120.0;
     slab.NU0 = 0.35;
     run.NDES = 9;
-    for (int is = 1; is <= 9; ++is) set_slab(is);
+    for (int is = 1; is <= 9; ++is) set_slab(ctx, is);
 
     rt::open(4, "report.txt");
     rt::open(37, "hsflex.bin", rt::Form::Unformatted, rt::Access::Direct, 1600000);
     const auto t0 = std::chrono::steady_clock::now();
-    ZAPIS();
+    ZAPIS(ctx);
     for (int is = 1; is <= 9; ++is) {
-        set_slab(is);
-        POLPRS(is);
+        set_slab(ctx, is);
+        POLPRS(ctx, is);
     }
     rt::flush_all();
     const auto t1 = std::chrono::steady_clock::now();
@@ -56,5 +61,6 @@ void body() {
 int main() {
     TempFolder folder;  // the work files go to a fresh folder, removed at the end
     rt::set_program_name("half_space_field");
-    return rt::run_program(body);
+    auto ctx = std::make_unique<RunContext>(kSlabnetLimits);
+    return rt::run_program([&] { body(*ctx); });
 }

@@ -6,26 +6,29 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "analysis/circle_loads.hpp"
-#include "analysis/edge_nodes.hpp"
-#include "analysis/grid_mesh.hpp"
-#include "analysis/load_tables.hpp"
-#include "analysis/plate_triangle.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
+#include "loads/circle_loads.hpp"
+#include "plate/edge_nodes.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "model/load_tables.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/run_context.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
-int ires = 0;
-
-void bench_slab() {
+void bench_slab(RunContext& ctx, int ires) {
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
     slab.LX = 5.0;
     slab.LY = 4.0;
     slab.H = 0.2;
@@ -38,9 +41,9 @@ void bench_slab() {
     slab.ISYM(1) = slab.ISYM(2) = 0;
     slab.NX = 21;
     slab.NY = 21;
-    convert_star_offsets();
-    TRIG();
-    OKRAJ();
+    convert_star_offsets(ctx);
+    TRIG(ctx);
+    OKRAJ(ctx);
     loads = LoadTables{};
     loads.IDRUH = 2;
     loads.INOD = 0;
@@ -48,9 +51,9 @@ void bench_slab() {
     const double circ[2][4] = {{2.5, 2.0, 0.15, 0.7}, {2.5, 2.0, 5.0, 0.0048}};
     for (int i = 1; i <= 2; ++i)
         for (int k = 1; k <= 4; ++k) loads.CIRC(k, i) = circ[i - 1][k - 1];
-    LOADN();  // opens the load trace "load.dat" on unit 8, which the node equations continue
-    slabs.IREA(1, 1) = 0;
-    DEFEDGE(1);
+    LOADN(ctx);  // opens the load trace "load.dat" on unit 8, which the node equations continue
+    ctx.slabs.IREA(1, 1) = 0;
+    DEFEDGE(ctx, 1);
 }
 
 }  // namespace
@@ -61,21 +64,19 @@ int main(int argc, char** argv) {
     TempFolder folder;  // the runs' files go to a fresh folder, removed at the end
 
     std::vector<double> seconds;
-    int status = rt::run_program([] {
-        AINV = AINV_EXACT;
-        scale_plate_table();
-    });
+    auto ctx = std::make_unique<RunContext>(kSlabnetLimits);
+    int status = rt::run_program([&] { scale_plate_table(*ctx); });
     for (int r = reuse ? -1 : 0; r < runs && status == 0; ++r) {
-        ires = reuse && r >= 0 ? 1 : 0;
-        static double elapsed;
+        const int ires = reuse && r >= 0 ? 1 : 0;
+        double elapsed = 0.0;
         // each run as the driver sets a slab up: its files open, the scratch files deleted after
-        status = rt::run_program([] {
+        status = rt::run_program([&] {
             rt::open(25, "slab1.fac", rt::Form::Unformatted, rt::Access::Sequential);
             rt::open(27, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
             rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
-            bench_slab();
+            bench_slab(*ctx, ires);
             const auto t0 = std::chrono::steady_clock::now();
-            DESKA(1);
+            DESKA(*ctx, 1);
             rt::flush_all();
             elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             for (int u : {13, 15, 16, 17}) rt::close_delete(u);

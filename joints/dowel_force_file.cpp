@@ -8,16 +8,18 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "model/unit_numbers.hpp"
 
 namespace {
-constexpr int kUnit = 47;
+constexpr int kUnit = unit::SPINS;
 constexpr const char* kRecord = "(TR2,I1,TR1,I2,TR1,I2,TR1,D20.10)";
 }  // namespace
 
-void R_W_SPIN_SILY(int IMODE) {
+void R_W_SPIN_SILY(RunContext& ctx, int IMODE) {
+    JointData& joints = ctx.joints;
     rt::open(kUnit, "SPIN_S.DAT", rt::Form::Formatted, rt::Access::Direct, 30);
     int n = 0, mislabelled = 0, first_bad = 0;
-    for_owned_points(1, [&](int IS, int L, int J) {
+    for_owned_points(ctx, 1, [&](int IS, int L, int J) {
         ++n;
         if (IMODE == 0) {
             const std::string rec = rt::read_direct_text(kUnit, n);
@@ -38,6 +40,6 @@ void R_W_SPIN_SILY(int IMODE) {
         std::cerr << rt::program_name() << ": warning: \"SPIN_S.DAT\": " << mislabelled << " of " << n
                   << " records are labelled for other dowels than those they are read for (first: record "
                   << first_bad << "); the file was written for another dowel layout\n";
-    NEIGQEDG(1);
-    TRQEDGE();
+    NEIGQEDG(ctx, 1);
+    TRQEDGE(ctx);
 }

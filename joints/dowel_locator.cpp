@@ -2,24 +2,23 @@
 
 #include <string>
 
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 
 namespace {
 // Coordinate along side L of the side's m-th node: y on sides 1 and 2, x on sides 3 and 4.
-double along(int IS, int L, int m) {
-    return slabs.XYS(IS, L <= 2 ? 2 : 1, joints.NODESD(IS, L, m));
+double along(const RunContext& ctx, int IS, int L, int m) {
+    return ctx.slabs.XYS(IS, L <= 2 ? 2 : 1, ctx.joints.NODESD(IS, L, m));
 }
 }  // namespace
 
-void DETNOD2(int IS, int K, int& L, int& J1, int& J2, double& XI, double& DL) {
+void DETNOD2(const RunContext& ctx, int IS, int K, int& L, int& J1, int& J2, double& XI, double& DL) {
+    const JointData& joints = ctx.joints;
     L = joints.DSIDE(IS, K);
     const double P = joints.VOSDOW(IS, L, joints.DPOS(IS, K));
     const int n = joints.NEDGS(IS, L);
     int m = 1;
     for (; m < n; ++m)
-        if ((P - along(IS, L, m)) * (P - along(IS, L, m + 1)) <= 1.0e-12) break;
+        if ((P - along(ctx, IS, L, m)) * (P - along(ctx, IS, L, m + 1)) <= 1.0e-12) break;
     if (m >= n)
         rt::bad_input("slab " + std::to_string(IS) + ", side " + std::to_string(L) + ": dowel " + std::to_string(K) +
                       " at " + std::to_string(P) + " lies between no two nodes of the side");
@@ -30,8 +29,8 @@ void DETNOD2(int IS, int K, int& L, int& J1, int& J2, double& XI, double& DL) {
         J1 = m;
         J2 = m + 1;
     }
-    const double c1 = along(IS, L, J1);
-    DL = along(IS, L, J2) - c1;
+    const double c1 = along(ctx, IS, L, J1);
+    DL = along(ctx, IS, L, J2) - c1;
     XI = (P - c1) / DL;
 }
 

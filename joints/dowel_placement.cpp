@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 
@@ -12,7 +9,9 @@ namespace {
 std::string str(int v) { return std::to_string(v); }
 }  // namespace
 
-void READNEDG(int IS, int IJ2) {
+void READNEDG(RunContext& ctx, int IS, int IJ2) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
     // Any other selector would leave every dowel at position 0 with nothing to say so.
     if (IJ2 < 0 || IJ2 > 10)
         rt::bad_input("control file \"INPUTFILE\": IJ2 = " + str(IJ2) +
@@ -34,7 +33,9 @@ void READNEDG(int IS, int IJ2) {
     }
 }
 
-void DOWEDGE(int IS) {
+void DOWEDGE(RunContext& ctx, int IS) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
     int K = 0;
     for (int L = 1; L <= 4; ++L) {
         for (int J = 1; J <= slabs.NUMDOW(IS, L); ++J) {
@@ -47,7 +48,9 @@ void DOWEDGE(int IS) {
     joints.NDOWS(IS) = K;
 }
 
-void DETVOSDW(int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW) {
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
     for (int L = 1; L <= 4; ++L) {
         const int n = IDOW(IS, L);
         if (n == 0) continue;

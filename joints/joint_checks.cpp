@@ -4,7 +4,6 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/control_file.hpp"
 #include "joints/joint_points.hpp"
 #include "runtime/failure.hpp"
 
@@ -17,11 +16,14 @@ std::string num(double v) {
 }
 }  // namespace
 
-void check_joint_layout(int IJOINT) {
+void check_joint_layout(const RunContext& ctx, int IJOINT) {
+    const SlabTables& slabs = ctx.slabs;
+    const JointData& joints = ctx.joints;
+    const RunSettings& run = ctx.run;
     if (IJOINT == 0) {
         for (int IS = 1; IS <= run.NDES - 1; ++IS) {
             for (int L = 1; L <= 4; ++L) {
-                if (!owned_joint_side(IS, L)) continue;
+                if (!owned_joint_side(slabs, IS, L)) continue;
                 const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
                 const std::string where = "control file \"INPUTFILE\": the edge-node joint of slab " + str(IS) +
                                           " side " + str(L) + " and slab " + str(IB) + " side " + str(LO);

@@ -3,17 +3,20 @@
 #include <cmath>
 #include <sstream>
 
-#include "analysis/control_file.hpp"
 #include "joints/joint_points.hpp"
 #include "joints/joint_update.hpp"
 #include "runtime/format.hpp"
+#include "model/unit_numbers.hpp"
 
 namespace {
-constexpr int kReport = 4;
-constexpr int kLog = 77;  // "VYSTUP.DAT"
+constexpr int kReport = unit::REPORT;
+constexpr int kLog = unit::VYSTUP;
 }  // namespace
 
-void NEIGWEDG(int IJOINT, rt::FArray<double, 2>& RES) {
+void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     RES(1) = RES(2);
     RES(2) = 0.0;
     const bool edge = IJOINT < 1;
@@ -21,7 +24,7 @@ void NEIGWEDG(int IJOINT, rt::FArray<double, 2>& RES) {
     FArray<double, 9, 4, 30>& Q = edge ? joints.QOKRAJ : joints.QDOW;
     for (int IS = 1; IS <= run.NDES - 1; ++IS) {
         for (int L = 1; L <= 4; ++L) {
-            if (!owned_joint_side(IS, L)) continue;
+            if (!owned_joint_side(slabs, IS, L)) continue;
             const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
             double S = 0.0;
             const char* head = "(TR3,'IDS  I  J      WDELTA         QOKRAJ',TR10,'deska ',I1,'   deska ',I1,/)";
@@ -46,7 +49,10 @@ void NEIGWEDG(int IJOINT, rt::FArray<double, 2>& RES) {
     }
 }
 
-void EDGEVAL(int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
+void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     ISTYKDEL = 0;
     const int k = KSLOT < 1 ? 1 : KSLOT;
     for (int IS = 1; IS <= run.NDES - 1; ++IS) {
@@ -54,8 +60,8 @@ void EDGEVAL(int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
         rt::console("EDGEVAL: IDS,WDELMAX ...", IS, T);
         rt::write_list(kReport, "EDGEVAL: IDS,WDELMAX ...", IS, T);
         for (int L = 1; L <= 4; ++L) {
-            if (!owned_joint_side(IS, L)) continue;
-            const int N = joint_point_count(IS, L, IJOINT);
+            if (!owned_joint_side(slabs, IS, L)) continue;
+            const int N = joint_point_count(ctx, IS, L, IJOINT);
             for (int J = 1; J <= N; ++J) {
                 const double D = joints.WDELTA(IS, L, J);
                 joints.WDHIST(k, IS, L, J) = D;
@@ -65,17 +71,18 @@ void EDGEVAL(int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
     }
 }
 
-void STYKDES(int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES, int& INASILI,
-             double XTOL) {
+void STYKDES(RunContext& ctx, int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES,
+             int& INASILI, double XTOL) {
+    RunSettings& run = ctx.run;
     ISTYKDEL = 0;
-    EDGEVAL(ISTYKAP < 2 ? ISTYKAP + 1 : IIAPX, ISTYKDEL, IJOINT, XTOL);
+    EDGEVAL(ctx, ISTYKAP < 2 ? ISTYKAP + 1 : IIAPX, ISTYKDEL, IJOINT, XTOL);
     rt::console("ISTYKAP=", ISTYKAP);
     rt::write_list(kReport, "ISTYKAP=", ISTYKAP);
     rt::write_list(kLog, "ISTYKAP=", ISTYKAP);
     if (ISTYKDEL == 0) return;
     if (ISTYKAP >= 2 && RES(2) > 10.0 * RES(1)) {
         ++INASILI;
-        CHANGEQ(IJOINT, INASILI);
+        CHANGEQ(ctx, IJOINT, INASILI);
         return;
     }
     int IRAD = 2;
@@ -90,12 +97,15 @@ void STYKDES(int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<doub
         XRED = run.XRED2;
         label = "IRAD,XRED2=";
     }
-    APROXIM(ISTYKAP, IJOINT, IIAPX, IRAD, XRED);
+    APROXIM(ctx, ISTYKAP, IJOINT, IIAPX, IRAD, XRED);
     rt::console(label, IRAD, XRED);
     rt::write_list(kReport, label, IRAD, XRED);
 }
 
-void CHANGEQ(int IJOINT, int INASILI) {
+void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     const char* head = "(TR3,'  IDS    I    J       QOKRAJ',/)";
     rt::write_fmt(kReport, head);
     rt::write_fmt(rt::kConsole, head);
@@ -116,22 +126,27 @@ void CHANGEQ(int IJOINT, int INASILI) {
     }
 }
 
-void NEIGQEDG(int IJOINT) {
-    FArray<double, 9, 4, 30>& Q = joint_forces(IJOINT);
+void NEIGQEDG(RunContext& ctx, int IJOINT) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
     for (int IS = 2; IS <= run.NDES; ++IS) {
         for (int L = 1; L <= 4; ++L) {
             if (slabs.ITYPE(IS, L) == 0 || slabs.NEIGH(IS, L) >= IS) continue;
             const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
-            const int N = joint_point_count(IS, L, IJOINT);
+            const int N = joint_point_count(ctx, IS, L, IJOINT);
             for (int J = 1; J <= N; ++J) Q(IS, L, J) = -Q(IB, LO, J);
         }
     }
 }
 
-std::string mismatch_left(int IJOINT, double XTOL) {
+std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
+    const SlabTables& slabs = ctx.slabs;
+    const JointData& joints = ctx.joints;
     int out = 0, all = 0, worst_is = 0, worst_l = 0, worst_j = 0;
     double sum = 0.0, worst = -1.0;
-    for_owned_points(IJOINT, [&](int IS, int L, int J) {
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
         const double d = std::fabs(joints.WDELTA(IS, L, J));
         const double T = XTOL * slabs.WMAX(IS);
         ++all;

@@ -8,30 +8,33 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/least_squares.hpp"
+#include "model/unit_numbers.hpp"
 
 namespace {
-constexpr int kReport = 4;
-constexpr int kLog = 77;  // "VYSTUP.DAT"
+constexpr int kReport = unit::REPORT;
+constexpr int kLog = unit::VYSTUP;
 }  // namespace
 
-void APROXIM(int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
-    FArray<double, 9, 4, 30>& Q = joint_forces(IJOINT);
+void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
     joints.BJ.fill(0.0);
     if (IRAD <= 1) {
         IIAPX = IRAD + 1;
         int K = 0;
-        for_owned_points(IJOINT, [&](int IS, int L, int J) {
+        for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             joints.BJ(++K) = -XRED * (IRAD == 0 ? joints.WDELTA(IS, L, J) : joints.WDHIST(2, IS, L, J));
         });
-        APROX0(IJOINT, joints.BJ, joints.XJ);
+        APROX0(ctx, IJOINT, joints.BJ, joints.XJ);
         const int KQ = ISTYKAP < 2 ? 1 : 2;
         K = 0;
-        for_owned_points(IJOINT, [&](int IS, int L, int J) {
+        for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             ++K;
             Q(IS, L, J) = IRAD == 0 ? joints.XJ(K) : joints.QHIST(KQ, IS, L, J) + joints.XJ(K);
         });
-        NEIGQEDG(IJOINT);
-        for_all_joint_points(IJOINT, [&](int IS, int L, int J) {
+        NEIGQEDG(ctx, IJOINT);
+        for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) {
             if (IRAD == 1) {
                 joints.WDHIST(1, IS, L, J) = joints.WDHIST(2, IS, L, J);
                 joints.QHIST(1, IS, L, J) = joints.QHIST(2, IS, L, J);
@@ -45,7 +48,7 @@ void APROXIM(int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
     const int KO = 3 - IIAPX;
     double& ALPMIN = joints.ALPMIN;
     ALPMIN = run.ALPMAX;
-    for_owned_points(IJOINT, [&](int IS, int L, int J) {
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
         const double D1 = joints.WDHIST(IIAPX, IS, L, J), D2 = joints.WDHIST(KO, IS, L, J);
         const double Q1 = joints.QHIST(IIAPX, IS, L, J), Q2 = joints.QHIST(KO, IS, L, J);
         if (std::fabs(D2 - D1) > 1.0e-12) {
@@ -56,37 +59,42 @@ void APROXIM(int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
     });
     rt::console(" ALPMIN=", ALPMIN);
     rt::write_list(kLog, " ALPMIN=", ALPMIN);
-    for_owned_points(IJOINT, [&](int IS, int L, int J) {
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
         double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * joints.ALPHA(IS, L, J);
         if (A > run.ALPMAX) A = run.ALPMAX;
         Q(IS, L, J) = joints.QHIST(IIAPX, IS, L, J) - A * joints.WDHIST(IIAPX, IS, L, J);
     });
-    NEIGQEDG(IJOINT);
+    NEIGQEDG(ctx, IJOINT);
     IIAPX = KO;
-    for_all_joint_points(IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
+    for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
 }
 
-void APROX0(int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ) {
+void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ) {
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
     XJ = BJ;
     int N = 0;
-    NULAPR(IJOINT, joints.AJ, N);
+    NULAPR(ctx, IJOINT, joints.AJ, N);
     rt::write_list(kReport, "after nulapr, for dgelg");
     const int M = run.KAPX < 1 ? N : N + 1;
     SOLVEQ(joints.AJ, M, N, XJ, run.RAPX);
 }
 
-void NULAPR(int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
+void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
+    const SlabTables& slabs = ctx.slabs;
+    const JointData& joints = ctx.joints;
+    const RunSettings& run = ctx.run;
     AJ.fill(0.0);
     const int nt = joints.NTOTJ;
     for (int IS = 1; IS <= run.NDES; ++IS) {
         for (int L = 1; L <= 4; ++L) {
             if (slabs.ITYPE(IS, L) == 0) continue;
             const double sL = IS < slabs.NEIGH(IS, L) ? 1.0 : -1.0;
-            const int nL = joint_point_count(IS, L, IJOINT);
+            const int nL = joint_point_count(ctx, IS, L, IJOINT);
             for (int L2 = 1; L2 <= 4; ++L2) {
                 if (slabs.ITYPE(IS, L2) == 0) continue;
                 const double sL2 = IS < slabs.NEIGH(IS, L2) ? 1.0 : -1.0;
-                const int nL2 = joint_point_count(IS, L2, IJOINT);
+                const int nL2 = joint_point_count(ctx, IS, L2, IJOINT);
                 for (int J = 1; J <= nL; ++J) {
                     const int c = joints.IOFF(IS, L) + J;
                     for (int J2 = 1; J2 <= nL2; ++J2) {
@@ -112,9 +120,8 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
     if (M != N) {
         // The row x(I1) = RAPX x(I2) ties two variables placed symmetrically about the middle.
         if (N < 2)
-            rt::bad_input("settings file \"MURVELT.INI\": KAPX = " + std::to_string(run.KAPX) +
-                          " asks for a constraint row between two joint forces, but the joints have " +
-                          std::to_string(N) + " joint force variable");
+            rt::bad_input("settings file \"MURVELT.INI\": KAPX asks for a constraint row between two joint "
+                          "forces, but the joints have " + std::to_string(N) + " joint force variable");
         const int I1 = N / 2;
         const int I2 = N % 2 == 0 ? I1 + 1 : I1 + 2;
         a(M, I1) = 1.0;

@@ -39,7 +39,7 @@ void not_built(std::string_view routine) {
                   kExitNotBuilt);
 }
 
-int run_program(void (*body)()) {
+int run_program(const std::function<void()>& body) {
     std::string message;
     int status = 0;
     try {

@@ -2,6 +2,7 @@
 // and a non-zero exit status.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,6 @@ const std::string& program_name();
 // Runs a program body; on a Failure prints the message on standard output and standard error,
 // flushes and keeps every open unit and returns the failure's exit status; otherwise closes
 // every unit and returns 0.
-int run_program(void (*body)());
+int run_program(const std::function<void()>& body);
 
 }  // namespace rt

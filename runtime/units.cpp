@@ -42,16 +42,46 @@ struct Unit {
     long long spos = 0;
 };
 
-std::map<int, Unit>& table() {
-    static std::map<int, Unit> units;
-    return units;
-}
+std::map<int, Unit>& table();
 
 std::string trimmed(std::string_view s) {
     std::size_t n = s.size();
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     return std::string(s.substr(0, n));
 }
+
+}  // namespace
+
+struct UnitTable::Files {
+    std::map<int, Unit> units;
+};
+
+namespace {
+UnitTable* active_table = nullptr;  // the table the unit functions address
+}  // namespace
+
+UnitTable::Files& active_files() {
+    static UnitTable::Files fallback;  // used by code that runs without a table
+    return active_table ? *active_table->files_ : fallback;
+}
+
+UnitTable::UnitTable() : files_(std::make_unique<Files>()), previous_(active_table) { active_table = this; }
+
+UnitTable::~UnitTable() {
+    // A run that ends by an error unwinds through here: its files are flushed and kept; an error
+    // while doing so can no longer be reported.
+    UnitTable* addressed = active_table;
+    active_table = this;
+    try {
+        close_all();
+    } catch (...) {
+    }
+    active_table = addressed == this ? previous_ : addressed;
+}
+
+namespace {
+
+std::map<int, Unit>& table() { return active_files().units; }
 
 std::string errno_text() { return std::strerror(errno); }
 

@@ -8,10 +8,28 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace rt {
+
+// The files of one run by unit number. While a table exists, the unit functions below address
+// it (the newest one, when several exist); at its end it closes (keeps) its files and the
+// table before it is addressed again. Without any table a default one is used.
+class UnitTable {
+public:
+    UnitTable();
+    ~UnitTable();
+    UnitTable(const UnitTable&) = delete;
+    UnitTable& operator=(const UnitTable&) = delete;
+    struct Files;
+
+private:
+    std::unique_ptr<Files> files_;
+    UnitTable* previous_;
+    friend Files& active_files();
+};
 
 enum class Form { Formatted, Unformatted };
 enum class Access { Sequential, Direct };

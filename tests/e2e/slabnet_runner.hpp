@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace e2e {
 
@@ -24,17 +25,8 @@ struct Run {
     std::string err;      // standard error
 };
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+inline std::string read_file(const fs::path& p) { return file_text(p.string()); }
+using ::write_file;
 
 // Copies every file of examples/<name> into the current folder.
 inline void copy_example(const std::string& name) {
@@ -54,20 +46,8 @@ inline Run run_slabnet() {
     return r;
 }
 
-// The lines of a text file without their CR LF ends.
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) nl = text.size();
-        std::string l = text.substr(pos, nl - pos);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-        pos = nl + 1;
-    }
-    return lines;
-}
+// The lines of a text without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text) { return text_lines(text); }
 
 // Replaces line `index` (0-based) of a text file in the current folder.
 inline void replace_line(const std::string& file, int index, const std::string& text) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/joint_field.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

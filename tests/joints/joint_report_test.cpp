@@ -1,20 +1,22 @@
 // The joint-force report: title, the joints a slab owns, their heads and rows, for edge-node
 // joints and for dowels.
+#include "tests/support/context_test.hpp"
+#include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "analysis/edge_nodes.hpp"
-#include "analysis/grid_mesh.hpp"
-#include "analysis/run_settings.hpp"
-#include "analysis/slab_model.hpp"
-#include "analysis/slab_tables.hpp"
-#include "joints/joint_data.hpp"
+#include "plate/edge_nodes.hpp"
+#include "mesh/grid_mesh.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
 #include "joints/joint_report.hpp"
 #include "runtime/units.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -30,7 +32,7 @@ std::string row(int j, const char* x, const char* y, const char* q) {
            right(q, 15);
 }
 
-class JointReport : public ::testing::Test {
+class JointReport : public ContextTest {
 protected:
     void SetUp() override {
         rt::open(4, "report.txt");
@@ -47,9 +49,9 @@ protected:
         slab.LX = lx;
         slab.LY = ly;
         slab.INEROV = 0;
-        convert_star_offsets();
-        TRIG();
-        DEFEDGE(IS);
+        convert_star_offsets(ctx);
+        TRIG(ctx);
+        DEFEDGE(ctx, IS);
     }
     std::vector<std::string> report() {
         rt::close(4);
@@ -70,9 +72,9 @@ TEST_F(JointReport, TitleOnlyForTheLastSlabAndForASlabOwningNoJoint) {
     make_slab(2, 3, 3, 5.0, 4.0);
     slabs.ITYPE(2, 1) = 1;
     slabs.NEIGH(2, 1) = 1;  // the joint belongs to slab 1
-    LINKFORC(2, 0);         // the last slab
+    LINKFORC(ctx, 2, 0);         // the last slab
     run.NDES = 3;
-    LINKFORC(2, 0);  // a middle slab whose only joint is described from slab 1
+    LINKFORC(ctx, 2, 0);  // a middle slab whose only joint is described from slab 1
     std::vector<std::string> expected = kTitle;
     expected.insert(expected.end(), kTitle.begin(), kTitle.end());
     EXPECT_EQ(report(), expected);
@@ -92,7 +94,7 @@ TEST_F(JointReport, DowelRowsAtTheirPointsOnTheSide) {
     // A dowel side of the slab that carries no joint flag is not reported.
     slabs.NEIGH(1, 4) = 2;
     slabs.NUMDOW(1, 4) = 1;
-    LINKFORC(1, 1);
+    LINKFORC(ctx, 1, 1);
     std::vector<std::string> expected = kTitle;
     for (const char* line : {"      DESKA c. 1, SPARA c. 2", "", "", "  Trn  c.     X         Y           LinkQ", "", ""})
         expected.push_back(line);
@@ -114,7 +116,7 @@ TEST_F(JointReport, EdgeNodeRowsFollowTheSide) {
     }
     for (int j = 1; j <= 11; ++j) joints.QOKRAJ(1, 1, j) = -0.5 * j;
     for (int j = 1; j <= 3; ++j) joints.QOKRAJ(1, 3, j) = 1000.0 * j;
-    LINKFORC(1, 0);
+    LINKFORC(ctx, 1, 0);
     std::vector<std::string> expected = kTitle;
     for (const char* line : {"      DESKA c. 1, SPARA c. 1", "", "", "  UZEL c.     X        Y           LinkQ", "", ""})
         expected.push_back(line);

@@ -7,7 +7,7 @@
 
 #include "runtime/clock.hpp"
 #include "runtime/paths.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 TEST(Clock, SecondsSinceMidnightAdvanceInMilliseconds) {
     const float t0 = rt::seconds_since_midnight();

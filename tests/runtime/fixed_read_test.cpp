@@ -8,9 +8,9 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "tests/failure_of.hpp"
-#include "tests/temp_folder.hpp"
-#include "tests/test_files.hpp"
+#include "tests/support/failure_of.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
 
 TEST(FixedRead, IntegerFields) {
     struct Case {

@@ -11,8 +11,8 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
-#include "tests/temp_folder.hpp"
-#include "tests/test_files.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 

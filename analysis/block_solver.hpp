@@ -1,6 +1,0 @@
-// Plate solution of one slab for all its load columns (each program has its own version).
-#pragma once
-
-// Assembles, eliminates and solves the plate system of slab IDES, writing the plate-solution
-// files; called by the plate element driver.
-void ZOSTAV(int IDES);

@@ -1,4 +1,0 @@
-// Distribution of circular area loads onto the triangle mesh.
-#pragma once
-
-void LOADN();

@@ -1,9 +1,0 @@
-// Edge nodes of a slab and its edge influence matrix.
-#pragma once
-
-// Edge-node tables of slab IS from the working mesh; joint sides get their node positions.
-void DEFEDGE(int IS);
-// Completes EDGINF of slab IS from WEDGINFL by the two mirror symmetries of the slab.
-void EDGEINF(int IS);
-// Copies WEDGINFL(IS, A1, B1) to EDGINF at (A1, B1) and at its three mirror images.
-void EDGECOEF(int IS, int A1, int A2, int A3, int A4, int B1, int B2, int B3, int B4);

@@ -1,5 +1,0 @@
-// The slab model store: one record per slab on unit 40.
-#pragma once
-
-// IMODE < 1 stores the working model as record IS; IMODE >= 1 restores it.
-void SAVDAT(int IS, int IMODE);

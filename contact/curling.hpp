@@ -1,0 +1,9 @@
+// Curling of a free slab under a temperature gradient: its deflection and slopes.
+#pragma once
+
+#include "model/run_context.hpp"
+
+// Curling deflection of the free slab at (X, Y) for thermal coefficient A and gradient G.
+double WTEP(RunContext& ctx, double A, double G, double X, double Y);
+// Curling slope of the free slab at (X, Y): in x for K = 1, in y for K = 2.
+double WTDER(RunContext& ctx, double A, double G, double X, double Y, int K);

@@ -1,0 +1,16 @@
+// Slab interaction through the half-space: which slab pairs share a flexibility record, the
+// mirror node within a slab, and the subgrade deflection under a slab caused by the contact
+// stresses of the slabs.
+#pragma once
+
+#include "model/run_context.hpp"
+#include "runtime/farray.hpp"
+
+// Assigns the HSFLEX records to the slab pairs (ISZAP, IZAP, IZAPSU) and prints the table.
+void ZAPIS(RunContext& ctx);
+// Node number of the mirror image of node N within slab J's grid under the reuse flags FX, FY
+// (a negative flag mirrors that axis).
+int ISUBST(RunContext& ctx, int N, int FX, int FY, int J);
+// Subgrade deflection WN at the nodes of slab IS from the contact stresses on file: of the
+// other slabs (MODE 0) or of all slabs (any other MODE, which also updates WMAX, WMAXP, IWMAX).
+void NEIGHB(RunContext& ctx, int IS, int MODE, rt::FArray<double, lim::MXUZ>& WN);

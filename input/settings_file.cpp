@@ -1,0 +1,119 @@
+#include "input/settings_file.hpp"
+
+#include <string>
+
+#include "input/control_file.hpp"
+#include "model/limits.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
+#include "model/unit_numbers.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+constexpr const char* kReal = "(TR10,F10.0)";
+constexpr const char* kInt = "(TR10,I5)";
+
+std::string str(int v) { return std::to_string(v); }
+
+[[noreturn]] void reject(int block, const std::string& what) {
+    rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) + ": " + what);
+}
+
+// Reads the settings file line by line, counting the lines for the messages.
+class SettingsReader {
+public:
+    // A line whose end of file ends the run.
+    template <typename T>
+    void required(const char* fmt, T& v) {
+        ++line_;
+        rt::read_fmt(unit::SETTINGS, fmt, v);
+    }
+    // A line whose end of file ends the reading quietly: false there, v unchanged. An
+    // unreadable field still ends the run.
+    template <typename T>
+    bool optional(const char* fmt, T& v) {
+        ++line_;
+        T read{};
+        switch (rt::read_fmt_status(unit::SETTINGS, fmt, read)) {
+            case rt::ReadStatus::Ok:
+                v = read;
+                return true;
+            case rt::ReadStatus::End:
+                return false;
+            case rt::ReadStatus::Error:
+                break;
+        }
+        rt::io_error(unit::SETTINGS, "unreadable field in line " + str(line_));
+    }
+
+private:
+    int line_ = 0;
+};
+
+// A block's slab, side and count, and the neighbour its joint needs.
+void check_block(RunContext& ctx, int block, int s, int l, int n) {
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    const int ndes = run.NDES;
+    if (s < 1 || s > ndes) reject(block, "slab number " + str(s) + ", must be 1 to NDES = " + str(ndes));
+    if (l > lim::MXSID) reject(block, "side " + str(l) + " of slab " + str(s) + ", must be 1 to 4");
+    if (n > lim::MXJP) reject(block, "dowel count " + str(n) + " on side " + str(l) + " of slab " + str(s) +
+                                         ", must be at most " + str(lim::MXJP));
+    const int b = slabs.NEIGH(s, l);
+    if (b < 1 || b > ndes)
+        reject(block, "side " + str(l) + " of slab " + str(s) + " has no neighbour (NEIGH(" + str(s) + "," + str(l) +
+                          ") = " + str(b) + "), so its dowels join nothing");
+}
+
+}  // namespace
+
+void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
+             rt::FArray<int, 9>& INERTRN, int& IRW) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    rt::open(unit::SETTINGS, "MURVELT.INI");
+    SettingsReader in;
+    for (int k = 1; k <= 5; ++k) in.required(kReal, XINI(k));
+    in.required(kReal, run.ALPMAX);
+    in.required(kReal, run.CBLEND);
+
+    if (in.optional(kInt, IRW)) {
+        for (int block = 1;; ++block) {
+            int s = 0, l = 0, n = 0;
+            if (!in.optional(kInt, s) || s == 0) break;
+            if (!in.optional(kInt, l) || l < 1) break;
+            if (!in.optional(kInt, n) || n < 1) break;
+            check_block(ctx, block, s, l, n);
+            if (!in.optional(kInt, run.KAPX)) break;
+            in.required(kReal, run.RAPX);
+            if (!in.optional(kInt, run.IQIN)) break;
+
+            double pos[lim::MXJP];
+            bool complete = true;
+            for (int j = 1; j <= n && complete; ++j) {
+                complete = in.optional(kReal, pos[j - 1]);
+                if (complete && run.IQIN != 0) complete = in.optional(kReal, joints.QDOW(s, l, j));
+            }
+            if (!complete) break;
+
+            // The facing side gets the same positions and, with IQIN above 0, the opposite forces.
+            const int b = slabs.NEIGH(s, l);
+            const int lo = facing_side(l);
+            for (int j = 1; j <= n; ++j) {
+                RDOW(s, l, j) = pos[j - 1];
+                RDOW(b, lo, j) = pos[j - 1];
+                if (run.IQIN > 0) joints.QDOW(b, lo, j) = -joints.QDOW(s, l, j);
+            }
+            IDOW(s, l) = n;
+            IDOW(b, lo) = n;
+            INERTRN(s) = 1;
+            INERTRN(b) = 1;
+        }
+    }
+    rt::close(unit::SETTINGS);
+}

@@ -1,0 +1,13 @@
+// The settings file "MURVELT.INI": tolerances and factors of the iterations, the dowel-force
+// file mode, and dowels placed by hand with their initial forces.
+#pragma once
+
+#include "model/run_context.hpp"
+#include "runtime/farray.hpp"
+
+// Reads "MURVELT.INI" on unit 19: XINI(1..5), the secant parameters, IRW and the dowel blocks
+// (positions into RDOW and counts into IDOW on both sides of the joint, INERTRN of both slabs,
+// forces into QDOW). The caller zeroes the outputs beforehand. An end of file after line 7 ends
+// the reading quietly, except on a block's RAPX line.
+void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
+             rt::FArray<int, 9>& INERTRN, int& IRW);

@@ -1,4 +1,0 @@
-// The one instance of the joint data.
-#include "joints/joint_data.hpp"
-
-JointData joints{};

@@ -1,0 +1,42 @@
+// The state one run works on: the working slab model, the load tables, the tables of all slabs,
+// the joint data, the run settings, the shared work tables, the program's limits and its unit
+// table. The program creates one context and hands it by reference to the routines.
+#pragma once
+
+#include "model/joint_data.hpp"
+#include "model/limits.hpp"
+#include "model/load_tables.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/work_areas.hpp"
+#include "model/work_tables.hpp"
+#include "runtime/units.hpp"
+
+// The limits that differ between the two programs.
+struct ProgramLimits {
+    int MXRHS;   // load columns of the plate system
+    int MXLINE;  // lines of an input echo page
+};
+constexpr ProgramLimits kSlabnetLimits{529, 150};
+constexpr ProgramLimits kSlabrunLimits{445, 60};
+
+struct RunContext {
+    explicit RunContext(ProgramLimits l = kSlabnetLimits) : limits(l) {}
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    const ProgramLimits limits;
+    rt::UnitTable units;  // the files of this run, addressed by unit number
+    SlabModel slab;
+    LoadTables loads;
+    SlabTables slabs;
+    JointData joints;
+    RunSettings run;
+    PlateRow plate;
+    ElementTables element;
+    ContactTables contact;
+    KernelTriangleData kernel;
+    CircleGeometry cgeo;
+    WorkAreas work;
+};

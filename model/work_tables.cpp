@@ -1,0 +1,5 @@
+#include "model/work_tables.hpp"
+
+#include "model/constant_tables.hpp"
+
+ElementTables::ElementTables() : AINV(AINV_EXACT) {}

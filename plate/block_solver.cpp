@@ -1,0 +1,495 @@
+// slabnet's plate solution: assembly node by node, symmetric band elimination without row
+// exchanges, back substitution of every load column, the plate-solution files and the edge
+// influence coefficients.
+//
+// The system is held in memory (static tables) and every file is written once, with the content
+// that the block-by-block procedure on the scratch files leaves: "xs15" the eliminated rows,
+// "xs16" the reduced right-hand sides, "xs17" and SLABSOL the solutions, SLABFACT the eliminated
+// blocks. Each load column sees exactly the operations of a single-column solve, in the same
+// order, so the reuse path reproduces column 1 of the full path bit for bit.
+#include "plate/block_solver.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "model/run_context.hpp"
+#include "model/unit_numbers.hpp"
+#include "plate/edge_nodes.hpp"
+#include "model/load_tables.hpp"
+#include "plate/node_equations.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/joint_data.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+constexpr int kXs15Recl = 6700, kXs16Recl = 26000, kXs17Recl = 22000;
+
+constexpr int kMaxEq = 6 * lim::MXUZ;
+constexpr int kRow = lim::MXBAND;
+constexpr int kBlockBytes = 6 * kRow * 8;  // one KB record: 6624 bytes
+// Load columns reduced and solved together; their running sums stay in registers (the column
+// loops are unrolled: -O2 alone keeps them in memory).
+constexpr int kChunk = 16;
+constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
+
+// Multipliers below this leave the target row unchanged.
+constexpr double kSkip = 1.0e-10;
+// A pivot smaller than this fraction of its row's assembled diagonal ends the run.
+constexpr double kPivotTol = 1.0e-9;
+// A centre diagonal this close (relatively) to the 1.0 that replaces it leaves a rigid-body
+// mode unsupported.
+constexpr double kSupportTol = 1.0e-4;
+
+
+
+// Right-hand sides and solutions: one equation per row, the load columns contiguous.
+alignas(64) double RHS[kMaxEq][kStride];
+alignas(64) double XS[kMaxEq][kStride];
+
+
+
+
+
+
+
+
+constexpr int kGroup = 8;  // solution records gathered at once
+
+// Work tables of this file, owned by the run context.
+struct BlockSolverWork {
+    // Eliminated rows of the system, one equation per row, diagonal first.
+    double KR[kMaxEq][kRow];
+    // The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
+    // rigid-body support).
+    double DIAG[kMaxEq];
+    // Multipliers that are not skipped, listed per target equation in the order of their pivot
+    // equations: distance back to the pivot equation and value.
+    int MJ[kMaxEq][kRow];
+    double MF[kMaxEq][kRow];
+    int MN[kMaxEq];
+    // Last band column + 1 of each block (W of the band elimination).
+    int WB[lim::MXUZ + 1];
+    rt::FArray<int, lim::MXPRV> MAXV;
+    rt::FArray<double, 6, lim::MXBAND> KBREC;
+    rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
+    double XREC[kGroup][lim::MXSOL];
+};
+
+const char* const kDofName[7] = {"", "w", "w,x", "w,y", "w,xx", "w,xy", "w,yy"};
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6E", v);
+    return buf;
+}
+
+// Node whose block number is b.
+int node_of_block(RunContext& ctx, int b) {
+    SlabModel& slab = ctx.slab;
+    for (int k = 1; k <= slab.IUZ; ++k)
+        if (slab.IEQ(k) == b) return k;
+    return b;
+}
+
+// "the plate equations of slab S are singular at node N, degree of freedom d (name)"
+std::string singular_at(RunContext& ctx, int IDES, int e) {
+    const int dof = e % 6 + 1;
+    return "the plate equations of slab " + std::to_string(IDES) + " are singular at node " +
+           std::to_string(node_of_block(ctx, e / 6 + 1)) + ", degree of freedom " + std::to_string(dof) + " (" +
+           kDofName[dof] + ")";
+}
+
+// Ends the run when pivot p of equation e (0-based) cannot carry the elimination: zero, not
+// finite, or so small against the equation's assembled diagonal that the row has become
+// dependent on the rows before it. The test is relative to the row's own diagonal, so it does
+// not depend on the units of the slab's lengths and moduli (the DOFs scale differently).
+void pivot_test(RunContext& ctx, int IDES, int e, double p) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& DIAG = work.DIAG;
+    const double d = DIAG[e];
+    if (std::isfinite(p) && p != 0.0 && std::fabs(p) > kPivotTol * std::fabs(d)) return;
+    rt::numerical_failure(singular_at(ctx, IDES, e) + ": pivot " + num(p) +
+                          " against the assembled diagonal " + num(d));
+}
+
+// The free plate is held by replacing the centre node's diagonals of w, w,x and w,y by 1.0,
+// which adds (1 - K) times the rigid-body mode of that DOF. When the assembled diagonal K is
+// (nearly) 1.0 nothing holds that mode and the particular solutions are singular; the pivot
+// that shows it is buried in rounding noise on fine grids, so the cause is tested directly.
+void support_test(RunContext& ctx, int IDES) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& DIAG = work.DIAG;
+    const int centre = (slab.NN + 1) / 2;
+    const int b = slab.IEQ(centre);
+    for (int d = 1; d <= 3; ++d) {
+        const int e = 6 * (b - 1) + d - 1;
+        if (!std::isfinite(DIAG[e]) || std::fabs(DIAG[e] - 1.0) > kSupportTol * std::fabs(DIAG[e])) continue;
+        rt::numerical_failure(singular_at(ctx, IDES, e) + ": its assembled diagonal " + num(DIAG[e]) +
+                              " is within 1.0E-4 of the 1.0 written there for the rigid-body support, which then holds nothing");
+    }
+}
+
+// Band limits: block b reaches W-i columns in its row i; the band loses 6 columns per block
+// once it would pass the last block.
+void band_limits(RunContext& ctx, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& WB = work.WB;
+    int w = slab.NBAND(2) + 13;
+    for (int b = 1; b <= nns; ++b) {
+        if (b > nns - slab.NBAND(1) + 1) w -= 6;
+        WB[b] = w;
+    }
+}
+
+// Walks the pivot rows in order: pivot(e, p) on the pivot p of each equation e (0-based), then
+// use(e, j, f, prow, reach) for every multiplier f = prow[j - 1] / p that is not skipped; the
+// pivot row prow reaches up to band column reach.
+template <class Pivot, class Use>
+void each_multiplier(RunContext& ctx, int nns, Pivot&& pivot, Use&& use) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    auto& WB = work.WB;
+    for (int b = 1; b <= nns; ++b) {
+        const int w = WB[b];
+        for (int i = 1; i <= 6; ++i) {
+            const int e = 6 * (b - 1) + i - 1;
+            const double* prow = KR[e];
+            const double p = prow[0];
+            pivot(e, p);
+            for (int j = 2; j <= w - i; ++j) {
+                const double f = prow[j - 1] / p;
+                if (std::fabs(f) < kSkip) continue;
+                use(e, j, f, prow, w - i);
+            }
+        }
+    }
+}
+
+// Eliminates the assembled rows in place, pivot row after pivot row.
+void factor(RunContext& ctx, int IDES, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    each_multiplier(ctx, 
+        nns, [&ctx, IDES](int e, double p) { pivot_test(ctx, IDES, e, p); },
+        [&](int e, int j, double f, const double* prow, int reach) {
+            double* trow = KR[e + j - 1];
+            const double* src = prow + (j - 1);
+            const int len = reach - j + 1;
+            for (int l = 0; l < len; ++l) trow[l] -= f * src[l];
+        });
+}
+
+// The multipliers of every pivot row, from the eliminated rows (a pivot row does not change
+// after it has served), filed under their target equations.
+void multipliers(RunContext& ctx, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& MJ = work.MJ;
+    auto& MF = work.MF;
+    auto& MN = work.MN;
+    for (int e = 0; e < 6 * nns; ++e) MN[e] = 0;
+    each_multiplier(ctx, 
+        nns, [](int, double) {},
+        [&](int e, int j, double f, const double*, int) {
+            const int t = e + j - 1;
+            MJ[t][MN[t]] = j - 1;
+            MF[t][MN[t]] = f;
+            ++MN[t];
+        });
+}
+
+// Forward reduction of CW load columns from c0 on. Each target row takes the updates of its
+// pivot rows in pivot order, the same sequence as pivot row after pivot row.
+template <int CW>
+void reduce_columns(RunContext& ctx, int c0, int neq) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& MJ = work.MJ;
+    auto& MF = work.MF;
+    auto& MN = work.MN;
+    for (int t = 0; t < neq; ++t) {
+        double acc[CW];
+        double* __restrict dst = &RHS[t][c0];
+#pragma GCC unroll 16
+        for (int c = 0; c < CW; ++c) acc[c] = dst[c];
+        const int n = MN[t];
+        for (int k = 0; k < n; ++k) {
+            const double f = MF[t][k];
+            const double* __restrict src = &RHS[t - MJ[t][k]][c0];
+#pragma GCC unroll 16
+            for (int c = 0; c < CW; ++c) acc[c] -= f * src[c];
+        }
+#pragma GCC unroll 16
+        for (int c = 0; c < CW; ++c) dst[c] = acc[c];
+    }
+}
+
+// Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
+// over l = 2.. in ascending order) / KB(e,1).
+template <int CW>
+void solve_columns(RunContext& ctx, int c0, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& KR = work.KR;
+    const int nband3 = slab.NBAND(3);
+    for (int b = nns; b >= 1; --b) {
+        const int q = std::min(6 * (nns - b), nband3);
+        for (int r = 6; r >= 1; --r) {
+            const int e = 6 * (b - 1) + r - 1;
+            const double* krow = KR[e];
+            double sum[CW];
+#pragma GCC unroll 16
+            for (int c = 0; c < CW; ++c) sum[c] = 0.0;
+            const int lmax = q + 7 - r;
+            for (int l = 2; l <= lmax; ++l) {
+                const double k = krow[l - 1];
+                const double* __restrict x = &XS[e + l - 1][c0];
+#pragma GCC unroll 16
+                for (int c = 0; c < CW; ++c) sum[c] += k * x[c];
+            }
+            const double d = krow[0];
+            const double* __restrict p = &RHS[e][c0];
+            double* __restrict x = &XS[e][c0];
+#pragma GCC unroll 16
+            for (int c = 0; c < CW; ++c) x[c] = (p[c] - sum[c]) / d;
+        }
+    }
+}
+
+// Writes the eliminated blocks to "xs15" (and SLABFACT on the full path) and the reduced
+// right-hand sides to "xs16", in the record layouts of the scratch files. The direct files are
+// written from their last record down, so each is extended once.
+void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    auto& KBREC = work.KBREC;
+    auto& PXREC = work.PXREC;
+    auto block_rows = [&](int b) {
+        for (int i = 1; i <= 6; ++i) {
+            const double* row = KR[6 * (b - 1) + i - 1];
+            for (int j = 1; j <= kRow; ++j) KBREC(i, j) = row[j - 1];
+        }
+    };
+    for (int b = nns; b >= 1; --b) {
+        if (full) {
+            block_rows(b);
+            rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
+        }
+        for (int i = 1; i <= 6; ++i) {
+            const double* row = RHS[6 * (b - 1) + i - 1];
+            for (int c = 1; c <= ncol; ++c) PXREC(i, c) = row[c - 1];
+            for (int c = ncol + 1; c <= lim::MXRHS_MAX; ++c) PXREC(i, c) = 0.0;
+        }
+        rt::write_direct(unit::XS16, b, PXREC.data(), sizeof(PXREC.data_));
+    }
+    if (!full) return;
+    rt::rewind(unit::SLABFACT);
+    for (int b = 1; b <= nns; ++b) {
+        block_rows(b);
+        rt::write_sequential(unit::SLABFACT, KBREC.data(), sizeof(KBREC.data_));
+    }
+}
+
+// Reuse path: the stored factor must hold exactly NNS blocks of 6624 bytes, each framed by
+// its length; then its blocks become the eliminated rows and records of "xs15".
+void read_stored_factor(RunContext& ctx, int IDES, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& KR = work.KR;
+    auto& KBREC = work.KBREC;
+    rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
+    const std::string name = rt::file_name(unit::SLABFACT);
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) rt::io_error(unit::SLABFACT, "cannot read file");
+    long long records = 0;
+    bool framed = true;
+    for (;;) {
+        std::uint32_t head = 0, tail = 0;
+        const std::size_t got = std::fread(&head, 1, 4, f);
+        if (got == 0) break;
+        if (got != 4 || head != std::uint32_t(kBlockBytes) || std::fseek(f, head, SEEK_CUR) != 0 ||
+            std::fread(&tail, 1, 4, f) != 4 || tail != head) {
+            framed = false;
+            break;
+        }
+        ++records;
+    }
+    std::fclose(f);
+    if (!framed || records != nns)
+        rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) " +
+                      (framed ? "holds " + std::to_string(records) + " blocks" : "is not a file of blocks") +
+                      ", but this slab's plate needs " + std::to_string(nns) + " blocks of " +
+                      std::to_string(kBlockBytes) + " bytes; IRES >= 1 needs the factor of an earlier run of the same slab");
+    for (int b = 1; b <= nns; ++b) {
+        rt::read_sequential(unit::SLABFACT, KBREC.data(), sizeof(KBREC.data_));
+        for (int i = 1; i <= 6; ++i) {
+            double* row = KR[6 * (b - 1) + i - 1];
+            for (int j = 1; j <= kRow; ++j) row[j - 1] = KBREC(i, j);
+            if (!std::isfinite(row[0]) || row[0] == 0.0)
+                rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) has pivot " +
+                              num(row[0]) + " in block " + std::to_string(b) + "; it is not the factor of this slab");
+        }
+        rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
+    }
+}
+
+// Edge influence coefficients from the solution of a unit force at edge node m.
+void edge_coefficients(RunContext& ctx, int IDES, int m, const double* x) {
+    JointData& joints = ctx.joints;
+    for (int k = 1; k <= joints.NEDGN(IDES); ++k) joints.WEDGINFL(IDES, m, k) = x[6 * joints.NODEDG(IDES, k) - 6];
+}
+
+// Reuse path: the stored unit-load solutions (records 2..NCOL of SLABSOL) go to "xs17" as they
+// are, the last first; record 1 is solved anew.
+void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& XREC = work.XREC;
+    const long long have = rt::direct_record_count(unit::SLABSOL);
+    if (have < ncol)
+        rt::bad_input("slab " + std::to_string(IDES) + ": the stored solutions \"" + rt::file_name(unit::SLABSOL) +
+                      "\" (unit 27) hold " + std::to_string(have) + " records, but this slab has " + std::to_string(ncol) +
+                      " load cases; IRES >= 1 needs the solutions of an earlier run of the same slab");
+    double* x = XREC[0];
+    for (int c = ncol; c >= 2; --c) {
+        rt::read_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
+        rt::write_direct(unit::XS17, c, x, sizeof(double) * lim::MXSOL);
+        if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
+    }
+}
+
+// Free edges: the second derivative across the edge follows from the vanishing normal moment.
+void free_edges(RunContext& ctx, double* x, int nns) {
+    SlabModel& slab = ctx.slab;
+    for (int n = 1; n <= nns; ++n) {
+        const int t = slab.NTYPE(n);
+        if (t == 4 || t == 6) x[6 * (n - 1) + t - 1] = -slab.NU * x[6 * (n - 1) + 10 - t - 1];
+    }
+}
+
+// Writes solution record c (files, control print, LOADSOL, edge coefficients).
+void put_solution(RunContext& ctx, int IDES, int c, double* x, int nns) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    rt::write_direct(unit::XS17, c, x, sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
+    if (slab.IPRINT != 0) {
+        rt::write_fmt(unit::REPORT, "(TR6,'KONTROLA RESENI DESKY PRO PRAVOU STRANU OD ZATIZENI',/)");
+        rt::write_fmt(unit::REPORT, "(/,/,TR6,'RESENI PRIPADU C.',I4,/)", c);
+        for (int n = 1; n <= slab.NN; ++n) rt::write_fmt(unit::REPORT, "(TR6,I3,6D16.7)", n, rt::range(x + 6 * (n - 1), 6));
+    }
+    if (c == 1 && slabs.IREA(IDES, 1) == 0) rt::write_direct(unit::LOADSOL, IDES, x, sizeof(double) * lim::MXSOL);
+    if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
+}
+
+}  // namespace
+
+void ZOSTAV(RunContext& ctx, int IDES) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    JointData& joints = ctx.joints;
+    auto& KB = ctx.plate.KB;
+    auto& PX = ctx.plate.PX;
+    auto& assembled_diagonal = ctx.plate.assembled_diagonal;
+    auto& KR = work.KR;
+    auto& DIAG = work.DIAG;
+    auto& MAXV = work.MAXV;
+    auto& XREC = work.XREC;
+    const int nns = slab.NNS;
+    const int ncol = nns + 1 + joints.NEDGN(IDES);
+    const bool full = slab.IRES < 1;
+    const int neq = 6 * nns;
+
+    if (nns != slab.IUZ)
+        rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
+                      std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
+    if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > ctx.limits.MXRHS)
+        rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
+                      std::to_string(ncol) + " load cases exceeds the model limits");
+
+    rt::open(unit::XS15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
+    rt::open(unit::XS16, "xs16", rt::Form::Unformatted, rt::Access::Direct, kXs16Recl);
+    rt::open(unit::XS17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
+    for (int e = 1; e <= lim::MXPRV; ++e) {
+        int m = loads.LFLAG(e, 1);
+        for (int i = 2; i <= lim::MXKR; ++i) m = std::max(m, loads.LFLAG(e, i));
+        MAXV(e) = m;
+    }
+
+    if (!full) {
+        read_stored_factor(ctx, IDES, nns);
+        copy_stored_solutions(ctx, IDES, nns, ncol);
+    }
+
+    // Assembly, node by node; the running count of assembled nodes is the block number.
+    const int nload = full ? ncol : 1;
+    const int ncolp = full ? (ncol + kChunk - 1) / kChunk * kChunk : 1;
+    int b = 0;
+    for (int k = 1; k <= slab.IUZ; ++k) {
+        if (slab.IEQ(k) < 0) continue;
+        ++b;
+        SETEQ(ctx, IDES, k, MAXV);
+        for (int i = 1; i <= 6; ++i) {
+            const int e = 6 * (b - 1) + i - 1;
+            if (full) {
+                for (int j = 1; j <= kRow; ++j) KR[e][j - 1] = KB(i, j);
+                DIAG[e] = assembled_diagonal(i);
+            }
+            double* row = RHS[e];
+            for (int c = 1; c <= nload; ++c) row[c - 1] = PX(i, c);
+            for (int c = nload; c < ncolp; ++c) row[c] = 0.0;  // padding of the last group of columns
+        }
+    }
+
+    band_limits(ctx, nns);
+    if (full) {
+        support_test(ctx, IDES);
+        factor(ctx, IDES, nns);
+    }
+    multipliers(ctx, nns);
+
+    // Forward reduction and back substitution of the right-hand sides.
+    if (full) {
+        for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(ctx, c0, neq);
+    } else {
+        reduce_columns<1>(ctx, 0, neq);
+    }
+    write_blocks(ctx, nns, nload, full);
+    if (full) {
+        for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(ctx, c0, nns);
+    } else {
+        solve_columns<1>(ctx, 0, nns);
+    }
+
+    // Solution records, gathered a group of columns at a time; the last record goes first so
+    // that "xs17" and SLABSOL are extended once.
+    auto gather = [&, neq, nns](int c0, int g) {
+        for (int e = 0; e < neq; ++e) {
+            const double* row = &XS[e][c0];
+            for (int k = 0; k < g; ++k) XREC[k][e] = row[k];
+        }
+        for (int k = 0; k < g; ++k) {
+            for (int e = neq; e < lim::MXSOL; ++e) XREC[k][e] = 0.0;
+            free_edges(ctx, XREC[k], nns);
+        }
+    };
+    if (nload > 1) {
+        gather(nload - 1, 1);
+        rt::write_direct(unit::XS17, nload, XREC[0], sizeof(double) * lim::MXSOL);
+        rt::write_direct(unit::SLABSOL, nload, XREC[0], sizeof(double) * lim::MXSOL);
+    }
+    for (int c0 = 0; c0 < nload; c0 += kGroup) {
+        const int g = std::min(kGroup, nload - c0);
+        gather(c0, g);
+        for (int k = 0; k < g; ++k) put_solution(ctx, IDES, c0 + k + 1, XREC[k], nns);
+    }
+
+    EDGEINF(ctx, IDES);
+    rt::console("WEDGINFL(IDES,1,1)=", joints.WEDGINFL(IDES, 1, 1));
+}

@@ -1,0 +1,8 @@
+// Plate solution of one slab for all its load columns (each program has its own version).
+#pragma once
+
+#include "model/run_context.hpp"
+
+// Assembles, eliminates and solves the plate system of slab IDES, writing the plate-solution
+// files; called by the plate element driver.
+void ZOSTAV(RunContext& ctx, int IDES);

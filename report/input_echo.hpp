@@ -1,0 +1,15 @@
+// The input echo page of a slab: composed while the slab's model is in memory, kept as one
+// record of the echo file (unit 70) and copied into the report (unit 4) later.
+#pragma once
+
+#include "model/run_context.hpp"
+
+// Characters per line.
+constexpr int ECHO_WIDTH = 120;
+
+// Composes the input echo page of slab IDES from the working model and the slab tables and
+// writes it as record IDES of unit 70. IJOINT: 0 edge-node joints, otherwise dowels.
+void INFO(RunContext& ctx, int IDES, int IJOINT);
+
+// Appends the stored page of slab IDES to the report: three empty lines, then the used lines.
+void WRINFO(RunContext& ctx, int IDES);

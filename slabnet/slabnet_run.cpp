@@ -1,0 +1,431 @@
+#include "slabnet/slabnet_run.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "model/unit_numbers.hpp"
+#include "plate/block_solver.hpp"
+#include "contact/contact.hpp"
+#include "input/control_file.hpp"
+#include "plate/edge_nodes.hpp"
+#include "halfspace/half_space_records.hpp"
+#include "report/input_echo.hpp"
+#include "model/load_tables.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "plate/plate_driver.hpp"
+#include "contact/result_tables.hpp"
+#include "model/run_settings.hpp"
+#include "input/settings_file.hpp"
+#include "input/slab_data_file.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/slab_model.hpp"
+#include "store/slab_store.hpp"
+#include "model/slab_tables.hpp"
+#include "joints/dowel_deflections.hpp"
+#include "joints/dowel_force_file.hpp"
+#include "joints/dowel_forces.hpp"
+#include "joints/dowel_placement.hpp"
+#include "model/joint_data.hpp"
+#include "joints/joint_checks.hpp"
+#include "joints/joint_mismatch.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+
+namespace {
+
+// Generous bounds on the coupled loops: far beyond what a converging run needs, they only stop a
+// run whose contact passes or joint steps would never settle.
+constexpr int kMaxContactPasses = 200;
+constexpr int kMaxJointSteps = 500;
+
+
+
+
+// Work tables of this file, owned by the run context.
+struct SlabnetRunWork {
+    // Large work values of the main program, in static storage.
+    FArray<double, lim::MXSOL> BUF;
+    FArray<double, lim::MXEQC> PSOL;
+    FArray<double, lim::MXUZ> WN;
+};
+
+float elapsed(RunContext& ctx) {
+    RunSettings& run = ctx.run; return rt::seconds_since_midnight() - run.T0; }
+
+// Unit 27 on the slab's plate-solution file, with record 1 the slab's external-load solution
+// (record IS of LOADSOL), so that the contact iteration and the result tables find it there.
+void open_plate_solutions(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    auto& BUF = work.BUF;
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
+    rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
+}
+
+// The grid of the slab model just restored must be the one the slab data file describes.
+struct GridRead {
+    int NX, NY, INEROV;
+    double LX, LY;
+    FArray<double, 21> RX, RY;
+};
+
+GridRead grid_as_read(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    GridRead g{slab.NX, slab.NY, slab.INEROV, slab.LX, slab.LY, slab.RX, slab.RY};
+    return g;
+}
+
+void check_restored_grid(RunContext& ctx, int is, const GridRead& g) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    bool same = g.NX == slab.NX && g.NY == slab.NY && g.LX == slab.LX && g.LY == slab.LY &&
+                (g.INEROV == 0) == (slab.INEROV == 0);
+    if (same && g.INEROV != 0) {
+        for (int i = 1; i <= g.NX; ++i) same = same && g.RX(i) == slab.RX(i);
+        for (int j = 1; j <= g.NY; ++j) same = same && g.RY(j) == slab.RY(j);
+    }
+    if (!same)
+        rt::bad_input("slab " + std::to_string(is) + ": the stored slab model in \"" + rt::trim_right(run.FN40) +
+                      "\" does not belong to the slab data file \"" + rt::trim_right(slabs.fndata(is)) +
+                      "\" (grid or dimensions differ); solve the plate again (first restart flag 0)");
+}
+
+// A slab whose first contact solution comes from an earlier run starts its next solution from the
+// nodes that carried compression there.
+void contact_flags_from_stored_solution(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    auto& PSOL = work.PSOL;
+    rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * lim::MXEQC);
+    for (int m = 1; m <= slab.IUZ; ++m) slabs.ICS(is, m) = PSOL(m) <= -1.0e-12 ? 1 : 0;
+}
+
+void start_up(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& AINV = ctx.element.AINV;
+    run.T0 = rt::seconds_since_midnight();
+    rt::open(unit::CONTROL, "INPUTFILE");
+    run.XINI.fill(0.0);
+    joints.IDOW.fill(0);
+    joints.RDOW.fill(0.0);
+    joints.INERTRN.fill(0);
+    run.NDES = 1;
+    run.IAPX = 0;
+    slabs.WMAX.fill(0.0);
+    slabs.WMAXP.fill(0.0);
+    slabs.IREA.fill(0);
+    slab.RX.fill(0.0);
+    slab.RY.fill(0.0);
+    joints.IOFF.fill(0);
+    joints.WEDG.fill(0.0);
+    joints.QOKRAJ.fill(0.0);
+    joints.QHIST.fill(0.0);
+    joints.WDOW.fill(0.0);
+    joints.QDOW.fill(0.0);
+    AINV = AINV_EXACT;
+    scale_plate_table(ctx);
+
+    run.IJOINT = 0;
+    run.IJ2 = 0;
+    IDENT(ctx, run.IJOINT, run.IJ2);
+
+    const std::string outtxt = rt::trim_right(run.OUTNAME) + ".txt";
+    rt::open(unit::REPORT, outtxt);
+    rt::open(unit::HSFLEX, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
+    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(unit::CONTSOL, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
+    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::ECHOPAGE, run.FN70, rt::Form::Unformatted, rt::Access::Direct, ctx.limits.MXLINE * ECHO_WIDTH);
+    rt::open(unit::VYSTUP, "VYSTUP.DAT");
+
+    ZAPIS(ctx);
+    rt::console();
+    rt::console("INFORMATIVNI UDAJE O BEHU PROGRAMU :");
+    rt::console();
+
+    READINI(ctx, run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
+    rt::console("FOR R_W");
+    rt::console("INERTRN ...", joints.INERTRN(1), joints.INERTRN(2));
+    run.TST = run.XINI(1);
+    run.XTOL = run.XINI(2);
+    run.XRED1 = run.XINI(3);
+    run.XRED2 = run.XINI(4);
+    run.XRED3 = run.XINI(5);
+}
+
+void set_up_slab(RunContext& ctx, int is) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    LoadTables& loads = ctx.loads;
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& BUF = work.BUF;
+    loads.QUZ.fill(0.0);
+    loads.LFLAG.fill(0);
+    loads.PN.fill(0.0);
+    loads.ELQ.fill(0.0);
+    if (is > 1) {
+        rt::close_delete(unit::XS13);
+        rt::close_delete(unit::XS15);
+        rt::close_delete(unit::XS16);
+        rt::close_delete(unit::XS17);
+    }
+    rt::open(unit::SLABDATA, slabs.fndata(is));
+    rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+
+    INREAD(ctx, is);
+    rt::console("AFTER INREAD(IS), IS=", is);
+    DEFEDGE(ctx, is);
+    joints.EDGLEN(is, 1) = slab.LY;
+    joints.EDGLEN(is, 2) = slab.LY;
+    joints.EDGLEN(is, 3) = slab.LX;
+    joints.EDGLEN(is, 4) = slab.LX;
+    if (run.IJOINT > 0) {
+        // Numbered after the explicit layout, so that counts, numbers and positions agree.
+        READNEDG(ctx, is, run.IJ2);
+        if (joints.INERTRN(is) > 0) DETVOSDW(ctx, is, joints.IDOW, joints.RDOW);
+        DOWEDGE(ctx, is);
+    }
+    const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
+    if (slabs.IREA(is, 1) == 0) {
+        DESKA(ctx, is);
+    } else {
+        const GridRead g = grid_as_read(ctx);
+        SAVDAT(ctx, is, 1);
+        check_restored_grid(ctx, is, g);
+        slab.TGRAD = tgrad;
+        slab.TCOEF = tcoef;
+        const int n = joints.NEDGN(is);
+        for (int i = 1; i <= n; ++i) {
+            rt::read_direct(unit::SLABSOL, slab.NNS + 1 + i, BUF.data(), sizeof(double) * lim::MXSOL);
+            for (int k = 1; k <= n; ++k) joints.WEDGINFL(is, i, k) = BUF(6 * joints.NODEDG(is, k) - 5);
+        }
+        EDGEINF(ctx, is);
+        rt::console("WEDGINFL(IS,1,1)=", joints.WEDGINFL(is, 1, 1));
+    }
+    INFO(ctx, is, run.IJOINT);
+    SAVDAT(ctx, is, 0);
+    slabs.IREA(is, 1) += 1;
+    run.TCAS = elapsed(ctx);
+    rt::console("ukoncena procedura DESKA,  pro IS =", is, "  cas:", run.TCAS);
+    rt::close(unit::SLABDATA);
+    rt::close(unit::TRACE);
+    rt::close(unit::SLABFACT);
+    rt::close(unit::SLABSOL);
+}
+
+// Every joint point carries one force variable, numbered from the lower-numbered slab.
+void number_joint_forces(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    int n = 0;
+    for (int s = 1; s <= run.NDES; ++s) {
+        for (int l = 1; l <= 4; ++l) {
+            if (slabs.ITYPE(s, l) == 0) continue;
+            const int b = slabs.NEIGH(s, l);
+            if (b > s) {
+                const int c = run.IJOINT == 0 ? joints.NEDGS(s, l) : slabs.NUMDOW(s, l);
+                joints.IOFF(s, l) = n;
+                n += c;
+            } else {
+                const int lo = facing_side(l);
+                joints.IOFF(s, l) = joints.IOFF(b, lo);
+            }
+        }
+    }
+    joints.NTOTJ = n;
+    if (n > lim::MXJ)
+        rt::bad_input("\"INPUTFILE\": the joints have " + std::to_string(n) +
+                      " joint points in all, more than the " + std::to_string(lim::MXJ) +
+                      " the joint system holds");
+}
+
+void first_contact_solutions(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    RunSettings& run = ctx.run;
+    auto& WN = work.WN;
+    for (int is = 1; is <= run.NDES; ++is) {
+        SAVDAT(ctx, is, 1);
+        if (slabs.IREA(is, 2) == 0) POLPRS(ctx, is);
+        slabs.IREA(is, 2) = 1;
+        run.TCAS = elapsed(ctx);
+        rt::console("ukoncena procedura POLPR,  pro IS =", is, "  cas:", run.TCAS);
+        open_plate_solutions(ctx, is);
+        WN.fill(0.0);
+        if (slabs.IREA(is, 3) == 0) {
+            run.IAPX = 0;
+            KONTAK(ctx, is, run.IJOINT, WN);
+        } else {
+            contact_flags_from_stored_solution(ctx, is);
+        }
+        slabs.IREA(is, 3) = 1;
+        run.TCAS = elapsed(ctx);
+        rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
+        rt::close(unit::SLABSOL);
+    }
+}
+
+bool any_dowel_force(const JointData& joints) {
+    const double* q = joints.QDOW.data();
+    return std::any_of(q, q + joints.QDOW.size(), [](double v) { return v != 0.0; });
+}
+
+// The joint forces before a joint step, for result tables that must match their contact solutions.
+struct JointForces {
+    FArray<double, 9, 4, 30> QOKRAJ, QDOW;
+};
+
+// Contact passes of all slabs under each other's subgrade deflections, then joint steps, until
+// the joints agree. Returns an empty text when they agree (or a single step was asked for),
+// otherwise why the joint forces are not converged.
+// Reads and writes: slabs (contact state, WMAX), joints (all joint tables), run (IAPX).
+std::string coupled_iterations(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    auto& WN = work.WN;
+    FArray<double, 2> RES{};
+    int INASILI = 0;
+    int ISTYKAP = -1, IIAPX = 0, ISTYKDEL = 0;
+    auto before = std::make_unique<JointForces>();
+    for (;;) {
+        ++ISTYKAP;
+        run.IAPX = 0;
+        int IZNOV = 0;
+        do {
+            ++run.IAPX;
+            if (run.IAPX > kMaxContactPasses)
+                rt::numerical_failure("the slabs' subgrade deflections did not settle in " +
+                                      std::to_string(kMaxContactPasses) + " contact passes (joint step " +
+                                      std::to_string(ISTYKAP) + ")");
+            for (int is = 1; is <= run.NDES; ++is) {
+                rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
+                open_plate_solutions(ctx, is);
+                SAVDAT(ctx, is, 1);
+                NEIGHB(ctx, is, 0, WN);
+                KONTAK(ctx, is, run.IJOINT, WN);
+                rt::close(unit::SLABFACT);
+                rt::close(unit::SLABSOL);
+            }
+            rt::console("PRIBLIZENI c.", run.IAPX);
+            rt::write_list(unit::REPORT, "PRIBLIZENI c.", run.IAPX);
+            IZNOV = 0;
+            for (int is = 1; is <= run.NDES; ++is) {
+                SAVDAT(ctx, is, 1);
+                NEIGHB(ctx, is, 1, WN);
+                run.TCAS = elapsed(ctx);
+                rt::console("IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is), "  cas:", run.TCAS);
+                rt::write_list(unit::REPORT, "IDES,WMAX,IWMAX ...", is, slabs.WMAX(is), slabs.IWMAX(is));
+                if (run.TST * slabs.WMAXP(is) < std::fabs(slabs.WMAXP(is) - slabs.WMAX(is))) ++IZNOV;
+                rt::console("IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
+                rt::write_list(unit::REPORT, "IS,WMAXP,WMAX,IZNOV ...", is, slabs.WMAXP(is), slabs.WMAX(is), IZNOV);
+            }
+            rt::console("after 400, iznov=", IZNOV);
+        } while (IZNOV > 0);
+
+        rt::console("for NEIGWEDG");
+        NEIGWEDG(ctx, run.IJOINT, RES);
+        rt::console("after NEIGWEDG, INASILI=", INASILI);
+        if (INASILI > 10)
+            return "the joint iteration diverged: the fall-back was used " + std::to_string(INASILI) +
+                   " times; after joint step " + std::to_string(ISTYKAP) + " " +
+                   mismatch_left(ctx, run.IJOINT, run.XTOL);
+        rt::console("ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
+        rt::write_list(unit::REPORT, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
+        before->QOKRAJ = joints.QOKRAJ;
+        before->QDOW = joints.QDOW;
+        STYKDES(ctx, ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
+        rt::console("for TRQEDGE");
+        if (run.IJOINT > 0) {
+            TRQEDGE(ctx);
+            R_W_SPIN_SILY(ctx, 1);
+        }
+        // The contact solutions were made with the forces before the step: the tables keep them.
+        const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
+        if (run.IRW > 1 || bound) {
+            joints.QOKRAJ = before->QOKRAJ;
+            joints.QDOW = before->QDOW;
+            if (run.IRW > 1) return "";
+            return "the joint forces did not settle in " + std::to_string(kMaxJointSteps) + " joint steps; " +
+                   mismatch_left(ctx, run.IJOINT, run.XTOL);
+        }
+        rt::console("after TRQEDGE");
+        rt::console("APROXIMACE STYKU c.", ISTYKAP);
+        rt::console("ISTYKDEL=", ISTYKDEL);
+        rt::write_list(unit::REPORT, "APROXIMACE STYKU c.", ISTYKAP);
+        rt::write_list(unit::REPORT, "ISTYKDEL=", ISTYKDEL);
+        if (ISTYKDEL <= 0 && INASILI <= 10) return "";
+    }
+}
+
+void final_output(RunContext& ctx) {
+    auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
+    SlabModel& slab = ctx.slab;
+    RunSettings& run = ctx.run;
+    auto& PSOL = work.PSOL;
+    auto& WN = work.WN;
+    for (int is = 1; is <= run.NDES; ++is) {
+        open_plate_solutions(ctx, is);
+        SAVDAT(ctx, is, 1);
+        const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
+        NEIGHB(ctx, is, 1, WN);
+        WRINFO(ctx, is);
+        rt::read_direct(unit::CONTSOL, is, PSOL.data(), sizeof(double) * lim::MXEQC);
+        FORCE(ctx, PSOL, tcoef, tgrad, WN, 1, is);
+        rt::close(unit::SLABSOL);
+    }
+    rt::write_fmt(unit::REPORT, "(/,TR6,'KOEFICIENT PRESNOSTI  TST =',D15.6)", run.TST);
+    rt::close_delete(unit::XS13);
+    rt::close_delete(unit::XS15);
+    rt::close_delete(unit::XS16);
+    rt::close_delete(unit::XS17);
+    for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
+    rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
+}
+
+}  // namespace
+
+void TORIM_2X1(RunContext& ctx) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    start_up(ctx);
+    const int ndes = run.NDES;
+    for (int is = 1; is <= ndes; ++is) set_up_slab(ctx, is);
+
+    rt::console("NUMDOW(IS,.), IS=1,2 ...", slabs.NUMDOW(1, 2), slabs.NUMDOW(2, 1));
+    rt::console("VOSDOW(IS,.), IS=1,2    ");
+    for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
+        rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
+    number_joint_forces(ctx);
+    check_joint_layout(ctx, run.IJOINT);
+    if (run.IJOINT > 0) DEFL_1(ctx);
+    // Forces kept from an earlier run, or given in the settings, act from the first contact
+    // solution on, once every slab's dowels are numbered.
+    if (run.IRW > 0)
+        R_W_SPIN_SILY(ctx, 0);
+    else if (run.IJOINT > 0 && any_dowel_force(joints))
+        TRQEDGE(ctx);
+
+    first_contact_solutions(ctx);
+    std::string unsettled;
+    if (run.NDES > 1) unsettled = coupled_iterations(ctx);
+    final_output(ctx);
+    // Tables of a run whose joints did not agree are written, but the run does not count as good.
+    if (!unsettled.empty()) rt::numerical_failure(unsettled);
+}
