@@ -220,7 +220,7 @@ TEST(LeastSquaresStep, TheConstraintRowTiesTheTwoVariablesAroundTheMiddle) {
         // N = 3: I1 = 1, I2 = 3. (x1 - 1) + (x1 - x3) = 0, (x3 - 3) - (x1 - x3) = 0.
         {3, 1.0, {1, 5, 3, 0}, {5.0 / 3, 5, 7.0 / 3, 0}},
         // N = 4: I1 = 2, I2 = 3; with RAPX = 2: (x2 - 1) + (x2 - 2 x3) = 0, (x3 - 2) - 2 (x2 - 2 x3) = 0.
-        {4, 2.0, {7, 1, 2, 9}, {13.0 / 6, 7, 2.0 / 3, 9}},
+        {4, 2.0, {7, 1, 2, 9}, {7, 1.5, 1, 9}},
     };
     for (const Case& c : cases) {
         rt::FArray<double, 90000> AJ{};
