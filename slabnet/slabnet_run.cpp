@@ -11,6 +11,7 @@
 #include "input/control_file.hpp"
 #include "plate/edge_nodes.hpp"
 #include "halfspace/half_space_records.hpp"
+#include "halfspace/record_sharing.hpp"
 #include "report/input_echo.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
@@ -412,6 +413,7 @@ void TORIM_2X1(RunContext& ctx) {
     rt::console("VOSDOW(IS,.), IS=1,2    ");
     for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
         rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
+    check_record_sharing(ctx);
     number_joint_forces(ctx);
     check_joint_layout(ctx, run.IJOINT);
     if (run.IJOINT > 0) DEFL_1(ctx);

@@ -16,6 +16,8 @@ struct Wheel {
 
 struct FieldSlab {
     double x0 = 0, y0 = 0;
+    int type = 1;
+    int nx = 11, ny = 9;
     int neigh[4] = {0, 0, 0, 0};
     int dowels[4] = {0, 0, 0, 0};
     std::vector<Wheel> wheels;  // the self-weight circle is always added
@@ -71,7 +73,7 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
     for (std::size_t k = 0; k < field.size(); ++k) {
         const FieldSlab& f = field[k];
         const std::string n = std::to_string(k + 1);
-        in += fixed_real(f.x0) + fixed_real(f.y0) + "\n" + fixed_int(1) + fixed_int(1) + "\n";
+        in += fixed_real(f.x0) + fixed_real(f.y0) + "\n" + fixed_int(f.type) + fixed_int(1) + "\n";
         std::string ne, it, dw;
         for (int l = 0; l < 4; ++l) {
             ne += fixed_int(f.neigh[l]);
@@ -88,7 +90,7 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
         std::string d = fixed_real(5.0) + fixed_real(4.0) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
                         fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(100.0) + fixed_real(0.35) + "\n";
         d += fixed_int(0) + fixed_int(1) + fixed_int(0) + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
-        d += fixed_int(11) + fixed_int(9) + "\n" + fixed_int(2) + fixed_int(0) + "\n";
+        d += fixed_int(f.nx) + fixed_int(f.ny) + "\n" + fixed_int(2) + fixed_int(0) + "\n";
         d += fixed_int(int(f.wheels.size()) + 1) + "\n";
         for (const Wheel& w : f.wheels) d += fixed_real(w.x) + fixed_real(w.y) + fixed_real(w.r) + fixed_real(w.q) + "\n";
         d += fixed_real(2.5) + fixed_real(2.0) + fixed_real(5.0) + fixed_real(0.0048) + "\n";

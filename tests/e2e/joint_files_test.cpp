@@ -190,7 +190,9 @@ TEST(JointInput, JointsTheRoutinesCannotTakeAreInputErrors) {
     for (const Case& c : cases) {
         e2e::Settings s;
         s.blocks = c.blocks;
-        e2e::write_field(e2e::two_slabs({kWheel}, {}, 3), c.IJOINT, s);
+        auto field = e2e::two_slabs({kWheel}, {}, 3);
+        field[1].type = 2;  // another type: it need not have slab 1's geometry
+        e2e::write_field(field, c.IJOINT, s);
         if (c.ly2 != 4.0) e2e::replace_line("s2.dat", 0, e2e::fixed_real(5.0) + e2e::fixed_real(c.ly2));
         const e2e::Run r = e2e::run_slabnet();
         EXPECT_EQ(r.status, 2) << c.what << "\n" << r.err;
