@@ -79,7 +79,7 @@ TEST(JointModels, DowelsOnEveryEdgeNodeActAsTheEdgeNodeJoint) {
             for (std::size_t c = 0; c < big.size(); ++c) big[c] = std::max(big[c], std::fabs(row.v[c]));
         for (std::size_t n = 0; n < te.size(); ++n)
             for (std::size_t c = 0; c < te[n].v.size(); ++c)
-                EXPECT_NEAR(te[n].v[c], td[n].v[c], 1e-6 * big[c])
+                EXPECT_NEAR(te[n].v[c], td[n].v[c], 1e-9 * big[c])
                     << "slab " << k << " node " << te[n].node << " column " << c;
     }
 }
