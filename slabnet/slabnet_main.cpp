@@ -5,7 +5,7 @@
 #include "slabnet/slabnet_run.hpp"
 #include "runtime/failure.hpp"
 
-int main(RunContext& ctx) {
+int main() {
     rt::set_program_name("slabnet");
     return rt::run_program([] {
         auto ctx = std::make_unique<RunContext>(kSlabnetLimits);
