@@ -175,6 +175,10 @@ void solve_working_system(RunContext& ctx, int IS, int p, int N) {
                  "zero pivot at unknown " + std::to_string(j) + " of " + std::to_string(n) +
                      (in_contact == 0
                           ? ": no node is in contact, so nothing fixes the slab's rigid-body motion"
+                      : in_contact == N
+                          ? ": the contact equations have no unique solution with all " + std::to_string(N) +
+                                " nodes in contact (the moduli, thickness and lengths of the slab data file "
+                                "give coefficients too far apart to be solved)"
                           : ": the contact equations have no unique solution (" +
                                 std::to_string(in_contact) +
                                 " nodes in contact; too few, or all in one line, leave the "

@@ -4,6 +4,8 @@
 #include "model/run_context.hpp"
 
 // Curling deflection of the free slab at (X, Y) for thermal coefficient A and gradient G.
+// Context: reads slab (LX, LY).
 double WTEP(RunContext& ctx, double A, double G, double X, double Y);
 // Curling slope of the free slab at (X, Y): in x for K = 1, in y for K = 2.
+// Context: reads slab (LX, LY).
 double WTDER(RunContext& ctx, double A, double G, double X, double Y, int K);

@@ -14,5 +14,7 @@
 // Writes the result table of slab IS for the contact solution PSOL (contact stresses, W0,
 // PHIX, PHIY). IFIN = 0 gives the control-print form; otherwise the final table with the
 // subgrade settlement -WN.
+// Context: reads slab (E, H, IUZ, LX, LY, NU, XY); joints (KPOS, KSIDE, NEDGN, QOKRAJ); writes
+//   contact (EXT, VNODE); files by unit.
 void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
            const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS);

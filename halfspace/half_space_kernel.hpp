@@ -15,14 +15,18 @@
 // Star of node K as right triangles in GEO, PL1, PL2; a node past the middle line of an odd
 // line count is described by its mirror node (MX, MY = 1). AM gets the integral of the hat
 // shape of the node described and its first moments about x = 0 and y = 0.
+// Context: reads slab (NX, NX2, NY, NY2, XY); writes slab (GEO, NSTAR, PL1, PL2).
 void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& count, int& MX, int& MY);
 // Surface deflection W at (X, Y) under the pressure eta/BLEG on the right triangle of legs
 // ALEG, BLEG, in the triangle's local frame.
+// Context: reads slab (E0, NU0); kernel (AIDD, AIDG, AIDS, ALEG, BLEG).
 void UVPOL(RunContext& ctx, double X, double Y, double& W);
 // Edge data AIDD, AIDS, AIDG of the field point (X, Y) towards the three vertices.
+// Context: reads kernel (AIDD, AIDG, AIDS, ALEG, BLEG).
 void AID(RunContext& ctx, double X, double Y);
 // Grid column IC and row JC of the right-angle vertex of the mesh triangle N, the role of
 // N(1) in it (1 right angle, 2 same column, 3 same row) and its type 1..4.
+// Context: reads slab (NY).
 void DIFER(RunContext& ctx, const rt::FArray<int, 3>& N, int& IC, int& JC, int& ROLE, int& TYP);
 
 namespace hs {

@@ -319,3 +319,19 @@ void POLPRS(RunContext& ctx, int IS) {
     compute_flexibility_records(ctx, IS);
     rt::close(unit::SUBG);
 }
+
+double hat_deflection(RunContext& ctx, int i, double x, double y) {
+    SlabModel& slab = ctx.slab;
+    rt::FArray<double, 3> AM;
+    rt::FArray<int, 10> ring;
+    int count = 0, MX = 0, MY = 0;
+    READY(ctx, i, AM, ring, count, MX, MY);
+    const double c = hs::kernel_factor(slab.E0, slab.NU0);
+    double w = 0.0;
+    for (int t = 1; t <= count; ++t) {
+        StarPiece p;
+        prepare_piece(ctx, t, p);
+        w += influence(p, c, x, y);
+    }
+    return w;
+}

@@ -1,8 +1,8 @@
 #include "input/control_file.hpp"
 
 #include <string>
-#include <vector>
 
+#include "input/file_clashes.hpp"
 #include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
@@ -24,23 +24,11 @@ std::string at(const char* table, int is, int l) {
     return std::string(table) + "(" + str(is) + "," + str(l) + ")";
 }
 
-// A file of the run with the part it plays, for the messages.
-struct NamedFile {
-    std::string name;  // without trailing blanks, as the file is opened
-    std::string role;
-};
-
-void reject_clash(const NamedFile& a, const NamedFile& b) {
-    reject("file name \"" + a.name + "\" is given to " + a.role + " and to " + b.role +
-           "; one file would destroy the other");
-}
-
 void require_name(const std::string& name, const std::string& role) {
     if (rt::trim_right(name).empty()) reject("the file name of " + role + " is blank");
 }
 
-// No file that the run writes may share its name with another one or with an input file.
-// Slabs may share a slab data file, a SLABFACT file or a SLABSOL file.
+// Every file of the run needs a name.
 void check_file_names(RunContext& ctx) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
@@ -55,61 +43,6 @@ void check_file_names(RunContext& ctx) {
         require_name(slabs.fndata(is), "the slab data file of slab " + str(is));
         require_name(slabs.fnfact(is), "the SLABFACT file of slab " + str(is));
         require_name(slabs.fnsol(is), "the SLABSOL file of slab " + str(is));
-    }
-
-    // Files the run writes under names of its own: given once each.
-    std::vector<NamedFile> written = {
-        {rt::trim_right(run.OUTNAME) + ".txt", "the report (OUTNAME + \".txt\")"},
-        {rt::trim_right(run.FN37), "the HSFLEX work file (FN37)"},
-        {rt::trim_right(run.FN40), "the SLABSAVE work file (FN40)"},
-        {rt::trim_right(run.FN50), "the CONTSOL work file (FN50)"},
-        {rt::trim_right(run.FN60), "the LOADSOL work file (FN60)"},
-        {rt::trim_right(run.FN70), "the ECHOPAGE work file (FN70)"},
-    };
-    const std::size_t given = written.size();
-    const NamedFile fixed[] = {
-        {"VYSTUP.DAT", "the joint-iteration log \"VYSTUP.DAT\""},
-        {"xs10", "the scratch file \"xs10\""},
-        {"xs13", "the scratch file \"xs13\""},
-        {"xs15", "the scratch file \"xs15\""},
-        {"xs16", "the scratch file \"xs16\""},
-        {"xs17", "the scratch file \"xs17\""},
-        {"load.dat", "the load trace \"load.dat\""},
-        {"subg.dat", "the pressure-shape trace \"subg.dat\""},
-        {"fort.8", "the node-equation trace \"fort.8\""},
-        {"SPIN_S.DAT", "the dowel-force file \"SPIN_S.DAT\""},
-    };
-    written.insert(written.end(), std::begin(fixed), std::end(fixed));
-
-    // "MURVELT.INI" is not listed: it is longer than a 10-character name field.
-    std::vector<NamedFile> inputs = {{"INPUTFILE", "the control file \"INPUTFILE\""}};
-    for (int is = 1; is <= ndes; ++is)
-        inputs.push_back({rt::trim_right(slabs.fndata(is)), "the slab data file of slab " + str(is)});
-
-    // The fixed names differ among themselves; every pair with a given name is compared.
-    for (std::size_t a = 0; a < given; ++a)
-        for (std::size_t b = a + 1; b < written.size(); ++b)
-            if (written[a].name == written[b].name) reject_clash(written[a], written[b]);
-    for (const NamedFile& w : written)
-        for (const NamedFile& in : inputs)
-            if (w.name == in.name) reject_clash(w, in);
-
-    // Per-slab files: apart from everything above, and a factor file never a solution file.
-    for (int is = 1; is <= ndes; ++is) {
-        const NamedFile own[2] = {
-            {rt::trim_right(slabs.fnfact(is)), "the SLABFACT file of slab " + str(is)},
-            {rt::trim_right(slabs.fnsol(is)), "the SLABSOL file of slab " + str(is)},
-        };
-        for (const NamedFile& f : own) {
-            for (const NamedFile& w : written)
-                if (f.name == w.name) reject_clash(f, w);
-            for (const NamedFile& in : inputs)
-                if (f.name == in.name) reject_clash(f, in);
-        }
-        for (int js = 1; js <= ndes; ++js) {
-            if (own[0].name == rt::trim_right(slabs.fnsol(js)))
-                reject_clash(own[0], {own[0].name, "the SLABSOL file of slab " + str(js)});
-        }
     }
 }
 
@@ -157,6 +90,7 @@ void check_control_file(RunContext& ctx, int IJOINT) {
     }
 
     check_file_names(ctx);
+    check_file_clashes(ctx);
 }
 
 void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {

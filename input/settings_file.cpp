@@ -38,7 +38,8 @@ public:
     bool optional(const char* fmt, T& v) {
         ++line_;
         T read{};
-        switch (rt::read_fmt_status(unit::SETTINGS, fmt, read)) {
+        std::string why;
+        switch (rt::read_fmt_status_targets(unit::SETTINGS, fmt, rt::make_targets(read), &why)) {
             case rt::ReadStatus::Ok:
                 v = read;
                 return true;
@@ -47,7 +48,7 @@ public:
             case rt::ReadStatus::Error:
                 break;
         }
-        rt::io_error(unit::SETTINGS, "unreadable field in line " + str(line_));
+        rt::io_error(unit::SETTINGS, why + ", line " + str(line_));
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "loads/circle_loads.hpp"
 #include "input/control_file.hpp"
+#include "input/slab_value_ranges.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/limits.hpp"
 #include "model/load_tables.hpp"
@@ -154,6 +155,7 @@ void INREAD(RunContext& ctx, int IS) {
     rt::read_fmt(unit::SLABDATA, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
     rt::read_fmt(unit::SLABDATA, "(2I5)", slab.NX, slab.NY);
     check_slab_values(ctx, IS);
+    check_value_ranges(ctx, IS);
     check_joint_edges(ctx, IS);
 
     if (slab.INEROV != 0) {
@@ -175,6 +177,7 @@ void INREAD(RunContext& ctx, int IS) {
 
     rt::read_fmt(unit::SLABDATA, "(2I5)", loads.IDRUH, loads.INOD);
     read_load_records(ctx, IS);
+    check_load_values(ctx, IS);
     rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TGRAD);
     rt::read_fmt(unit::SLABDATA, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 

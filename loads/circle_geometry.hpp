@@ -14,16 +14,20 @@ void XLINE(rt::FArray<double, 3>& C, const rt::FArray<double, 2, 2>& P);
 // IN = 1 when 0 < T <= 1.
 void SIDE(const rt::FArray<double, 2, 2>& P, const rt::FArray<double, 2>& X, double& T, int& IN);
 // IINTER = 1 when the circle centre lies strictly inside the triangle VTX.
+// Context: reads cgeo.
 void INTTRI(RunContext& ctx, int& IINTER);
 // Adds to FSUM the load (intensity Q) and first moments of the part of the disc of radius R
 // that lies on the right of the chord from point 1 to point 2 of P (both on the circle).
+// Context: reads cgeo (XCC); files by unit.
 void SECAN(RunContext& ctx, double R, const rt::FArray<double, 2, 2>& P, rt::FArray<double, 3>& FSUM, double Q);
 // Classifies edge I of the triangle against the circle (slots, crossings, the segment it cuts
 // off); at the third edge sums the slot codes into ISUM and, in the plain cases, puts the
 // triangle's share into FSUM.
+// Context: reads cgeo; files by unit.
 void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<double, 3>& FSUM, int& ITRX, int& ISUM);
 
 // True when the slots of the triangle in hand need the caller's polygon assembly: vertices in
 // the disc, several edges crossed, or anything else that neither a disc less whole edge
 // segments (centre inside) nor one edge segment (centre outside) describes.
+// Context: reads cgeo.
 bool circle_needs_polygon(RunContext& ctx, int IINTER, int ITRX, int ISUM);

@@ -3,4 +3,6 @@
 
 #include "model/run_context.hpp"
 
+// Context: reads slab (IPRINT, IUZ, LY, NX, NY, NY2, XY); loads (CIRC, INOD, NLOAD); cgeo; writes
+//   loads (DIST, ELQ, LFLAG, QUZ); cgeo (XCC); files by unit.
 void LOADN(RunContext& ctx);

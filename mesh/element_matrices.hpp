@@ -13,8 +13,10 @@ using Cm = rt::FArray<double, 3, 18>;      // normal slope at each side midpoint
 using Dloc = rt::FArray<double, 3, 3>;     // bending matrix on the reference second derivatives
 
 // Transformation of a triangle: sets DET and builds TV, TM and CM.
+// Context: writes slab (DET).
 void TIM(RunContext& ctx, const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM);
 // TIM plus the bending matrix DLOC (reads H and DMAT).
+// Context: reads slab (DET, DMAT, H).
 void TFIM(RunContext& ctx, const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM, Dloc& DLOC);
 // MODE < 1: C(21,21) = A(21,21) * G.  MODE >= 1: C(21,N) = G^T * A(21,N).
 // G is the element transformation built from TV (per vertex) and TM (mid-side rows).
@@ -29,5 +31,6 @@ template <int NC>
 void MATRET(const rt::FArray<double, 21, NC>& A, rt::FArray<double, 18, NC>& C, const Cm& CM, int N);
 // Condensed stiffness K and load matrix F (columns: unit linear pressure at vertex 1, 2, 3,
 // uniform unit pressure) in the physical DOFs of the three vertices.
+// Context: reads slab (DET, KINT, RINT); element (AINV).
 void STIF(RunContext& ctx, const Tv& TV, const Tm& TM, const Cm& CM, const Dloc& DLOC, rt::FArray<double, 18, 18>& K,
           rt::FArray<double, 18, 4>& F);

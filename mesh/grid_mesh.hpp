@@ -22,22 +22,30 @@ constexpr CellTriangles cell_triangles(int i, int j, int ny, int nx2, int ny2) {
 }
 
 // Node-star offsets of the current slab's NY, from the table written for NY = 10.
+// Context: reads slab (NY); writes slab (NTAB).
 void convert_star_offsets(RunContext& ctx);
 // Counts, band sizes, node coordinates, cleared node types and block numbers.
+// Context: reads slab (INEROV, ISYM, LX, LY, NX, NY, RX, RY); writes slab (IEQ, IUZ, NBAND, NN,
+//   NNS, NTYPE, NX2, NY2, XY).
 void TRIG(RunContext& ctx);
 // Free-edge node types from the node coordinates.
+// Context: reads slab (LX, LY, NX, NY, XY); writes slab (NTYPE).
 void OKRAJ(RunContext& ctx);
 // Ring of neighbour nodes of grid node (I, J) in counterclockwise order and the number of
 // triangles around it; triangle t has the vertices node, ring(t), ring(t+1).
+// Context: reads slab (NTAB, NX, NX2, NY, NY2).
 void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, 10>& ring, int& count);
 // Position class 1..5 of index I on a line of N grid lines whose middle line is M.
 int IUR(int I, int N, int M);
 // Grid column (mode 1) or row (mode 2) of node K.
+// Context: reads slab (NY).
 int ICIF(RunContext& ctx, int K, int mode);
 // Grid row (mode 2) or column (other modes) of node K; past the middle line the negated
 // index of its mirror line.
+// Context: reads slab (NX, NX2, NY, NY2).
 int ICIFF(RunContext& ctx, int K, int mode);
 // Element number of the triangle with the vertex nodes N1, N2, N3 in any order.
+// Context: reads slab (NY).
 void NUMB(RunContext& ctx, int N1, int N2, int N3, int& NEL);
 
 // Calls f(node, L, K) for every triangle of every node star: nodes in ascending order, the
@@ -59,4 +67,5 @@ struct StarWalk {
     int NENT = 0;                                // number of entries
     rt::FArray<int, 4, 3 * lim::MXPRV> ENT;      // per entry: node, ring node L, ring node K, element
 };
+// Context: reads slab (IUZ).
 void build_star_walk(RunContext& ctx, StarWalk& w);

@@ -10,6 +10,7 @@
 // before any plate solution (scale_plate_table).
 // Multiplies column 20 of AINV by sqrt(2): the side-2 mid-side slope becomes the derivative
 // along the unit normal of the hypotenuse.
+// Context: writes element (AINV).
 void scale_plate_table(RunContext& ctx);
 
 // Second-derivative coefficients of the 21 monomials: d2/dxi2, d2/dxi deta, d2/deta2.
@@ -22,4 +23,6 @@ extern const rt::FArray<double, 21, 3> DCOEF;
 double FINT(int P, int M);
 // The tables that depend only on the reference triangle, the material and NY: MEXP, DEXP,
 // KINT, RINT, DMAT, M3 and KDIFF.
+// Context: reads slab (E, NU, NY); element (AINV); writes slab (DMAT, KDIFF, KINT, M3, RINT);
+//   element (DEXP, MEXP).
 void plate_integral_tables(RunContext& ctx);

@@ -17,4 +17,6 @@ constexpr int kXs13Recl = 3200;
 
 // Lists the elements (NE, KEY), groups them into classes (KLASS, KLS, NCLS, ELGEO) and writes
 // each class matrix as a record of unit 13.
+// Context: reads slab (IUZ, M3, NX, NY, XY); writes slab (KEY, KLASS, KLS, NCLS, NE); element
+//   (ELGEO, KFCL); files by unit.
 void STIFM(RunContext& ctx);

@@ -16,4 +16,6 @@
 
 // Assembles KB and PX of node K of slab IDES from the class matrices in "xs13"; MAXV(e) is the
 // largest coverage code of element e. With IRES >= 1 only the external load column is built.
+// Context: reads slab (IEQ, IRES, NBAND, NN, NNS, XY); loads (IDRUH, INOD, PN, QUZ); joints (NEDGN,
+//   NODEDG); writes plate (KB, PX, assembled_diagonal); element (KFCL); files by unit.
 void SETEQ(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

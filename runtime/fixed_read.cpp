@@ -277,9 +277,11 @@ void read_fmt_targets(int unit, std::string_view fmt, const Targets& t) {
     }
 }
 
-ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets& t) {
+ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets& t, std::string* why) {
     BadField bad;
-    return read_unit(unit, fmt, t, bad);
+    const ReadStatus st = read_unit(unit, fmt, t, bad);
+    if (st == ReadStatus::Error && why != nullptr) *why = unreadable(bad);
+    return st;
 }
 
 bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t) {

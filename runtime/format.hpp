@@ -162,8 +162,8 @@ void read_fmt(int unit, std::string_view fmt, A&&... a) {
     read_fmt_targets(unit, fmt, make_targets(a...));
 }
 // The same, returning End or Error instead of ending the run (for the readers that handle
-// these themselves).
-ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets& t);
+// these themselves); on Error, why (when given) receives the field, its columns and the line.
+ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets& t, std::string* why = nullptr);
 template <typename... A>
 ReadStatus read_fmt_status(int unit, std::string_view fmt, A&&... a) {
     return read_fmt_status_targets(unit, fmt, make_targets(a...));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct Unit {
 
     // Unformatted sequential reading position.
     long long spos = 0;
+
+    // Direct access: the size the file had when it was opened, and the records whose padding
+    // over those old bytes has been zeroed.
+    long long old_size = 0;
+    std::vector<bool> padded;
+
+    // Why the file could be opened for reading only ("" when it is open for writing too).
+    std::string write_refused;
 };
 
 std::map<int, Unit>& table();
@@ -85,7 +94,13 @@ std::map<int, Unit>& table() { return active_files().units; }
 
 std::string errno_text() { return std::strerror(errno); }
 
+// A file opened for reading only reports, at the first write, why it could not be opened for writing.
+void require_writable(int unit, const Unit& u) {
+    if (!u.write_refused.empty()) io_error(unit, "cannot open file for writing: " + u.write_refused);
+}
+
 void write_all(Unit& u, int unit, const char* data, std::size_t bytes, long long offset) {
+    require_writable(unit, u);
     while (bytes > 0) {
         const ssize_t n = ::pwrite(u.fd, data, bytes, offset);
         if (n < 0) {
@@ -108,6 +123,7 @@ void flush_unit(int unit, Unit& u) {
 // Starts sequential writing at the current position: what follows it in the file goes.
 void begin_writing(int unit, Unit& u, long long at) {
     if (u.writing) return;
+    require_writable(unit, u);
     if (::ftruncate(u.fd, at) != 0) io_error(unit, "cannot truncate file: " + errno_text());
     u.writing = true;
     u.wpos = at;
@@ -150,6 +166,22 @@ bool same_file(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The padding of record rec from `from` to `to` is zero: bytes the file held before the run
+// are cleared once per record (holes punched, or zeros written where the file system cannot);
+// beyond them the file is extended without writing.
+void zero_old_padding(int unit, Unit& u, int rec, long long from, long long to) {
+    to = std::min(to, u.old_size);
+    if (from >= to) return;
+    if (u.padded.size() <= std::size_t(rec)) u.padded.resize(std::size_t(rec) + 1, false);
+    if (u.padded[std::size_t(rec)]) return;
+    if (::fallocate(u.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from) != 0) {
+        const std::string zeros(1 << 16, '\0');
+        for (long long at = from; at < to; at += (long long)zeros.size())
+            write_all(u, unit, zeros.data(), std::size_t(std::min<long long>(to - at, (long long)zeros.size())), at);
+    }
+    u.padded[std::size_t(rec)] = true;
 }
 
 long long record_offset(int unit, const Unit& u, int rec) {
@@ -210,14 +242,20 @@ void open(int unit, std::string_view name_in, Form form, Access access, int recl
     u.access = access;
     u.reclen = access == Access::Direct ? (form == Form::Unformatted ? 4LL * recl : (long long)recl) : 0;
     u.fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (u.fd < 0 && (errno == EACCES || errno == EROFS)) u.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int refused = u.fd < 0 ? errno : 0;
+    // An input that may not be written is read all the same; the first write reports why.
+    if (u.fd < 0 && (refused == EACCES || refused == EROFS || refused == EPERM)) {
+        u.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (u.fd >= 0) u.write_refused = std::strerror(refused);
+    }
     if (u.fd < 0) {
-        throw Failure(program_name() + ": input/output error: cannot open file: " + errno_text() +
+        throw Failure(program_name() + ": input/output error: cannot open file: " + std::strerror(refused) +
                           ", unit " + std::to_string(unit) + ", file \"" + name + "\"",
                       kExitIoError);
     }
     struct stat st;
     if (::fstat(u.fd, &st) == 0) u.size = (long long)st.st_size;
+    u.old_size = u.size;
     table()[unit] = std::move(u);
 }
 
@@ -316,11 +354,13 @@ std::string read_line_or_fail(int unit) {
 
 void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
     Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
+    require_writable(unit, u);
     const long long off = record_offset(unit, u, rec);
     std::vector<iovec> iov;
     const std::size_t total = gather(pieces, iov);
     if ((long long)total > u.reclen) io_error(unit, "record too long for the record length");
     if (!move_all(unit, u, iov, off, ::pwritev, "write failed: ")) io_error(unit, "write failed: nothing written");
+    zero_old_padding(unit, u, rec, off + (long long)total, off + u.reclen);
     // The rest of the record is zero padding: extend the file over it without writing it.
     if (off + u.reclen > u.size) {
         if (::ftruncate(u.fd, off + u.reclen) != 0) io_error(unit, "cannot extend file: " + errno_text());

@@ -9,6 +9,7 @@
 #include "plate/block_solver.hpp"
 #include "contact/contact.hpp"
 #include "input/control_file.hpp"
+#include "input/input_source.hpp"
 #include "plate/edge_nodes.hpp"
 #include "halfspace/half_space_records.hpp"
 #include "halfspace/record_sharing.hpp"
@@ -22,6 +23,7 @@
 #include "input/slab_data_file.hpp"
 #include "halfspace/slab_interaction.hpp"
 #include "model/slab_model.hpp"
+#include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
 #include "model/slab_tables.hpp"
 #include "joints/dowel_deflections.hpp"
@@ -66,35 +68,6 @@ void open_plate_solutions(RunContext& ctx, int is) {
     rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
     rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
     rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
-}
-
-// The grid of the slab model just restored must be the one the slab data file describes.
-struct GridRead {
-    int NX, NY, INEROV;
-    double LX, LY;
-    FArray<double, 21> RX, RY;
-};
-
-GridRead grid_as_read(RunContext& ctx) {
-    SlabModel& slab = ctx.slab;
-    GridRead g{slab.NX, slab.NY, slab.INEROV, slab.LX, slab.LY, slab.RX, slab.RY};
-    return g;
-}
-
-void check_restored_grid(RunContext& ctx, int is, const GridRead& g) {
-    SlabModel& slab = ctx.slab;
-    SlabTables& slabs = ctx.slabs;
-    RunSettings& run = ctx.run;
-    bool same = g.NX == slab.NX && g.NY == slab.NY && g.LX == slab.LX && g.LY == slab.LY &&
-                (g.INEROV == 0) == (slab.INEROV == 0);
-    if (same && g.INEROV != 0) {
-        for (int i = 1; i <= g.NX; ++i) same = same && g.RX(i) == slab.RX(i);
-        for (int j = 1; j <= g.NY; ++j) same = same && g.RY(j) == slab.RY(j);
-    }
-    if (!same)
-        rt::bad_input("slab " + std::to_string(is) + ": the stored slab model in \"" + rt::trim_right(run.FN40) +
-                      "\" does not belong to the slab data file \"" + rt::trim_right(slabs.fndata(is)) +
-                      "\" (grid or dimensions differ); solve the plate again (first restart flag 0)");
 }
 
 // A slab whose first contact solution comes from an earlier run starts its next solution from the
@@ -186,7 +159,7 @@ void set_up_slab(RunContext& ctx, int is) {
     rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
     rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
 
-    INREAD(ctx, is);
+    naming_slab_data_file(ctx, is, [&ctx, is] { INREAD(ctx, is); });
     rt::console("AFTER INREAD(IS), IS=", is);
     DEFEDGE(ctx, is);
     joints.EDGLEN(is, 1) = slab.LY;
@@ -201,11 +174,12 @@ void set_up_slab(RunContext& ctx, int is) {
     }
     const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
     if (slabs.IREA(is, 1) == 0) {
-        DESKA(ctx, is);
+        naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
     } else {
-        const GridRead g = grid_as_read(ctx);
+        auto mesh = std::make_unique<MeshAsRead>();
+        keep_mesh_for_restore(ctx, is, *mesh);
         SAVDAT(ctx, is, 1);
-        check_restored_grid(ctx, is, g);
+        check_restored_model(ctx, is, *mesh);
         slab.TGRAD = tgrad;
         slab.TCOEF = tcoef;
         const int n = joints.NEDGN(is);
@@ -262,6 +236,7 @@ void first_contact_solutions(RunContext& ctx) {
     for (int is = 1; is <= run.NDES; ++is) {
         SAVDAT(ctx, is, 1);
         if (slabs.IREA(is, 2) == 0) POLPRS(ctx, is);
+        else check_stored_half_space(ctx, is);
         slabs.IREA(is, 2) = 1;
         run.TCAS = elapsed(ctx);
         rt::console("ukoncena procedura POLPR,  pro IS =", is, "  cas:", run.TCAS);
@@ -271,6 +246,7 @@ void first_contact_solutions(RunContext& ctx) {
             run.IAPX = 0;
             KONTAK(ctx, is, run.IJOINT, WN);
         } else {
+            check_stored_contact(ctx, is);
             contact_flags_from_stored_solution(ctx, is);
         }
         slabs.IREA(is, 3) = 1;
@@ -395,7 +371,7 @@ void final_output(RunContext& ctx) {
     rt::close_delete(unit::XS15);
     rt::close_delete(unit::XS16);
     rt::close_delete(unit::XS17);
-    for (int unit : {37, 40, 50, 60, 70}) rt::close(unit);
+    for (int u : {unit::HSFLEX, unit::SLABSAVE, unit::CONTSOL, unit::LOADSOL, unit::ECHOPAGE}) rt::close(u);
     rt::write_fmt(rt::kConsole, "(TR6,'VYSTUPNI SOUBOR NAJDEME POD JMENEM:',A10)", run.OUTNAME);
 }
 

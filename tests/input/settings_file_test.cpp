@@ -150,6 +150,10 @@ TEST_F(SettingsFile, UnreadableFieldsEndTheRunEvenWhereTheEndOfFileWouldNot) {
         const rt::Failure f = failure(lines);
         EXPECT_EQ(f.status(), rt::kExitIoError) << f.what();
         EXPECT_NE(std::string(f.what()).find("unit 19, file \"MURVELT.INI\""), std::string::npos) << f.what();
+        // the field, its columns and the line, as every reader shows them
+        EXPECT_NE(std::string(f.what()).find("unreadable field \"   x5"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("columns 11-"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("in the line \"" + lines[line] + "\""), std::string::npos) << f.what();
     }
 }
 

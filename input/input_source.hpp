@@ -1,0 +1,12 @@
+// Input errors found deep inside a slab's set-up (a load shape, a plate triangle, the shape
+// classes) name the slab data file and the slab they come from.
+#pragma once
+
+#include <functional>
+
+#include "model/run_context.hpp"
+
+// Runs one set-up step of slab IS; an input error raised in it that does not yet name the slab
+// data file gets the file and the slab put in front of its text. Reads of the context: slabs
+// (FNDATA).
+void naming_slab_data_file(RunContext& ctx, int IS, const std::function<void()>& step);

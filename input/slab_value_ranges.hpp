@@ -1,0 +1,17 @@
+// Values of a slab data file whose use would overflow or underflow, and loads that cannot act as
+// written: found right after reading, before anything is computed from them.
+#pragma once
+
+#include "model/run_context.hpp"
+
+// Dimensions, thickness and moduli of slab IS: each of them, and the scales the computation
+// forms from them (area, plate stiffness, plate and half-space deflections, curling), must keep
+// its square finite and normal. Reads of the context: slab (LX, LY, H, E, E0, TCOEF, TGRAD).
+// Ends the run with an input error naming the slab data file (unit 3), the slab and the value.
+void check_value_ranges(RunContext& ctx, int IS);
+
+// The loads of slab IS as read: a circle of negative radius is an input error; a load rectangle
+// with X1 > X2 or Y1 > Y2 loads nothing inside it, as written, and is reported on standard
+// error; every load force must keep its square finite. Reads of the context: slab (LX, LY, IUZ),
+// loads (IDRUH, NLOAD, Q, Q0, X1..Y2, QUZ, XQ, YQ, QQ, CIRC).
+void check_load_values(RunContext& ctx, int IS);

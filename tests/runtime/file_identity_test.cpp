@@ -1,0 +1,40 @@
+// Two names reach one file when they are spellings, symbolic or hard links of it; names of files
+// not made yet are one file when they would create the same path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/file_identity.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace fs = std::filesystem;
+
+TEST(FileIdentity, NamesReachingOneFileAreOneFileAndOthersAreNot) {
+    TempFolder tmp;
+    write_file("data", "x");
+    write_file("other", "y");
+    fs::create_directory("sub");
+    fs::create_symlink("data", "link");
+    fs::create_symlink("link", "chain");
+    fs::create_hard_link("data", "hard");
+    fs::create_directory_symlink(".", "here");
+    fs::create_symlink("later", "dangling");
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"data", "./data", true},        {"data", "data   ", true},      {"data", "link", true},
+        {"data", "chain", true},         {"data", "hard", true},         {"data", "here/data", true},
+        {"data", "sub/../data", true},   {"data", "other", false},       {"data", "Data", false},
+        {"later", "./later", true},      {"later", "dangling", true},    {"later", "here/later", true},
+        {"later", "sub/later", false},   {"later", "data", false},       {"sub/new", "here/sub/new", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(rt::same_file(rt::file_identity(c.a), rt::file_identity(c.b)), c.same);
+    }
+}
