@@ -1,7 +1,69 @@
 #include "joints/dowel_placement.hpp"
 
-#include "runtime/failure.hpp"
+#include <string>
 
-void READNEDG(int, int) { rt::not_built("READNEDG"); }
-void DOWEDGE(int) { rt::not_built("DOWEDGE"); }
-void DETVOSDW(int, const rt::FArray<int, 9, 4>&, const rt::FArray<double, 9, 4, 30>&) { rt::not_built("DETVOSDW"); }
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+
+namespace {
+std::string str(int v) { return std::to_string(v); }
+}  // namespace
+
+void READNEDG(RunContext& ctx, int IS, int IJ2) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    // Any other selector would leave every dowel at position 0 with nothing to say so.
+    if (IJ2 < 0 || IJ2 > 10)
+        rt::bad_input("control file \"INPUTFILE\": IJ2 = " + str(IJ2) +
+                      ", the dowel layout must be 0 (centred) or 1 to 10 (from the corner)");
+    for (int L = 1; L <= 4; ++L) {
+        const int n = slabs.NUMDOW(IS, L);
+        if (n == 0) continue;
+        const double len = joints.EDGLEN(IS, L);
+        const double D = len / n;
+        const bool down = L <= 2;  // sides 1 and 2 run from y = LY downwards
+        double first;
+        if (IJ2 == 0)
+            first = down ? len - 0.5 * D : 0.5 * D;
+        else
+            first = down ? len : 0.0;
+        joints.VOSDOW(IS, L, 1) = first;
+        for (int J = 2; J <= n; ++J)
+            joints.VOSDOW(IS, L, J) = joints.VOSDOW(IS, L, J - 1) + (down ? -D : D);
+    }
+}
+
+void DOWEDGE(RunContext& ctx, int IS) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    int K = 0;
+    for (int L = 1; L <= 4; ++L) {
+        for (int J = 1; J <= slabs.NUMDOW(IS, L); ++J) {
+            ++K;
+            joints.DSIDE(IS, K) = L;
+            joints.DPOS(IS, K) = J;
+            joints.KDOW(IS, L, J) = K;
+        }
+    }
+    joints.NDOWS(IS) = K;
+}
+
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    for (int L = 1; L <= 4; ++L) {
+        const int n = IDOW(IS, L);
+        if (n == 0) continue;
+        const double len = joints.EDGLEN(IS, L);
+        for (int J = 1; J <= n; ++J) {
+            const double p = RDOW(IS, L, J);
+            // The dowel locator searches the side's own nodes: a position off the side has none.
+            if (!(p >= -1.0e-9 * len && p <= len * (1.0 + 1.0e-9)))
+                rt::bad_input("settings file \"MURVELT.INI\": dowel " + str(J) + " of side " + str(L) + " of slab " +
+                              str(IS) + " at " + std::to_string(p) + ", must lie on the side (0 to " +
+                              std::to_string(len) + ")");
+        }
+        slabs.NUMDOW(IS, L) = n;
+        for (int J = 1; J <= n; ++J) joints.VOSDOW(IS, L, J) = RDOW(IS, L, J);
+    }
+}

@@ -1,11 +1,13 @@
 // Dowels of the dowel model: placement along the sides and numbering.
 #pragma once
 
-#include "runtime/farray.hpp"
+#include "model/run_context.hpp"
 
 // Evenly spaced dowel positions of every side of slab IS (layout selector IJ2).
-void READNEDG(int IS, int IJ2);
-// Dowel numbers of slab IS, side by side.
-void DOWEDGE(int IS);
+// Reads slabs.NUMDOW, joints.EDGLEN; writes joints.VOSDOW.
+void READNEDG(RunContext& ctx, int IS, int IJ2);
+// Dowel numbers of slab IS, side by side. Reads slabs.NUMDOW; writes joints.KDOW, DSIDE, DPOS, NDOWS.
+void DOWEDGE(RunContext& ctx, int IS);
 // Explicit dowel counts and positions of the settings file for slab IS.
-void DETVOSDW(int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW);
+// Reads joints.EDGLEN; writes slabs.NUMDOW, joints.VOSDOW.
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW);

@@ -1,6 +1,170 @@
 #include "joints/joint_mismatch.hpp"
 
-#include "runtime/failure.hpp"
+#include <cmath>
+#include <sstream>
 
-void NEIGWEDG(int, rt::FArray<double, 2>&) { rt::not_built("NEIGWEDG"); }
-void STYKDES(int, int&, int&, int, rt::FArray<double, 2>&, int&, double) { rt::not_built("STYKDES"); }
+#include "joints/joint_points.hpp"
+#include "joints/joint_update.hpp"
+#include "runtime/format.hpp"
+#include "model/unit_numbers.hpp"
+
+namespace {
+constexpr int kReport = unit::REPORT;
+constexpr int kLog = unit::VYSTUP;
+}  // namespace
+
+void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    RES(1) = RES(2);
+    RES(2) = 0.0;
+    const bool edge = IJOINT < 1;
+    FArray<double, 9, 4, 30>& W = edge ? joints.WEDG : joints.WDOW;
+    FArray<double, 9, 4, 30>& Q = edge ? joints.QOKRAJ : joints.QDOW;
+    for (int IS = 1; IS <= run.NDES - 1; ++IS) {
+        for (int L = 1; L <= 4; ++L) {
+            if (!owned_joint_side(slabs, IS, L)) continue;
+            const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
+            double S = 0.0;
+            const char* head = "(TR3,'IDS  I  J      WDELTA         QOKRAJ',TR10,'deska ',I1,'   deska ',I1,/)";
+            rt::write_fmt(rt::kConsole, head, IS, IB);
+            rt::write_fmt(kLog, head, IS, IB);
+            rt::write_fmt(kReport, head, IS, IB);
+            const int N = edge ? joints.NEDGS(IS, L) : slabs.NUMDOW(IS, L);
+            for (int J = 1; J <= N; ++J) {
+                const double W1 = W(IS, L, J), W2 = W(IB, LO, J);
+                joints.WDELTA(IS, L, J) = W1 - W2;
+                const char* row = "(TR3,3I3,TR2,4D15.6)";
+                rt::write_fmt(rt::kConsole, row, IS, L, J, joints.WDELTA(IS, L, J), Q(IS, L, J), W1, W2);
+                rt::write_fmt(kReport, row, IS, L, J, joints.WDELTA(IS, L, J), Q(IS, L, J), W1, W2);
+                S += Q(IS, L, J);
+                RES(2) += std::fabs(joints.WDELTA(IS, L, J));
+            }
+            const char* sum = "(TR3,'DESKA c.',I2,', OKRAJ c.',I2,', VYSL.=',D15.6)";
+            rt::write_fmt(kLog, sum, IS, L, S);
+            rt::write_fmt(kReport, sum, IS, L, S);
+            rt::write_fmt(rt::kConsole, sum, IS, L, S);
+        }
+    }
+}
+
+void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    ISTYKDEL = 0;
+    const int k = KSLOT < 1 ? 1 : KSLOT;
+    for (int IS = 1; IS <= run.NDES - 1; ++IS) {
+        const double T = XTOL * slabs.WMAX(IS);
+        rt::console("EDGEVAL: IDS,WDELMAX ...", IS, T);
+        rt::write_list(kReport, "EDGEVAL: IDS,WDELMAX ...", IS, T);
+        for (int L = 1; L <= 4; ++L) {
+            if (!owned_joint_side(slabs, IS, L)) continue;
+            const int N = joint_point_count(ctx, IS, L, IJOINT);
+            for (int J = 1; J <= N; ++J) {
+                const double D = joints.WDELTA(IS, L, J);
+                joints.WDHIST(k, IS, L, J) = D;
+                if (std::fabs(D) > T) ++ISTYKDEL;
+            }
+        }
+    }
+}
+
+void STYKDES(RunContext& ctx, int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES,
+             int& INASILI, double XTOL) {
+    RunSettings& run = ctx.run;
+    ISTYKDEL = 0;
+    EDGEVAL(ctx, ISTYKAP < 2 ? ISTYKAP + 1 : IIAPX, ISTYKDEL, IJOINT, XTOL);
+    rt::console("ISTYKAP=", ISTYKAP);
+    rt::write_list(kReport, "ISTYKAP=", ISTYKAP);
+    rt::write_list(kLog, "ISTYKAP=", ISTYKAP);
+    if (ISTYKDEL == 0) return;
+    if (ISTYKAP >= 2 && RES(2) > 10.0 * RES(1)) {
+        ++INASILI;
+        CHANGEQ(ctx, IJOINT, INASILI);
+        return;
+    }
+    int IRAD = 2;
+    double XRED = run.XRED3;
+    const char* label = "IRAD,XRED3=";
+    if (ISTYKAP == 0) {
+        IRAD = 0;
+        XRED = run.XRED1;
+        label = "IRAD,XRED1=";
+    } else if (ISTYKAP <= 5) {
+        IRAD = 1;
+        XRED = run.XRED2;
+        label = "IRAD,XRED2=";
+    }
+    APROXIM(ctx, ISTYKAP, IJOINT, IIAPX, IRAD, XRED);
+    rt::console(label, IRAD, XRED);
+    rt::write_list(kReport, label, IRAD, XRED);
+}
+
+void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    const char* head = "(TR3,'  IDS    I    J       QOKRAJ',/)";
+    rt::write_fmt(kReport, head);
+    rt::write_fmt(rt::kConsole, head);
+    FArray<double, 9, 4, 30>& Q = IJOINT < 1 ? joints.QOKRAJ : joints.QDOW;
+    for (int IS = 1; IS <= run.NDES; ++IS) {
+        for (int L = 1; L <= 4; ++L) {
+            if (slabs.ITYPE(IS, L) == 0) continue;
+            const int N = IJOINT < 1 ? joints.NEDGS(IS, L) : slabs.NUMDOW(IS, L);
+            for (int J = 1; J <= N; ++J) {
+                if (INASILI <= 10)
+                    Q(IS, L, J) = 2.0 * Q(IS, L, J) - joints.QHIST(1, IS, L, J);
+                else
+                    Q(IS, L, J) = joints.QHIST(1, IS, L, J);
+                rt::write_fmt(rt::kConsole, "(TR3,3I5,TR2,D15.6)", IS, L, J, Q(IS, L, J));
+                rt::write_fmt(kReport, "(TR3,3I5,TR2,D15.6)", IS, L, J, Q(IS, L, J));
+            }
+        }
+    }
+}
+
+void NEIGQEDG(RunContext& ctx, int IJOINT) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
+    for (int IS = 2; IS <= run.NDES; ++IS) {
+        for (int L = 1; L <= 4; ++L) {
+            if (slabs.ITYPE(IS, L) == 0 || slabs.NEIGH(IS, L) >= IS) continue;
+            const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
+            const int N = joint_point_count(ctx, IS, L, IJOINT);
+            for (int J = 1; J <= N; ++J) Q(IS, L, J) = -Q(IB, LO, J);
+        }
+    }
+}
+
+std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
+    const SlabTables& slabs = ctx.slabs;
+    const JointData& joints = ctx.joints;
+    int out = 0, all = 0, worst_is = 0, worst_l = 0, worst_j = 0;
+    double sum = 0.0, worst = -1.0;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
+        const double d = std::fabs(joints.WDELTA(IS, L, J));
+        const double T = XTOL * slabs.WMAX(IS);
+        ++all;
+        sum += d;
+        if (d > T) ++out;
+        if (d - T > worst) {
+            worst = d - T;
+            worst_is = IS;
+            worst_l = L;
+            worst_j = J;
+        }
+    });
+    std::ostringstream s;
+    s << "the joint mismatch left: " << out << " of " << all << " joint points out of tolerance, sum of |WDELTA| "
+      << sum;
+    if (worst_is > 0)
+        s << ", largest at slab " << worst_is << " side " << worst_l << " point " << worst_j << ": "
+          << joints.WDELTA(worst_is, worst_l, worst_j) << " against the tolerance " << XTOL * slabs.WMAX(worst_is);
+    s << "; the result tables were written, but the joint forces are not converged";
+    return s.str();
+}

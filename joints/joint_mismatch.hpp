@@ -1,10 +1,27 @@
 // Deflection mismatch across the joints and the control of the joint steps.
 #pragma once
 
-#include "runtime/farray.hpp"
+#include <string>
+
+#include "model/run_context.hpp"
 
 // Mismatch at every joint point, its tables, and the residual sums RES (previous, current).
-void NEIGWEDG(int IJOINT, rt::FArray<double, 2>& RES);
+// Reads joints (WEDG or WDOW, QOKRAJ or QDOW), slabs; writes joints.WDELTA.
+void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES);
 // One joint step: counts the points out of tolerance and, when there are any, sets new forces.
-void STYKDES(int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES, int& INASILI,
-             double XTOL);
+// Reads slabs.WMAX, run (XRED1..3); writes joints (WDHIST, QHIST, QOKRAJ or QDOW, ...).
+void STYKDES(RunContext& ctx, int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES,
+             int& INASILI, double XTOL);
+// Counts the owned points whose mismatch exceeds XTOL times their slab's WMAX and keeps the
+// mismatch in history slot KSLOT. Reads joints.WDELTA, slabs.WMAX; writes joints.WDHIST.
+void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL);
+// Divergence fall-back: forces pushed on from the last regular step, or back to it after ten.
+// Reads joints.QHIST; writes joints.QOKRAJ or QDOW.
+void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI);
+// The higher-numbered slab of every joint gets the opposite forces of the lower-numbered one.
+// Writes joints.QOKRAJ or QDOW.
+void NEIGQEDG(RunContext& ctx, int IJOINT);
+
+// The mismatch NEIGWEDG left, in words: points out of tolerance and the largest mismatch
+// relative to its tolerance. Reads joints.WDELTA, slabs.WMAX.
+std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL);

@@ -29,16 +29,17 @@ struct RunContext {
 
     const ProgramLimits limits;
     rt::UnitTable units;  // the files of this run, addressed by unit number
-    SlabModel slab;
-    LoadTables loads;
-    SlabTables slabs;
-    JointData joints;
-    RunSettings run;
-    VehiclePass vehicle;  // slabrun only
-    PlateRow plate;
-    ElementTables element;
-    ContactTables contact;
-    KernelTriangleData kernel;
-    CircleGeometry cgeo;
+    // Every table starts at zero, as the system's tables do when a program starts.
+    SlabModel slab{};
+    LoadTables loads{};
+    SlabTables slabs{};
+    JointData joints{};
+    RunSettings run{};
+    VehiclePass vehicle{};  // slabrun only
+    PlateRow plate{};
+    ElementTables element{};
+    ContactTables contact{};
+    KernelTriangleData kernel{};
+    CircleGeometry cgeo{};
     WorkAreas work;
 };

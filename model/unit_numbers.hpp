@@ -25,6 +25,7 @@ constexpr int MOMENTMAX = 45;    // slabrun: "MOMENTY_MAX.TXT"
 constexpr int STRESSMAX = 46;    // slabrun: "STRESS_MAX.TXT"
 constexpr int STRESSCYCLE = 47;  // slabrun: "STRESS_CYCLE.TXT"
 constexpr int CONTSOL = 50;    // the contact solutions
+constexpr int SPINS = 47;      // the dowel-force file "SPIN_S.DAT"
 constexpr int LOADSOL = 60;    // the external-load plate solutions
 constexpr int ECHOPAGE = 70;   // the input echo pages
 constexpr int VYSTUP = 77;     // the joint-iteration log "VYSTUP.DAT"

@@ -17,9 +17,9 @@ void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) 
     ContactHooks hooks;
     hooks.nedge = ctx.joints.NEDGN(IS);
     if (IJOINT > 0)
-        hooks.before_output = [&slab, IS](const FArray<double, 445>& X) {
+        hooks.before_output = [&ctx, &slab, IS](const FArray<double, 445>& X) {
             const int N = slab.IUZ;
-            WDOWQTEM(IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
+            WDOWQTEM(ctx, IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
         };
     hooks.control_print = [&ctx, &slab, IS, IJOINT, &WN](const FArray<double, 445>& X) {
         WRINFO(ctx, IS);

@@ -1,5 +1,6 @@
 #include "slabnet/slabnet_run.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "slabnet/control_file.hpp"
 #include "slabnet/edge_nodes.hpp"
 #include "halfspace/half_space_records.hpp"
+#include "halfspace/record_sharing.hpp"
 #include "report/input_echo.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
@@ -29,6 +31,7 @@
 #include "joints/dowel_forces.hpp"
 #include "joints/dowel_placement.hpp"
 #include "model/joint_data.hpp"
+#include "joints/joint_checks.hpp"
 #include "joints/joint_mismatch.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/failure.hpp"
@@ -131,7 +134,6 @@ void start_up(RunContext& ctx) {
 
     READINI(ctx, run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
     rt::console("FOR R_W");
-    if (run.IRW > 0) R_W_SPIN_SILY(0);
     rt::console("INERTRN ...", joints.INERTRN(1), joints.INERTRN(2));
     run.TST = run.XINI(1);
     run.XTOL = run.XINI(2);
@@ -170,9 +172,10 @@ void set_up_slab(RunContext& ctx, int is) {
     joints.EDGLEN(is, 3) = slab.LX;
     joints.EDGLEN(is, 4) = slab.LX;
     if (run.IJOINT > 0) {
-        READNEDG(is, run.IJ2);
-        DOWEDGE(is);
-        if (joints.INERTRN(is) > 0) DETVOSDW(is, joints.IDOW, joints.RDOW);
+        // Numbered after the explicit layout, so that counts, numbers and positions agree.
+        READNEDG(ctx, is, run.IJ2);
+        if (joints.INERTRN(is) > 0) DETVOSDW(ctx, is, joints.IDOW, joints.RDOW);
+        DOWEDGE(ctx, is);
     }
     const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
     if (slabs.IREA(is, 1) == 0) {
@@ -258,21 +261,32 @@ void first_contact_solutions(RunContext& ctx) {
     }
 }
 
+bool any_dowel_force(const JointData& joints) {
+    const double* q = joints.QDOW.data();
+    return std::any_of(q, q + joints.QDOW.size(), [](double v) { return v != 0.0; });
+}
+
+// The joint forces before a joint step, for result tables that must match their contact solutions.
+struct JointForces {
+    FArray<double, 9, 4, 30> QOKRAJ, QDOW;
+};
+
 // Contact passes of all slabs under each other's subgrade deflections, then joint steps, until
-// the joints agree.
-void coupled_iterations(RunContext& ctx) {
+// the joints agree. Returns an empty text when they agree (or a single step was asked for),
+// otherwise why the joint forces are not converged.
+// Reads and writes: slabs (contact state, WMAX), joints (all joint tables), run (IAPX).
+std::string coupled_iterations(RunContext& ctx) {
     auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
     SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     auto& WN = work.WN;
     FArray<double, 2> RES{};
     int INASILI = 0;
     int ISTYKAP = -1, IIAPX = 0, ISTYKDEL = 0;
+    auto before = std::make_unique<JointForces>();
     for (;;) {
         ++ISTYKAP;
-        if (ISTYKAP >= kMaxJointSteps)
-            rt::numerical_failure("the joint forces did not settle in " + std::to_string(kMaxJointSteps) +
-                                  " joint steps");
         run.IAPX = 0;
         int IZNOV = 0;
         do {
@@ -307,24 +321,37 @@ void coupled_iterations(RunContext& ctx) {
         } while (IZNOV > 0);
 
         rt::console("for NEIGWEDG");
-        NEIGWEDG(run.IJOINT, RES);
+        NEIGWEDG(ctx, run.IJOINT, RES);
         rt::console("after NEIGWEDG, INASILI=", INASILI);
-        if (INASILI > 10) return;
+        if (INASILI > 10)
+            return "the joint iteration diverged: the fall-back was used " + std::to_string(INASILI) +
+                   " times; after joint step " + std::to_string(ISTYKAP) + " " +
+                   mismatch_left(ctx, run.IJOINT, run.XTOL);
         rt::console("ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
         rt::write_list(unit::REPORT, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
-        STYKDES(ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
+        before->QOKRAJ = joints.QOKRAJ;
+        before->QDOW = joints.QDOW;
+        STYKDES(ctx, ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
         rt::console("for TRQEDGE");
         if (run.IJOINT > 0) {
-            TRQEDGE();
-            R_W_SPIN_SILY(1);
+            TRQEDGE(ctx);
+            R_W_SPIN_SILY(ctx, 1);
         }
-        if (run.IRW > 1) return;
+        // The contact solutions were made with the forces before the step: the tables keep them.
+        const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
+        if (run.IRW > 1 || bound) {
+            joints.QOKRAJ = before->QOKRAJ;
+            joints.QDOW = before->QDOW;
+            if (run.IRW > 1) return "";
+            return "the joint forces did not settle in " + std::to_string(kMaxJointSteps) + " joint steps; " +
+                   mismatch_left(ctx, run.IJOINT, run.XTOL);
+        }
         rt::console("after TRQEDGE");
         rt::console("APROXIMACE STYKU c.", ISTYKAP);
         rt::console("ISTYKDEL=", ISTYKDEL);
         rt::write_list(unit::REPORT, "APROXIMACE STYKU c.", ISTYKAP);
         rt::write_list(unit::REPORT, "ISTYKDEL=", ISTYKDEL);
-        if (ISTYKDEL <= 0 && INASILI <= 10) return;
+        if (ISTYKDEL <= 0 && INASILI <= 10) return "";
     }
 }
 
@@ -367,10 +394,21 @@ void TORIM_2X1(RunContext& ctx) {
     rt::console("VOSDOW(IS,.), IS=1,2    ");
     for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
         rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
+    check_record_sharing(ctx);
     number_joint_forces(ctx);
-    if (run.IJOINT > 0) DEFL_1();
+    check_joint_layout(ctx, run.IJOINT);
+    if (run.IJOINT > 0) DEFL_1(ctx);
+    // Forces kept from an earlier run, or given in the settings, act from the first contact
+    // solution on, once every slab's dowels are numbered.
+    if (run.IRW > 0)
+        R_W_SPIN_SILY(ctx, 0);
+    else if (run.IJOINT > 0 && any_dowel_force(joints))
+        TRQEDGE(ctx);
 
     first_contact_solutions(ctx);
-    if (run.NDES > 1) coupled_iterations(ctx);
+    std::string unsettled;
+    if (run.NDES > 1) unsettled = coupled_iterations(ctx);
     final_output(ctx);
+    // Tables of a run whose joints did not agree are written, but the run does not count as good.
+    if (!unsettled.empty()) rt::numerical_failure(unsettled);
 }

@@ -1,0 +1,166 @@
+// Input sets of slab fields for the joint tests: 5 m x 4 m slabs on an 11 x 9 grid, written into
+// the current folder, and readers of the joint tables of a report.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/slabnet_runner.hpp"
+
+namespace e2e {
+
+struct Wheel {
+    double x, y, r, q;
+};
+
+struct FieldSlab {
+    double x0 = 0, y0 = 0;
+    int type = 1;
+    int nx = 11, ny = 9;
+    int neigh[4] = {0, 0, 0, 0};
+    int dowels[4] = {0, 0, 0, 0};
+    std::vector<Wheel> wheels;  // the self-weight circle is always added
+};
+
+inline std::string fixed_int(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%5d", v);
+    return b;
+}
+inline std::string fixed_real(double v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%10.4f", v);
+    return b;
+}
+
+struct Settings {
+    double TST = 1e-6, XTOL = 1e-3, ALPMAX = 1000.0, CBLEND = 0.5;
+    int IRW = 0;
+    std::string blocks;  // dowel blocks as written after the IRW line
+};
+
+inline std::string label_int(const char* label, int v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%-10s%5d\n", label, v);
+    return b;
+}
+inline std::string label_real(const char* label, double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%-10s%10.6g\n", label, v);
+    std::string s = b;
+    // a real field needs its decimal point to keep its value
+    if (s.find('.') == std::string::npos && s.find('e') == std::string::npos) {
+        std::snprintf(b, sizeof b, "%-10s%10.1f\n", label, v);
+        s = b;
+    }
+    return s;
+}
+
+// A block placing n dowels at `pos` on side L of slab S (no forces, no constraint row).
+inline std::string dowel_block(int S, int L, const std::vector<double>& pos, int KAPX = 0, double RAPX = 0.0) {
+    std::string b = label_int("SLAB", S) + label_int("SIDE", L) + label_int("DOWELS", int(pos.size())) +
+                    label_int("KAPX", KAPX) + label_real("RAPX", RAPX) + label_int("IQIN", 0);
+    for (double p : pos) b += label_real("POS", p);
+    return b;
+}
+
+// Writes INPUTFILE, MURVELT.INI and one data file per slab. IJOINT 0: edge-node joints.
+inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const Settings& s, int IJ2 = 0,
+                        double tgrad = 0.0) {
+    std::string in = "field\nhsflex\nslabsave\ncontsol\nloadsol\nechopage\n";
+    in += fixed_int(int(field.size())) + "\n" + fixed_int(IJOINT) + fixed_int(IJ2) + "\n";
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        const FieldSlab& f = field[k];
+        const std::string n = std::to_string(k + 1);
+        in += fixed_real(f.x0) + fixed_real(f.y0) + "\n" + fixed_int(f.type) + fixed_int(1) + "\n";
+        std::string ne, it, dw;
+        for (int l = 0; l < 4; ++l) {
+            ne += fixed_int(f.neigh[l]);
+            it += fixed_int(f.neigh[l] > 0 ? 1 : 0);
+            dw += fixed_int(f.dowels[l]);
+        }
+        in += ne + "\n" + it + "\n";
+        if (IJOINT > 0) in += dw + "\n";
+        char names[40];
+        std::snprintf(names, sizeof names, "%-10s%-10s%-10s", ("s" + n + ".dat").c_str(), ("s" + n + ".fac").c_str(),
+                      ("s" + n + ".sol").c_str());
+        in += std::string(names) + "\n";
+
+        std::string d = fixed_real(5.0) + fixed_real(4.0) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
+                        fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(100.0) + fixed_real(0.35) + "\n";
+        d += fixed_int(0) + fixed_int(1) + fixed_int(0) + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
+        d += fixed_int(f.nx) + fixed_int(f.ny) + "\n" + fixed_int(2) + fixed_int(0) + "\n";
+        d += fixed_int(int(f.wheels.size()) + 1) + "\n";
+        for (const Wheel& w : f.wheels) d += fixed_real(w.x) + fixed_real(w.y) + fixed_real(w.r) + fixed_real(w.q) + "\n";
+        d += fixed_real(2.5) + fixed_real(2.0) + fixed_real(5.0) + fixed_real(0.0048) + "\n";
+        d += fixed_real(tgrad) + "\n" + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
+        write_file("s" + n + ".dat", d);
+    }
+    write_file("INPUTFILE", in);
+    std::string m = label_real("TST", s.TST) + label_real("XTOL", s.XTOL) + label_real("XRED1", 1.0) +
+                    label_real("XRED2", 1.0) + label_real("XRED3", 1.0) + label_real("ALPMAX", s.ALPMAX) +
+                    label_real("CBLEND", s.CBLEND) + label_int("IRW", s.IRW) + s.blocks;
+    write_file("MURVELT.INI", m);
+}
+
+// Two slabs side by side in x, joined at slab 1 side 2 / slab 2 side 1.
+inline std::vector<FieldSlab> two_slabs(std::vector<Wheel> on1, std::vector<Wheel> on2, int dowels = 0) {
+    FieldSlab a, b;
+    b.x0 = 5.0;
+    a.neigh[1] = 2;
+    b.neigh[0] = 1;
+    a.dowels[1] = dowels;
+    b.dowels[0] = dowels;
+    a.wheels = std::move(on1);
+    b.wheels = std::move(on2);
+    return {a, b};
+}
+
+// One row of a joint mismatch table: slab, side, point, mismatch, force, own and facing deflection.
+struct JointRow {
+    int is = 0, l = 0, j = 0;
+    double wdelta = 0, q = 0, w1 = 0, w2 = 0;
+};
+
+// The mismatch tables of the joint steps of a report, one list of rows per step.
+inline std::vector<std::vector<JointRow>> joint_tables(const std::vector<std::string>& report) {
+    std::vector<std::vector<JointRow>> steps;
+    bool in_step = false;
+    for (std::size_t k = 0; k < report.size(); ++k) {
+        const std::string& l = report[k];
+        if (l.rfind("   IDS  I  J      WDELTA", 0) == 0) {
+            if (!in_step) steps.emplace_back();
+            in_step = true;
+            continue;
+        }
+        if (l.rfind("   DESKA c.", 0) == 0) continue;
+        if (in_step && l.size() >= 74 && l.substr(0, 3) == "   " && l[5] != ' ' && l.find('D') != std::string::npos &&
+            l.find("DESKA") == std::string::npos && l.find("IDS") == std::string::npos) {
+            JointRow r;
+            r.is = std::atoi(l.substr(3, 3).c_str());
+            r.l = std::atoi(l.substr(6, 3).c_str());
+            r.j = std::atoi(l.substr(9, 3).c_str());
+            r.wdelta = number(l.substr(14, 15));
+            r.q = number(l.substr(29, 15));
+            r.w1 = number(l.substr(44, 15));
+            r.w2 = number(l.substr(59, 15));
+            steps.back().push_back(r);
+            continue;
+        }
+        if (l.find("ISTYKAP=") != std::string::npos || l.find("EDGEVAL") != std::string::npos) in_step = false;
+    }
+    return steps;
+}
+
+// Free-format integer after a label on report lines ("ISTYKDEL=" 0): every occurrence.
+inline std::vector<long> labelled_ints(const std::vector<std::string>& report, const std::string& label) {
+    std::vector<long> v;
+    for (const auto& l : report) {
+        const std::size_t p = l.find(label);
+        if (p != std::string::npos && p <= 1) v.push_back(std::atol(l.substr(p + label.size()).c_str()));
+    }
+    return v;
+}
+
+}  // namespace e2e
