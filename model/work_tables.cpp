@@ -2,4 +2,4 @@
 
 #include "model/constant_tables.hpp"
 
-ElementTables::ElementTables() : AINV(AINV_EXACT) {}
+ElementTables::ElementTables() : AINV(AINV_EXACT), MEXP{}, DEXP{}, ELGEO{}, KFCL{} {}

@@ -24,7 +24,7 @@ struct FieldSlab {
 };
 
 inline std::string fixed_int(int v) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%5d", v);
     return b;
 }
