@@ -23,6 +23,7 @@
 #include "plate/plate_driver.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "slabnet/slab_data_file.hpp"
 
 namespace {
 
