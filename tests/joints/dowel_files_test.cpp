@@ -9,7 +9,7 @@
 #include "joints/dowel_placement.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/unit_numbers.hpp"
-#include "plate/edge_nodes.hpp"
+#include "slabnet/edge_nodes.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/context_test.hpp"
 #include "tests/support/temp_folder.hpp"
