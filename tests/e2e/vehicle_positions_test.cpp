@@ -132,3 +132,50 @@ TEST(VehiclePositions, OnePositionEqualsSlabnetWithTheSameCircles) {
         EXPECT_NEAR(a.v[6], b.v[6], 1e-5 * smax) << n + 1;
     }
 }
+
+// No position: nothing is solved, the stress table still lists every node without values, the
+// run log is gone and the console never names the output.
+TEST(VehiclePositions, NoPositionWritesTheStressTableAlone) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::write_positions({});
+    const e2e::Run run = e2e::run_slabrun();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("VYSTUPNI SOUBOR"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("ZAZNAM_BEHU.TXT"));
+    const auto l = e2e::lines_of(e2e::read_file("results/STRESS_CYCLE.TXT"));
+    ASSERT_EQ(l.size(), std::size_t(4 + 3 * IUZ + 1));
+    EXPECT_EQ(l[4], "      1    0.000  4.000   SIG_X :  ");
+    EXPECT_EQ(e2e::read_file("results/STRESS_MAX.TXT"), "");
+}
+
+// With the control print each position's result blocks come twice, the control print's (after
+// the first contact pass; its node rows end with the contact stress) first, and the half-space
+// lines twice at position 1;
+// without it every contact solution still writes its line "1".
+TEST(VehiclePositions, ControlPrintRepeatsEachPositionsBlocks) {
+    TempFolder tmp;
+    run_positions({{0.5, 2.0}, {2.5, 2.0}});
+    const auto plain = e2e::lines_of(e2e::read_file("results/SOUHRN_VYSLEDKU.TXT"));
+    int ones = 0;
+    for (const auto& l : plain) ones += l == "1";
+    EXPECT_EQ(ones, 2);
+
+    e2e::replace_line("slab1.dat", 5, "    0    1    1    0    0    0");
+    const e2e::Run run = e2e::run_slabrun();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const auto s = e2e::lines_of(e2e::read_file("results/STRESS_MAX.TXT"));
+    int modul = 0, pos1 = 0;
+    for (const auto& l : s) {
+        modul += l == "  MODUL PODLOZI =  100.00 MPa";
+        pos1 += l.rfind(" POZICE ZATIZENI =   1,", 0) == 0;
+    }
+    EXPECT_EQ(modul, 2);
+    EXPECT_EQ(pos1, 2);
+    const auto tables = e2e::all_tables(e2e::lines_of(e2e::read_file("results/SOUHRN_VYSLEDKU.TXT")));
+    ASSERT_EQ(tables.size(), 4u);
+    for (std::size_t t = 0; t < 4; ++t) {
+        ASSERT_EQ(int(tables[t].size()), IUZ);
+        EXPECT_EQ(tables[t][0].v.size(), t % 2 == 0 ? 7u : 8u) << t;
+    }
+}
