@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/limits.hpp"
+#include "model/unit_numbers.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
@@ -13,10 +14,8 @@
 
 namespace {
 
-constexpr int kUnit = 5;
-
 [[noreturn]] void reject(const std::string& what) {
-    rt::bad_input("control file \"" + rt::file_name(kUnit) + "\": " + what);
+    rt::bad_input("control file \"" + rt::file_name(unit::CONTROL) + "\": " + what);
 }
 
 struct NamedFile {
@@ -81,12 +80,12 @@ void IDENT(RunContext& ctx) {
     RunSettings& run = ctx.run;
     SlabTables& slabs = ctx.slabs;
     VehiclePass& vehicle = ctx.vehicle;
-    rt::read_fmt(kUnit, "(A10)", run.OUTNAME);
-    rt::read_fmt(kUnit, "(A10)", run.FN37);
-    rt::read_fmt(kUnit, "(A10)", run.FN40);
-    rt::read_fmt(kUnit, "(A10)", run.FN50);
-    rt::read_fmt(kUnit, "(A10)", run.FN60);
-    rt::read_fmt(kUnit, "(A10)", run.FN70);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.OUTNAME);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN37);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN40);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN50);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN60);
+    rt::read_fmt(unit::CONTROL, "(A10)", run.FN70);
 
     run.NDES = 1;
     slabs.XY0.fill(0.0);
@@ -97,13 +96,13 @@ void IDENT(RunContext& ctx) {
     slabs.NEIGH.fill(0);
     slabs.ITYPE.fill(0);
 
-    rt::read_fmt(kUnit, "(3A10)", slabs.fndata(1), slabs.fnfact(1), slabs.fnsol(1));
-    rt::read_fmt(kUnit, "(4I5)", vehicle.NPOL);
+    rt::read_fmt(unit::CONTROL, "(3A10)", slabs.fndata(1), slabs.fnfact(1), slabs.fnsol(1));
+    rt::read_fmt(unit::CONTROL, "(4I5)", vehicle.NPOL);
     // The stress store holds MXPOL positions; a count it cannot hold reads no position line.
     if (vehicle.NPOL < 0 || vehicle.NPOL > lim::MXPOL)
         reject("NPOL = " + std::to_string(vehicle.NPOL) + ", the number of load positions must be 0 to " +
                std::to_string(lim::MXPOL) + " (the positions the stress store holds)");
-    for (int p = 1; p <= vehicle.NPOL; ++p) rt::read_fmt(kUnit, "(2F10.0)", vehicle.POS(p, 1), vehicle.POS(p, 2));
+    for (int p = 1; p <= vehicle.NPOL; ++p) rt::read_fmt(unit::CONTROL, "(2F10.0)", vehicle.POS(p, 1), vehicle.POS(p, 2));
 
     check_file_names(ctx);
 }
