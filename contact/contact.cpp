@@ -23,8 +23,6 @@
 
 using rt::FArray;
 
-
-
 namespace {
 
 constexpr int kScratchRecl = 3600;  // 4-byte units: 14400 bytes per equation
@@ -35,27 +33,19 @@ constexpr double kPivotGain = 1.01;          // a later equation must be 1 % lar
 constexpr double kSkipFactor = 1.0e-14;      // row operations with smaller factors are skipped
 constexpr double kCurlingFrom = 1.0e-10;     // smaller thermal coefficients leave curling out
 
-          // the slab's own half-space flexibility record
-      // one plate solution record
-                 // contact stresses, then W0, PHIX, PHIY
-              // slab deflection at every node
-              // subgrade settlement at every node
-                 // contact flags during the passes
-             // the nodes released in the current pass
 // Every flag set of the call, 64 flags to a word: the start set, then the set after each pass.
 constexpr int kFlagWords = (lim::MXUZ + 63) / 64;
 constexpr int kMaxSets = contact_pass_cap(lim::MXUZ) + 1;
 
-
 // Work tables of this file, owned by the run context.
 struct ContactWork {
-    FArray<double, lim::MXUZ, lim::MXEQC> FHS;
-    FArray<double, lim::MXSOL> PLATE;
-    FArray<double, lim::MXEQC> X;
-    FArray<double, lim::MXUZ> WDES;
-    FArray<double, lim::MXUZ> WPOD;
-    FArray<int, lim::MXUZ> ICON;
-    FArray<int, lim::MXUZ> RELEASED;
+    FArray<double, lim::MXUZ, lim::MXEQC> FHS;  // the slab's own half-space flexibility record
+    FArray<double, lim::MXSOL> PLATE;  // one plate solution record
+    FArray<double, lim::MXEQC> X;  // contact stresses, then W0, PHIX, PHIY
+    FArray<double, lim::MXUZ> WDES;  // slab deflection at every node
+    FArray<double, lim::MXUZ> WPOD;  // subgrade settlement at every node
+    FArray<int, lim::MXUZ> ICON;  // contact flags during the passes
+    FArray<int, lim::MXUZ> RELEASED;  // the nodes released in the current pass
     FArray<std::uint64_t, kFlagWords, kMaxSets> SEEN;
     FArray<std::uint64_t, kMaxSets> SEEN_HASH;
     // What the passes use of every plate solution record r, read once per call: the deflection
@@ -68,7 +58,7 @@ struct ContactWork {
 
 void read_plate_record(RunContext& ctx, int r) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
-    auto& PLATE = work.PLATE;
+    auto& PLATE = work.PLATE;  // one plate solution record
     rt::read_direct(unit::SLABSOL, r, PLATE.data(), sizeof(double) * lim::MXSOL);
 }
 

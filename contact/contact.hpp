@@ -34,7 +34,6 @@ void contact_solution(RunContext& ctx, int IS, const rt::FArray<double, 441>& WN
 // Context: reads slab (IUZ, LX, LY, NX, NX2, NY, NY2, XY); loads (IDRUH, INOD, LFLAG, PN, QUZ).
 void load_resultant(RunContext& ctx, rt::FArray<double, 3>& R);
 
-
 // The working contact system: equation m is column m, entry (k, m) the coefficient of unknown k
 // (k = 1..N+3) and entry (N+4, m) the right-hand side.
 // Held in the run context: ctx.contact.AKON.

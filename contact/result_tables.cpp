@@ -13,11 +13,9 @@ using rt::FArray;
 
 namespace {
 
-
-
 // Work tables of this file, owned by the run context.
 struct ResultTablesWork {
-    FArray<double, lim::MXSOL> PLATE;
+    FArray<double, lim::MXSOL> PLATE;  // one plate solution record
 };  // one plate solution record
 
 }  // namespace
@@ -40,7 +38,7 @@ void node_values(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF,
     SlabModel& slab = ctx.slab;
     JointData& joints = ctx.joints;
     auto& VNODE = ctx.contact.VNODE;
-    auto& PLATE = work.PLATE;
+    auto& PLATE = work.PLATE;  // one plate solution record
     const int N = slab.IUZ;
     const double XC = slab.LX * 0.5, YC = slab.LY * 0.5;
     const double W0 = PSOL(N + 1), PHIX = PSOL(N + 2), PHIY = PSOL(N + 3);

@@ -7,9 +7,6 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 
-
-
-
 namespace hs {
 
 double kernel_factor(double e0, double nu0) {

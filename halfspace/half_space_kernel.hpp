@@ -8,7 +8,6 @@
 
 #include "runtime/farray.hpp"
 
-
 // Edge data of the last field point given to AID, one value per reference vertex.
 // Held in the run context: ctx.kernel.AIDD, ctx.kernel.AIDS, ctx.kernel.AIDG.
 

@@ -13,14 +13,6 @@
 
 namespace {
 
-
-          // the record being computed
-    // prototype influences of the corner triangle
-            // column sums of the own-slab record
-             // one record row, contiguous for printing
-          // field points of the receiving nodes
-           // coordinates of the extended grid
-
 // One triangle of a node's star, set up for evaluation at many field points: the maps into
 // its local frame and its one or two right triangles.
 struct StarPiece {
@@ -33,12 +25,12 @@ struct StarPiece {
 
 // Work tables of this file, owned by the run context.
 struct HalfSpaceRecordsWork {
-    rt::FArray<double, lim::MXUZ, lim::MXEQC> F;
-    rt::FArray<double, 3, 40, 40> PROTAB;
-    rt::FArray<double, lim::MXUZ> SUMS;
-    rt::FArray<double, lim::MXEQC> ROW;
-    rt::FArray<double, lim::MXUZ> PX, PY;
-    rt::FArray<double, 40> XU, YV;
+    rt::FArray<double, lim::MXUZ, lim::MXEQC> F;  // the record being computed
+    rt::FArray<double, 3, 40, 40> PROTAB;  // prototype influences of the corner triangle
+    rt::FArray<double, lim::MXUZ> SUMS;  // column sums of the own-slab record
+    rt::FArray<double, lim::MXEQC> ROW;  // one record row, contiguous for printing
+    rt::FArray<double, lim::MXUZ> PX, PY;  // field points of the receiving nodes
+    rt::FArray<double, 40> XU, YV;  // coordinates of the extended grid
     StarPiece PIECES[10];
 };
 
@@ -157,9 +149,9 @@ void own_rows_uniform(RunContext& ctx, double c) {
     auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
     SlabModel& slab = ctx.slab;
     auto& F = work.F;
-    auto& PROTAB = work.PROTAB;
+    auto& PROTAB = work.PROTAB;  // prototype influences of the corner triangle
     auto& XU = work.XU;
-    auto& YV = work.YV;
+    auto& YV = work.YV;  // coordinates of the extended grid
     const int nx = slab.NX, ny = slab.NY, iuz = slab.IUZ;
     const int nxm = nx - 2, nym = ny - 2;
     for (int u = 1; u <= 2 * nx - 2; ++u)

@@ -11,7 +11,6 @@
 
 namespace {
 
-
   // the flexibility record in use
     // contact solution of the loaded slab
 

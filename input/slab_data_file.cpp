@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.10g", v);

@@ -5,8 +5,6 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
 
-
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

@@ -7,7 +7,6 @@
 #include "model/work_tables.hpp"
 #include "runtime/farray.hpp"
 
-
 // The line through the two points of P as C(1)*x + C(2)*y = C(3), unit normal, C(3) >= 0.
 void XLINE(rt::FArray<double, 3>& C, const rt::FArray<double, 2, 2>& P);
 // Parameter T of the point X on the line of the segment P (0 at point 1, 1 at point 2);

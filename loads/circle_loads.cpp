@@ -14,9 +14,6 @@
 
 namespace {
 
-                          // the star triangles of the slab in hand
-       // centre-inside flag per element, -1 not yet computed
-
 // The polygon of the kept points of one triangle: vertices in the disc and crossings, in
 // counterclockwise order along the triangle's boundary.
 struct KeptPolygon {
@@ -29,8 +26,8 @@ struct KeptPolygon {
 
 // Work tables of this file, owned by the run context.
 struct CircleLoadsWork {
-    StarWalk walk;
-    rt::FArray<int, lim::MXPRV> ICEN;
+    StarWalk walk;  // the star triangles of the slab in hand
+    rt::FArray<int, lim::MXPRV> ICEN;  // centre-inside flag per element, -1 not yet computed
     KeptPolygon poly;
 };
 
@@ -155,7 +152,7 @@ bool circle_triangle(RunContext& ctx, int IL, int JU, int L, int K, int e, doubl
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
     auto& cgeo = ctx.cgeo;
-    auto& ICEN = work.ICEN;
+    auto& ICEN = work.ICEN;  // centre-inside flag per element, -1 not yet computed
     auto& poly = work.poly;
     CircleGeometry& g = cgeo;
     g.ITRX = 0;
@@ -216,7 +213,7 @@ void LOADN(RunContext& ctx) {
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
     auto& cgeo = ctx.cgeo;
-    auto& walk = work.walk;
+    auto& walk = work.walk;  // the star triangles of the slab in hand
     auto& ICEN = work.ICEN;
     if (loads.NLOAD > lim::MXKR)
         rt::bad_input("circular loads: " + std::to_string(loads.NLOAD) + " circles, at most " +

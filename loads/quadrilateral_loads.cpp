@@ -19,40 +19,25 @@ void SMKOS(double C[3], double X1, double X2, double Y1, double Y2) {
 
 namespace {
 
-  // the star triangles of the slab in hand
-
-
-
-  // per side: C1, C2, C3 and the inner sign SG
-  // per triangle edge: the same
-        // per vertex: 1 in the quadrilateral
-        // per corner: 1 strictly inside the triangle
-
-             // crossings per edge
-    // their coordinates
-          // their sides
-             // crossings per side
-
 constexpr int MXPTS = 48;  // room for a clipped polygon, degenerate clips included
-  // polygon being built
 
 // Work tables of this file, owned by the run context.
 struct QuadrilateralLoadsWork {
-    StarWalk walk;
+    StarWalk walk;  // the star triangles of the slab in hand
     // Corners of every quadrilateral, counterclockwise.
     rt::FArray<double, 4, lim::MXQUAD> QX, QY;
     // Working values of the quadrilateral in hand and of the current triangle.
-    rt::FArray<double, 4, 4> LQS;
-    rt::FArray<double, 4, 3> LTS;
-    rt::FArray<int, 3> VIN;
-    rt::FArray<int, 4> QIN;
+    rt::FArray<double, 4, 4> LQS;  // per side: C1, C2, C3 and the inner sign SG
+    rt::FArray<double, 4, 3> LTS;  // per triangle edge: the same
+    rt::FArray<int, 3> VIN;  // per vertex: 1 in the quadrilateral
+    rt::FArray<int, 4> QIN;  // per corner: 1 strictly inside the triangle
     // Crossings of the triangle's edges with the quadrilateral's sides: an edge meets each side at
     // most once, so four entries per edge hold every case, also the degenerate ones.
-    rt::FArray<int, 3> NCE;
-    rt::FArray<double, 2, 4, 3> XCE;
-    rt::FArray<int, 4, 3> SCE;
-    rt::FArray<int, 4> NCS;
-    rt::FArray<double, 2, MXPTS> PG;
+    rt::FArray<int, 3> NCE;  // crossings per edge
+    rt::FArray<double, 2, 4, 3> XCE;  // their coordinates
+    rt::FArray<int, 4, 3> SCE;  // their sides
+    rt::FArray<int, 4> NCS;  // crossings per side
+    rt::FArray<double, 2, MXPTS> PG;  // polygon being built
     int NPG = 0;
 };
 
@@ -117,7 +102,7 @@ void take_quadrilateral(RunContext& ctx, int IQ) {
 // Fan from the first point: load PA and first moments of the polygon PG(1..np).
 void fan(RunContext& ctx, int np, double QI, double& PA, double& PMX, double& PMY) {
     auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
-    auto& PG = work.PG;
+    auto& PG = work.PG;  // polygon being built
     PA = PMX = PMY = 0.0;
     for (int k = 1; k <= np - 2; ++k) {
         const double x1 = PG(1, 1), y1 = PG(2, 1);
@@ -146,12 +131,12 @@ void corner_walk(RunContext& ctx, int IQ, const double vx[3], const double vy[3]
     auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
     auto& QX = work.QX;
     auto& QY = work.QY;
-    auto& VIN = work.VIN;
-    auto& QIN = work.QIN;
-    auto& NCE = work.NCE;
-    auto& XCE = work.XCE;
-    auto& SCE = work.SCE;
-    auto& NCS = work.NCS;
+    auto& VIN = work.VIN;  // per vertex: 1 in the quadrilateral
+    auto& QIN = work.QIN;  // per corner: 1 strictly inside the triangle
+    auto& NCE = work.NCE;  // crossings per edge
+    auto& XCE = work.XCE;  // their coordinates
+    auto& SCE = work.SCE;  // their sides
+    auto& NCS = work.NCS;  // crossings per side
     auto& NPG = work.NPG;
     NPG = 0;
     for (int e = 1; e <= 3; ++e) {
@@ -249,8 +234,8 @@ bool quadrilateral_triangle(RunContext& ctx, int IQ, double QI, int K, int L, in
     LoadTables& loads = ctx.loads;
     auto& QX = work.QX;
     auto& QY = work.QY;
-    auto& LQS = work.LQS;
-    auto& LTS = work.LTS;
+    auto& LQS = work.LQS;  // per side: C1, C2, C3 and the inner sign SG
+    auto& LTS = work.LTS;  // per triangle edge: the same
     auto& VIN = work.VIN;
     auto& QIN = work.QIN;
     auto& NCE = work.NCE;
@@ -373,7 +358,7 @@ void LOADOB(RunContext& ctx) {
     auto& work = ctx.work.get<QuadrilateralLoadsWork>(WorkSlot::QuadrilateralLoads);
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
-    auto& walk = work.walk;
+    auto& walk = work.walk;  // the star triangles of the slab in hand
     auto& QX = work.QX;
     auto& QY = work.QY;
     auto& LQS = work.LQS;

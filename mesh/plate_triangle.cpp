@@ -19,9 +19,6 @@ const rt::FArray<double, 21, 3> DCOEF = {{
     0, 0, 0, 0, 0, 2, 0, 0, 2, 6, 0, 0, 2, 6, 12, 0, 0, 2, 6, 12, 20,
 }};
 
-
-
-
 double FINT(int P, int M) {
     double R = 1.0;
     for (int i = 2; i <= P; ++i) R = R * i;

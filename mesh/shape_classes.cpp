@@ -12,9 +12,6 @@
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 
-
-
-
 namespace {
 
 // Key of the triangle with the vertex nodes n1, n2, n3.

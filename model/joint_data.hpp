@@ -52,4 +52,3 @@ struct JointData {
     FArray<double, 90000> AJ;            // joint flexibility, NTOTJ by NTOTJ by columns
 };
 
-

@@ -26,4 +26,3 @@ struct LoadTables {
     FArray<double, 8> QQ;          // quadrilateral intensities
 };
 
-

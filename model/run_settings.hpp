@@ -27,7 +27,5 @@ struct RunSettings {
     float T0 = 0, TCAS = 0;  // timer start and elapsed seconds
 };
 
-
-
 // The stored constant pi of the system.
 constexpr double PI = 3.1415926536;

@@ -50,4 +50,3 @@ struct SlabModel {
     int IOKR = 0;                // above 0: mark the free-edge nodes
 };
 
-

@@ -36,4 +36,3 @@ struct SlabTables {
     std::string& fnsol(int is) { return FNSOL[is - 1]; }
 };
 
-

@@ -48,18 +48,9 @@ constexpr double kPivotTol = 1.0e-9;
 // mode unsupported.
 constexpr double kSupportTol = 1.0e-4;
 
-
-
 // Right-hand sides and solutions: one equation per row, the load columns contiguous.
 alignas(64) double RHS[kMaxEq][kStride];
 alignas(64) double XS[kMaxEq][kStride];
-
-
-
-
-
-
-
 
 constexpr int kGroup = 8;  // solution records gathered at once
 

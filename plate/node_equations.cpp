@@ -13,10 +13,6 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
-
-
-
-
 namespace {
 
 // Removal indicators of the six DOFs of node n (non-zero = removed).

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kTextWidth = 12;  // one joint position, (F12.6)
 
-
-
 // Work tables of this file, owned by the run context.
 struct InputEchoWork {
     char page[lim::MXLINE_MAX][ECHO_WIDTH];

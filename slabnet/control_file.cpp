@@ -13,7 +13,6 @@
 
 namespace {
 
-
 [[noreturn]] void reject(const std::string& what) {
     rt::bad_input("control file \"" + rt::file_name(unit::CONTROL) + "\": " + what);
 }

@@ -50,9 +50,6 @@ namespace {
 constexpr int kMaxContactPasses = 200;
 constexpr int kMaxJointSteps = 500;
 
-
-
-
 // Work tables of this file, owned by the run context.
 struct SlabnetRunWork {
     // Large work values of the main program, in static storage.

@@ -22,7 +22,6 @@ using rt::FArray;
 
 namespace {
 
-
 // The hat-shape integrals are sums of triangle areas: a record of this mesh agrees to rounding.
 constexpr double kIntegralTolerance = 1.0e-9;
 // Entries of a record computed by translation of tabulated values agree with a direct evaluation

@@ -17,8 +17,6 @@ constexpr int kInts = 15360;     // 32-bit integers after them
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "the record holds 32-bit integers");
 
-
-
 // Work tables of this file, owned by the run context.
 struct SlabStoreWork {
     // One record: all doubles first, then all integers.
