@@ -130,9 +130,7 @@ void assemble(RunContext& ctx, int IS, int K, const FArray<double, 441>& WN, con
         AKON(i, N + 3) -= FHS(i, N + 1) * YC;
     }
     for (int j = 1; j <= 3; ++j) AKON(N + 4, N + j) = -R(j);
-    // The last equation first, so that "xs10" is extended once.
-    for (int m = N + 3; m >= 1; --m)
-        rt::write_direct(unit::XS10, m, &AKON(1, m), sizeof(double) * kLd);
+    rt::write_direct_records(unit::XS10, 1, N + 3, &AKON(1, 1), sizeof(double) * kLd, sizeof(double) * kLd);
     work.ASSEMBLED = AKON;
 }
 

@@ -49,7 +49,21 @@ struct Unit {
 
     // Why the file could be opened for reading only ("" when it is open for writing too).
     std::string write_refused;
+
+    // The file's identity, for the record cache.
+    unsigned long long dev = 0, ino = 0;
 };
+
+// Records of unformatted direct files read in this run, kept in memory so that reading a
+// record again (the plate solutions and half-space records are read on every contact pass)
+// costs no system call. Every write through a unit drops what it overlaps; a file's records
+// are trusted again after a close only while its size and modification time are unchanged.
+struct CachedFile {
+    std::map<long long, std::vector<char>> records;  // bytes read, by record offset
+    long long size = -1;                             // size and modification time at the
+    long long mtime_ns = -1;                         // last close; -1 while a unit has it open
+};
+constexpr std::size_t kCacheBytes = std::size_t(384) << 20;  // the most the cache holds
 
 std::map<int, Unit>& table();
 
@@ -63,6 +77,8 @@ std::string trimmed(std::string_view s) {
 
 struct UnitTable::Files {
     std::map<int, Unit> units;
+    std::map<std::pair<unsigned long long, unsigned long long>, CachedFile> cache;
+    std::size_t cached_bytes = 0;
 };
 
 namespace {
@@ -73,6 +89,40 @@ UnitTable::Files& active_files() {
     static UnitTable::Files fallback;  // used by code that runs without a table
     return active_table ? *active_table->files_ : fallback;
 }
+
+namespace {
+
+CachedFile* cached_file(const Unit& u) {
+    auto& c = active_files().cache;
+    auto it = c.find({u.dev, u.ino});
+    return it == c.end() ? nullptr : &it->second;
+}
+
+void drop_records(CachedFile& f, std::map<long long, std::vector<char>>::iterator from,
+                  std::map<long long, std::vector<char>>::iterator to) {
+    for (auto it = from; it != to; ++it) active_files().cached_bytes -= it->second.size();
+    f.records.erase(from, to);
+}
+
+// Forgets the cached bytes of the file that overlap [from, to) (all of them when to < 0).
+void forget(const Unit& u, long long from = 0, long long to = -1) {
+    CachedFile* f = cached_file(u);
+    if (!f || f->records.empty()) return;
+    if (to < 0) {
+        drop_records(*f, f->records.begin(), f->records.end());
+        return;
+    }
+    auto it = f->records.begin();
+    while (it != f->records.end() && it->first < to) {
+        auto next = std::next(it);
+        if (it->first + (long long)it->second.size() > from) drop_records(*f, it, next);
+        it = next;
+    }
+}
+
+long long mtime_ns(const struct stat& st) { return (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec; }
+
+}  // namespace
 
 UnitTable::UnitTable() : files_(std::make_unique<Files>()), previous_(active_table) { active_table = this; }
 
@@ -124,6 +174,7 @@ void flush_unit(int unit, Unit& u) {
 void begin_writing(int unit, Unit& u, long long at) {
     if (u.writing) return;
     require_writable(unit, u);
+    forget(u);
     if (::ftruncate(u.fd, at) != 0) io_error(unit, "cannot truncate file: " + errno_text());
     u.writing = true;
     u.wpos = at;
@@ -131,6 +182,16 @@ void begin_writing(int unit, Unit& u, long long at) {
 
 void release(int unit, Unit& u, bool remove) {
     flush_unit(unit, u);
+    if (CachedFile* f = cached_file(u)) {
+        struct stat st;
+        if (remove || u.fd < 0 || ::fstat(u.fd, &st) != 0) {
+            forget(u);
+            active_files().cache.erase({u.dev, u.ino});
+        } else {
+            f->size = (long long)st.st_size;
+            f->mtime_ns = mtime_ns(st);
+        }
+    }
     if (u.fd >= 0) ::close(u.fd);
     u.fd = -1;
     if (remove) ::unlink(u.name.c_str());
@@ -254,7 +315,18 @@ void open(int unit, std::string_view name_in, Form form, Access access, int recl
                       kExitIoError);
     }
     struct stat st;
-    if (::fstat(u.fd, &st) == 0) u.size = (long long)st.st_size;
+    if (::fstat(u.fd, &st) == 0) {
+        u.size = (long long)st.st_size;
+        u.dev = (unsigned long long)st.st_dev;
+        u.ino = (unsigned long long)st.st_ino;
+        // Records kept from an earlier connection hold only while the file is as it was left.
+        if (CachedFile* f = cached_file(u)) {
+            if (f->size != (long long)st.st_size || f->mtime_ns != mtime_ns(st) ||
+                form != Form::Unformatted || access != Access::Direct)
+                forget(u);
+            f->size = f->mtime_ns = -1;
+        }
+    }
     u.old_size = u.size;
     table()[unit] = std::move(u);
 }
@@ -359,6 +431,7 @@ void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
     std::vector<iovec> iov;
     const std::size_t total = gather(pieces, iov);
     if ((long long)total > u.reclen) io_error(unit, "record too long for the record length");
+    forget(u, off, off + u.reclen);
     if (!move_all(unit, u, iov, off, ::pwritev, "write failed: ")) io_error(unit, "write failed: nothing written");
     zero_old_padding(unit, u, rec, off + (long long)total, off + u.reclen);
     // The rest of the record is zero padding: extend the file over it without writing it.
@@ -366,6 +439,28 @@ void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces) {
         if (::ftruncate(u.fd, off + u.reclen) != 0) io_error(unit, "cannot extend file: " + errno_text());
         u.size = off + u.reclen;
     }
+}
+
+void write_direct_records(int unit, int first, int count, const void* data, std::size_t stride,
+                          std::size_t bytes) {
+    if (count <= 0) return;
+    Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
+    require_writable(unit, u);
+    const long long off = record_offset(unit, u, first);
+    if ((long long)bytes > u.reclen) io_error(unit, "record too long for the record length");
+    const long long end = off + (long long)count * u.reclen;
+    forget(u, off, end);
+    // The padding goes in as zeros too, so that consecutive records make one stretch of the file.
+    const std::vector<char> zeros(std::size_t(u.reclen) - bytes, '\0');
+    std::vector<iovec> iov;
+    iov.reserve(std::size_t(count) * 2);
+    const char* p = static_cast<const char*>(data);
+    for (int i = 0; i < count; ++i, p += stride) {
+        if (bytes > 0) iov.push_back(iovec{const_cast<char*>(p), bytes});
+        if (!zeros.empty()) iov.push_back(iovec{const_cast<char*>(zeros.data()), zeros.size()});
+    }
+    if (!move_all(unit, u, iov, off, ::pwritev, "write failed: ")) io_error(unit, "write failed: nothing written");
+    if (end > u.size) u.size = end;
 }
 
 void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
@@ -376,8 +471,33 @@ void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
     if ((long long)total > u.reclen) io_error(unit, "short record: record " + std::to_string(rec) + " holds fewer values than read");
     if (off + u.reclen > u.size)
         io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+    auto& files = active_files();
+    CachedFile* f = cached_file(u);
+    if (f) {
+        auto it = f->records.find(off);
+        if (it != f->records.end() && it->second.size() >= total) {
+            const char* from = it->second.data();
+            for (const iovec& v : iov) {
+                std::memcpy(v.iov_base, from, v.iov_len);
+                from += v.iov_len;
+            }
+            return;
+        }
+    }
+    const std::vector<iovec> parts = iov;  // move_all advances iov
     if (!move_all(unit, u, iov, off, ::preadv, "read failed: "))
         io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+    if (files.cached_bytes + total > kCacheBytes) return;
+    if (!f) f = &files.cache[{u.dev, u.ino}];
+    std::vector<char>& bytes = f->records[off];
+    files.cached_bytes -= bytes.size();
+    bytes.resize(total);
+    char* to = bytes.data();
+    for (const iovec& v : parts) {
+        std::memcpy(to, v.iov_base, v.iov_len);
+        to += v.iov_len;
+    }
+    files.cached_bytes += total;
 }
 
 long long direct_record_count(int unit) {
@@ -440,6 +560,7 @@ void write_direct_text(int unit, int rec, std::string_view text) {
     if ((long long)text.size() > u.reclen) io_error(unit, "record too long for the record length");
     std::string r(text);
     r.resize(std::size_t(u.reclen), ' ');
+    forget(u, off, off + u.reclen);
     write_all(u, unit, r.data(), r.size(), off);
     if (off + u.reclen > u.size) u.size = off + u.reclen;
 }

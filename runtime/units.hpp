@@ -68,6 +68,11 @@ struct MutBytes {
 };
 // Writes the pieces one after the other at the start of record rec (1-based).
 void write_direct(int unit, int rec, std::initializer_list<ConstBytes> pieces);
+// Writes count records from record first on, record first+i holding `bytes` bytes from
+// data + i*stride and zeros after them: what count calls of write_direct would leave, in a few
+// system calls.
+void write_direct_records(int unit, int first, int count, const void* data, std::size_t stride,
+                          std::size_t bytes);
 // Reads the pieces from the start of record rec; a record past the end of the file or
 // pieces longer than the record end the run with an input/output error.
 void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces);
