@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -37,6 +39,18 @@ constexpr double kCurlingFrom = 1.0e-10;     // smaller thermal coefficients lea
 constexpr int kFlagWords = (lim::MXUZ + 63) / 64;
 constexpr int kMaxSets = contact_pass_cap(lim::MXUZ) + 1;
 
+// The last elimination of a slab's working system: its coefficients before and after, and the
+// pivot equation of every step. A later pass whose coefficients are the same bit for bit (the
+// same flags, plate and half-space; only the right-hand side differs) replays the recorded
+// steps on its right-hand side alone, which gives exactly what the whole elimination gives.
+struct Elimination {
+    Elimination() {}  // the tables are written before they are read: no zeroing
+    bool valid = false;
+    int n = 0;
+    FArray<double, kLd, kLd> before, after;  // entry k of equation m at (k, m), k = 1..n
+    FArray<int, kLd> pivot;
+};
+
 // Work tables of this file, owned by the run context.
 struct ContactWork {
     FArray<double, lim::MXUZ, lim::MXEQC> FHS;  // the slab's own half-space flexibility record
@@ -52,6 +66,8 @@ struct ContactWork {
     // at every node, and the deflection and slope along the side at every edge node.
     FArray<double, lim::MXUZ, lim::MXUZ + 1 + lim::MXEDG> WREC;
     FArray<double, 2, lim::MXEDG, lim::MXUZ + 1 + lim::MXEDG> EREC;
+    std::unique_ptr<Elimination> elimination[lim::MXDES];  // per slab, kept once it can be used again
+    int calls[lim::MXDES] = {};                            // contact solutions made per slab
     // The assembled contact equations as written to "xs10", kept for the passes.
     FArray<double, lim::MXEQC, lim::MXEQC> ASSEMBLED;
 };
@@ -217,21 +233,60 @@ void solve_working_system(RunContext& ctx, int IS, int p, int N) {
         fail(IS, p, "non-finite pivot at unknown " + std::to_string(j) +
                         ": the plate or half-space data hold a non-finite value");
     };
-    for (int j = 1; j < n; ++j) {
-        const int c = contact_pivot(ctx, j, n);
-        double* __restrict aj = eq(j);
-        if (c != j) {
-            double* ac = eq(c);
-            for (int k = j - 1; k < nb; ++k) std::swap(aj[k], ac[k]);
+    // A slab's elimination is kept where a later call can use it again: with several slabs, or
+    // from a slab's second contact solution on (the next load position).
+    if (!work.elimination[IS - 1] && (ctx.run.NDES > 1 || work.calls[IS - 1] > 0))
+        work.elimination[IS - 1] = std::make_unique<Elimination>();
+    Elimination* kept = work.elimination[IS - 1].get();
+    const std::size_t coef = sizeof(double) * std::size_t(n);
+    bool same = kept && kept->valid && kept->n == n;
+    for (int m = 1; same && m <= n; ++m) same = std::memcmp(eq(m), &kept->before(1, m), coef) == 0;
+    if (same) {
+        // The recorded steps on the right-hand side alone.
+        double b[kLd];
+        const Elimination& e = *kept;
+        for (int m = 1; m <= n; ++m) b[m - 1] = eq(m)[nb - 1];
+        for (int j = 1; j < n; ++j) {
+            const int c = e.pivot(j);
+            if (c != j) std::swap(b[j - 1], b[c - 1]);
+            const double v = e.after(j, j);
+            for (int i = j + 1; i <= n; ++i) {
+                const double f = e.after(j, i) / v;
+                if (std::fabs(f) < kSkipFactor) continue;
+                b[i - 1] -= f * b[j - 1];
+            }
         }
-        const double v = aj[j - 1];
-        if (v == 0.0 || !std::isfinite(v)) bad_pivot(j, v);
-        for (int i = j + 1; i <= n; ++i) {
-            double* __restrict ai = eq(i);
-            const double f = ai[j - 1] / v;
-            if (!std::isfinite(f)) bad_pivot(j, f);
-            if (std::fabs(f) < kSkipFactor) continue;
-            row_update(ai, aj, f, j, nb);
+        for (int m = 1; m <= n; ++m) {
+            std::memcpy(eq(m), &e.after(1, m), coef);
+            eq(m)[nb - 1] = b[m - 1];
+        }
+    } else {
+        if (kept) {
+            kept->valid = false;
+            for (int m = 1; m <= n; ++m) std::memcpy(&kept->before(1, m), eq(m), coef);
+        }
+        for (int j = 1; j < n; ++j) {
+            const int c = contact_pivot(ctx, j, n);
+            if (kept) kept->pivot(j) = c;
+            double* __restrict aj = eq(j);
+            if (c != j) {
+                double* ac = eq(c);
+                for (int k = j - 1; k < nb; ++k) std::swap(aj[k], ac[k]);
+            }
+            const double v = aj[j - 1];
+            if (v == 0.0 || !std::isfinite(v)) bad_pivot(j, v);
+            for (int i = j + 1; i <= n; ++i) {
+                double* __restrict ai = eq(i);
+                const double f = ai[j - 1] / v;
+                if (!std::isfinite(f)) bad_pivot(j, f);
+                if (std::fabs(f) < kSkipFactor) continue;
+                row_update(ai, aj, f, j, nb);
+            }
+        }
+        if (kept) {
+            for (int m = 1; m <= n; ++m) std::memcpy(&kept->after(1, m), eq(m), coef);
+            kept->n = n;
+            kept->valid = true;
         }
     }
     const double last = eq(n)[n - 1];
@@ -408,6 +463,7 @@ void contact_solution(RunContext& ctx, int IS, const FArray<double, 441>& WN, co
 
     rt::close_delete(unit::XS10);
     for (int m = 1; m <= N; ++m) slabs.ICS(IS, m) = ICON(m);
+    ++work.calls[IS - 1];
 }
 
 void load_resultant(RunContext& ctx, FArray<double, 3>& R) {

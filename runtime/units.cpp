@@ -60,6 +60,7 @@ struct Unit {
 // are trusted again after a close only while its size and modification time are unchanged.
 struct CachedFile {
     std::map<long long, std::vector<char>> records;  // bytes read, by record offset
+    std::map<long long, int> reads;                  // how often a record not kept yet was read
     long long size = -1;                             // size and modification time at the
     long long mtime_ns = -1;                         // last close; -1 while a unit has it open
 };
@@ -107,11 +108,13 @@ void drop_records(CachedFile& f, std::map<long long, std::vector<char>>::iterato
 // Forgets the cached bytes of the file that overlap [from, to) (all of them when to < 0).
 void forget(const Unit& u, long long from = 0, long long to = -1) {
     CachedFile* f = cached_file(u);
-    if (!f || f->records.empty()) return;
+    if (!f || (f->records.empty() && f->reads.empty())) return;
     if (to < 0) {
         drop_records(*f, f->records.begin(), f->records.end());
+        f->reads.clear();
         return;
     }
+    f->reads.erase(f->reads.lower_bound(from), f->reads.lower_bound(to));
     auto it = f->records.begin();
     while (it != f->records.end() && it->first < to) {
         auto next = std::next(it);
@@ -487,8 +490,12 @@ void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
     const std::vector<iovec> parts = iov;  // move_all advances iov
     if (!move_all(unit, u, iov, off, ::preadv, "read failed: "))
         io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
+    // A record is kept from its third read on: most records are read once or twice in a run,
+    // and keeping them would only cost memory.
     if (files.cached_bytes + total > kCacheBytes) return;
     if (!f) f = &files.cache[{u.dev, u.ino}];
+    if (++f->reads[off] < 3) return;
+    f->reads.erase(off);
     std::vector<char>& bytes = f->records[off];
     files.cached_bytes -= bytes.size();
     bytes.resize(total);

@@ -16,7 +16,9 @@ constexpr int kXs16Recl = 26000;  // 4-byte units: 6 x 529 right-hand sides fit
 void ZOSTAV(RunContext& ctx, int IDES) {
     SlabModel& slab = ctx.slab;
     JointData& joints = ctx.joints;
-    solve_plate_system(ctx, IDES, slab.NNS + 1 + joints.NEDGN(IDES), kXs16Recl, SETEQ, false);
+    // With several slabs a later slab of the same plate reuses the factor of the last one.
+    const bool keep = ctx.run.NDES > 1;
+    solve_plate_system(ctx, IDES, slab.NNS + 1 + joints.NEDGN(IDES), kXs16Recl, SETEQ, keep);
     EDGEINF(ctx, IDES);
     rt::console("WEDGINFL(IDES,1,1)=", joints.WEDGINFL(IDES, 1, 1));
 }
