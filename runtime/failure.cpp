@@ -33,11 +33,6 @@ void numerical_failure(std::string message) {
     throw Failure(program_name() + ": cannot solve: " + message, kExitNumerical);
 }
 
-void not_built(std::string_view routine) {
-    throw Failure(program_name() + ": the run stops at " + std::string(routine) +
-                      ", which this build does not have yet",
-                  kExitNotBuilt);
-}
 
 int run_program(const std::function<void()>& body) {
     std::string message;

@@ -14,7 +14,6 @@ enum ExitStatus : int {
     kExitIoError = 1,       // an input or output error (missing record, unreadable field, ...)
     kExitBadInput = 2,      // an input value that the model cannot take
     kExitNumerical = 3,     // a system that cannot be solved (zero pivot, cycling contact, ...)
-    kExitNotBuilt = 4,      // the run reached a routine this build does not have yet
 };
 
 // Thrown to end the run; caught by run_program, which reports it and exits.
@@ -35,9 +34,6 @@ private:
 
 // Ends the run because the numbers cannot be carried on (singular system, cycling iteration).
 [[noreturn]] void numerical_failure(std::string message);
-
-// Ends the run at a routine that this build does not have yet, naming it.
-[[noreturn]] void not_built(std::string_view routine);
 
 // The name the messages start with ("slabnet", "slabrun").
 void set_program_name(std::string_view name);

@@ -215,15 +215,7 @@ TEST_F(SlabDataFile, DistributesAreaLoadsWhenThePlateIsSolvedAnew) {
         s.irea1 = 0;
         if (kind == 2) s.load = {i5({2, 0}), i5({1}), f10({2.5, 2.0, 1.0, 0.7})};
         else s.load = {i5({4, 0}), i5({1}), f10({1.0, 1.0, 4.0, 1.0, 4.0, 3.0, 1.0}), f10({3.0}), f10({0.7})};
-        try {
-            read(s.lines());
-        } catch (const rt::Failure& f) {
-            rt::close_all();
-            // The distribution is not part of this build yet: the run must have stopped there.
-            EXPECT_EQ(f.status(), rt::kExitNotBuilt) << f.what();
-            EXPECT_NE(std::string(f.what()).find(routine), std::string::npos) << f.what();
-            continue;
-        }
+        read(s.lines());
         bool marked = false;
         for (int e = 1; e <= 32; ++e) marked = marked || loads.LFLAG(e, 1) != 0;
         EXPECT_TRUE(marked);
