@@ -25,7 +25,7 @@ constexpr double kLx = 5.0, kLy = 4.0;
 void set_slab(RunContext& ctx, int is) {
     SlabTables& slabs = ctx.slabs;
     make_grid(ctx, 21, 21, kLx, kLy);
-    record_grid(ctx, is);
+    keep_slab_grid(ctx, is);
     slabs.XY0(is, 1) = kLx * ((is - 1) % 3);
     slabs.XY0(is, 2) = kLy * ((is - 1) / 3);
     slabs.IDTYP(is) = 1;

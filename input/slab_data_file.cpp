@@ -98,3 +98,25 @@ void read_relative_division(RunContext& ctx, int is) {
     mirror_division(slab.RX, slab.NX);
     mirror_division(slab.RY, slab.NY);
 }
+
+void clear_slab_switches(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    ctx.loads.Q0 = 0.0;
+    slab.IRES = 0;
+    slab.IPRINT = 0;
+    slab.IOKR = 0;
+    slab.ISYM(1) = 0;
+    slab.ISYM(2) = 0;
+    slab.INEROV = 0;
+}
+
+void keep_slab_grid(RunContext& ctx, int IS) {
+    const SlabModel& slab = ctx.slab;
+    SlabTables& slabs = ctx.slabs;
+    for (int k = 1; k <= slab.IUZ; ++k) {
+        slabs.XYS(IS, 1, k) = slab.XY(1, k);
+        slabs.XYS(IS, 2, k) = slab.XY(2, k);
+    }
+    slabs.NXS(IS) = slab.NX;
+    slabs.NYS(IS) = slab.NY;
+}

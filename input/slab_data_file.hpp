@@ -10,6 +10,15 @@
 // Context: files by unit.
 [[noreturn]] void reject_slab_data(int is, const std::string& what);
 
+// The switches of the slab data file at their defaults before a slab is read: no load outside
+// the rectangle, no reuse, no control print, no free edges, no symmetry, uniform division.
+// Context: writes slab (INEROV, IOKR, IPRINT, IRES, ISYM); loads (Q0).
+void clear_slab_switches(RunContext& ctx);
+
+// Keeps the grid of the working mesh as slab IS's in the slab tables (node coordinates, grid size).
+// Context: reads slab (IUZ, NX, NY, XY); writes slabs (NXS, NYS, XYS).
+void keep_slab_grid(RunContext& ctx, int IS);
+
 // Dimensions, materials, switches and grid size of ctx.slab, before anything is built from
 // them: values the model cannot take end the run with an input error naming the file.
 // Context: reads slab (E, E0, H, ISYM, LX, LY, NU, NU0, NX, NY).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/control_names.hpp"
 #include "input/file_clashes.hpp"
 #include "model/limits.hpp"
 #include "model/run_settings.hpp"
@@ -95,12 +96,7 @@ void check_control_file(RunContext& ctx, int IJOINT) {
 void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
-    rt::read_fmt(unit::CONTROL, "(A10)", run.OUTNAME);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN37);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN40);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN50);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN60);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN70);
+    read_control_names(ctx);
     rt::read_fmt(unit::CONTROL, "(4I5)", run.NDES);
     rt::read_fmt(unit::CONTROL, "(4I5)", IJOINT, IJ2);
 

@@ -83,13 +83,7 @@ void INREAD(RunContext& ctx, int IS) {
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
     SlabTables& slabs = ctx.slabs;
-    loads.Q0 = 0.0;
-    slab.IRES = 0;
-    slab.IPRINT = 0;
-    slab.IOKR = 0;
-    slab.ISYM(1) = 0;
-    slab.ISYM(2) = 0;
-    slab.INEROV = 0;
+    clear_slab_switches(ctx);
 
     rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.LX, slab.LY);
     rt::read_fmt(unit::SLABDATA, "(3F10.0)", slab.H, slab.E, slab.NU);
@@ -113,12 +107,7 @@ void INREAD(RunContext& ctx, int IS) {
     rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TGRAD);
     rt::read_fmt(unit::SLABDATA, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
 
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        slabs.XYS(IS, 1, k) = slab.XY(1, k);
-        slabs.XYS(IS, 2, k) = slab.XY(2, k);
-    }
-    slabs.NXS(IS) = slab.NX;
-    slabs.NYS(IS) = slab.NY;
+    keep_slab_grid(ctx, IS);
 
     // A restored plate solution brings the distributed loads of the earlier run.
     if (slabs.IREA(IS, 1) == 0) {

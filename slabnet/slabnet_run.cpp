@@ -16,7 +16,6 @@
 #include "report/input_echo.hpp"
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
-#include "plate/plate_driver.hpp"
 #include "contact/result_tables.hpp"
 #include "model/run_settings.hpp"
 #include "slabnet/settings_file.hpp"
@@ -174,16 +173,9 @@ void set_up_slab(RunContext& ctx, int is) {
         if (joints.INERTRN(is) > 0) DETVOSDW(ctx, is, joints.IDOW, joints.RDOW);
         DOWEDGE(ctx, is);
     }
-    const double tgrad = slab.TGRAD, tcoef = slab.TCOEF;
-    if (slabs.IREA(is, 1) == 0) {
-        naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
-    } else {
-        auto mesh = std::make_unique<MeshAsRead>();
-        keep_mesh_for_restore(ctx, is, *mesh);
-        SAVDAT(ctx, is, 1);
-        check_restored_model(ctx, is, *mesh);
-        slab.TGRAD = tgrad;
-        slab.TCOEF = tcoef;
+    solve_or_restore_plate(ctx, is);
+    if (slabs.IREA(is, 1) != 0) {
+        // The edge influence coefficients again, from the edge-node records of SLABSOL.
         const int n = joints.NEDGN(is);
         for (int i = 1; i <= n; ++i) {
             rt::read_direct(unit::SLABSOL, slab.NNS + 1 + i, BUF.data(), sizeof(double) * lim::MXSOL);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/control_names.hpp"
 #include "model/limits.hpp"
 #include "model/unit_numbers.hpp"
 #include "model/run_settings.hpp"
@@ -80,12 +81,7 @@ void IDENT(RunContext& ctx) {
     RunSettings& run = ctx.run;
     SlabTables& slabs = ctx.slabs;
     VehiclePass& vehicle = ctx.vehicle;
-    rt::read_fmt(unit::CONTROL, "(A10)", run.OUTNAME);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN37);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN40);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN50);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN60);
-    rt::read_fmt(unit::CONTROL, "(A10)", run.FN70);
+    read_control_names(ctx);
 
     run.NDES = 1;
     slabs.XY0.fill(0.0);

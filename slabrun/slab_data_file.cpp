@@ -26,15 +26,8 @@ void log(const char* text) { rt::write_list(unit::RUNLOG, text); }
 // Records 1 to 6 (with 4a) and the grid division, checked.
 void read_slab_records(RunContext& ctx, int IS) {
     SlabModel& slab = ctx.slab;
-    LoadTables& loads = ctx.loads;
     VehiclePass& vehicle = ctx.vehicle;
-    loads.Q0 = 0.0;
-    slab.IRES = 0;
-    slab.IPRINT = 0;
-    slab.IOKR = 0;
-    slab.ISYM(1) = 0;
-    slab.ISYM(2) = 0;
-    slab.INEROV = 0;
+    clear_slab_switches(ctx);
 
     int unused = 0;
     rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.LX, slab.LY);
@@ -77,13 +70,8 @@ void INREAD(RunContext& ctx, int IS, int IPOL) {
     rt::read_fmt(unit::SLABDATA, "(3I5)", slabs.IREA(IS, 1), slabs.IREA(IS, 2), slabs.IREA(IS, 3));
     log("ZA READ IREA");
 
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        slabs.XYS(IS, 1, k) = slab.XY(1, k);
-        slabs.XYS(IS, 2, k) = slab.XY(2, k);
-    }
+    keep_slab_grid(ctx, IS);
     log("ZA 70");
-    slabs.NXS(IS) = slab.NX;
-    slabs.NYS(IS) = slab.NY;
 
     // A restored plate solution brings the distributed loads of the earlier run.
     if (slabs.IREA(IS, 1) == 0) {

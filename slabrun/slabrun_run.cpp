@@ -1,6 +1,5 @@
 #include "slabrun/slabrun_run.hpp"
 
-#include <memory>
 #include <string>
 
 #include "halfspace/slab_interaction.hpp"
@@ -10,7 +9,6 @@
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
-#include "plate/plate_driver.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
@@ -84,6 +82,18 @@ void position_progress(const char* text, int is, float t0) {
     rt::write_list(unit::RUNLOG, text, is);
 }
 
+// One slab, the first contact pass, no largest deflections, restart flags or relative division
+// yet: what the run and every position start from.
+void clear_run_state(RunContext& ctx) {
+    ctx.run.NDES = 1;
+    ctx.run.IAPX = 0;
+    ctx.slabs.WMAX.fill(0.0);
+    ctx.slabs.WMAXP.fill(0.0);
+    ctx.slabs.IREA.fill(0);
+    ctx.slab.RX.fill(0.0);
+    ctx.slab.RY.fill(0.0);
+}
+
 }  // namespace
 
 void CONTACT_SOL(RunContext& ctx, int IPOL) {
@@ -96,13 +106,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     auto& WN = work.WN;
     const float t0 = rt::seconds_since_midnight();
     const double TST = 1.0e-6;
-    run.NDES = 1;
-    run.IAPX = 0;
-    slabs.WMAX.fill(0.0);
-    slabs.WMAXP.fill(0.0);
-    slabs.IREA.fill(0);
-    slab.RX.fill(0.0);
-    slab.RY.fill(0.0);
+    clear_run_state(ctx);
     WN.fill(0.0);
     PSOL.fill(0.0);
     work.BUF.fill(0.0);
@@ -120,18 +124,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     log("PRED INREAD");
     naming_slab_data_file(ctx, IS, [&ctx, IS, IPOL] { INREAD(ctx, IS, IPOL); });
     log("ZA INREAD");
-    const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
-    if (slabs.IREA(IS, 1) == 0) {
-        naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
-    } else {
-        // A stored model must belong to the slab data file just read.
-        auto mesh = std::make_unique<MeshAsRead>();
-        keep_mesh_for_restore(ctx, IS, *mesh);
-        SAVDAT(ctx, IS, 1);
-        check_restored_model(ctx, IS, *mesh);
-        slab.TCOEF = tcoef;
-        slab.TGRAD = tgrad;
-    }
+    solve_or_restore_plate(ctx, IS);
     INFO(ctx, IS);
     SAVDAT(ctx, IS, 0);
     slabs.IREA(IS, 1) += 1;
@@ -176,9 +169,6 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
 }
 
 void TORIM(RunContext& ctx) {
-    SlabModel& slab = ctx.slab;
-    SlabTables& slabs = ctx.slabs;
-    RunSettings& run = ctx.run;
     VehiclePass& vehicle = ctx.vehicle;
     auto& AINV = ctx.element.AINV;
     auto& AINV_START = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).AINV_START;
@@ -186,13 +176,7 @@ void TORIM(RunContext& ctx) {
     rt::open(unit::CONTROL, "INPUTFILE.TXT");
     VEHICLE(ctx);
 
-    run.NDES = 1;
-    run.IAPX = 0;
-    slabs.WMAX.fill(0.0);
-    slabs.WMAXP.fill(0.0);
-    slabs.IREA.fill(0);
-    slab.RX.fill(0.0);
-    slab.RY.fill(0.0);
+    clear_run_state(ctx);
     AINV = AINV_EXACT;
     AINV_START = AINV;
 

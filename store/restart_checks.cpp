@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
+#include "store/slab_store.hpp"
+#include "plate/plate_driver.hpp"
+#include "input/input_source.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -303,4 +307,19 @@ void check_stored_contact(RunContext& ctx, int is) {
         if (!(std::fabs(s[c] + R(c + 1)) <= tol[c]))
             contact_refused(ctx, is, std::string(what[c]) + num(-s[c]) + " where the loads give " + num(R(c + 1)) +
                                     " (relative tolerance " + num(kEquilibriumTolerance) + ")");
+}
+
+void solve_or_restore_plate(RunContext& ctx, int IS) {
+    SlabModel& slab = ctx.slab;
+    if (ctx.slabs.IREA(IS, 1) == 0) {
+        naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
+        return;
+    }
+    const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
+    auto mesh = std::make_unique<MeshAsRead>();
+    keep_mesh_for_restore(ctx, IS, *mesh);
+    SAVDAT(ctx, IS, 1);
+    check_restored_model(ctx, IS, *mesh);
+    slab.TCOEF = tcoef;
+    slab.TGRAD = tgrad;
 }

@@ -27,6 +27,12 @@ void keep_mesh_for_restore(RunContext& ctx, int IS, MeshAsRead& m);
 // Reads of the context: slab, loads, run (FN40), slabs (FNDATA).
 void check_restored_model(RunContext& ctx, int IS, const MeshAsRead& m);
 
+// The plate of slab IS: solved anew (DESKA), or with the first restart flag set the stored model
+// restored from SLABSAVE, checked against the slab data file just read, and given that file's
+// thermal coefficient and gradient. Context: writes slab (TCOEF, TGRAD and what the solution or
+// the restored record sets); files by unit.
+void solve_or_restore_plate(RunContext& ctx, int IS);
+
 // The own-slab record of slab IS in HSFLEX, kept from an earlier run: the hat-shape integrals and
 // first moments stored in it must be those of the slab's mesh, and two of its deflections those
 // of the half-space constants E0 and NU0 in use; so must one deflection of every record towards

@@ -195,7 +195,7 @@ protected:
     }
     // The slab's own half-space record, computed and read back.
     void rigid_on_half_space_record(int IS, double e0, double nu0) {
-        record_grid(ctx, IS);
+        keep_slab_grid(ctx, IS);
         slabs.XY0(IS, 1) = slabs.XY0(IS, 2) = 0.0;
         slabs.IDTYP(IS) = 1;
         run.NDES = IS;  // slabs before IS: same type, far away

@@ -76,19 +76,18 @@ struct NodeRow {
     std::vector<double> v;  // W, DW/DX, DW/DY, MX, MXY, MY, REAKCE [, W PODLOZI]
 };
 
-// The node rows of slab `slab`'s final result table in a report.
-inline std::vector<NodeRow> final_table(const std::vector<std::string>& report, int slab) {
-    std::vector<NodeRow> rows;
+// Title line of slab `slab`'s result table.
+inline std::string table_title(int slab) {
     char title[64];
     std::snprintf(title, sizeof title, "      PRAVOUHLE DESKY c. %2d  V KONTAKTU S PODLOZIM", slab);
-    std::size_t k = 0;
-    // the last table of that slab is the final one
-    std::size_t start = std::string::npos;
-    for (; k < report.size(); ++k)
-        if (report[k] == title) start = k;
-    if (start == std::string::npos) return rows;
-    for (k = start + 1; k < report.size(); ++k) {
-        const std::string& l = report[k];
+    return title;
+}
+
+// The node rows of the result table whose title is line `start` of a listing.
+inline std::vector<NodeRow> table_at(const std::vector<std::string>& listing, std::size_t start) {
+    std::vector<NodeRow> rows;
+    for (std::size_t k = start + 1; k < listing.size(); ++k) {
+        const std::string& l = listing[k];
         if (l.find("EXTREMNI HODNOTY") != std::string::npos) break;
         if (l.size() < 20 || l.find("UZEL") != std::string::npos) continue;
         NodeRow r;
@@ -99,6 +98,16 @@ inline std::vector<NodeRow> final_table(const std::vector<std::string>& report, 
         rows.push_back(r);
     }
     return rows;
+}
+
+// The node rows of slab `slab`'s final result table in a report (the last table of that slab).
+inline std::vector<NodeRow> final_table(const std::vector<std::string>& report, int slab) {
+    const std::string title = table_title(slab);
+    std::size_t start = std::string::npos;
+    for (std::size_t k = 0; k < report.size(); ++k)
+        if (report[k] == title) start = k;
+    if (start == std::string::npos) return {};
+    return table_at(report, start);
 }
 
 // Value (i, j) of record `rec` of a HSFLEX file (441 x 445 doubles, first index fastest).

@@ -23,23 +23,9 @@ inline Run run_slabrun() {
 // Every result table of slab 1 in a listing, in order (slabrun writes one per position).
 inline std::vector<std::vector<NodeRow>> all_tables(const std::vector<std::string>& listing) {
     std::vector<std::vector<NodeRow>> tables;
-    const std::string title = "      PRAVOUHLE DESKY c.  1  V KONTAKTU S PODLOZIM";
-    for (std::size_t k = 0; k < listing.size(); ++k) {
-        if (listing[k] != title) continue;
-        std::vector<NodeRow> rows;
-        for (std::size_t j = k + 1; j < listing.size(); ++j) {
-            const std::string& l = listing[j];
-            if (l.find("EXTREMNI HODNOTY") != std::string::npos) break;
-            if (l.size() < 20 || l.find("UZEL") != std::string::npos) continue;
-            NodeRow r;
-            r.node = std::atoi(l.substr(1, 3).c_str());
-            r.x = std::atof(l.substr(6, 7).c_str());
-            r.y = std::atof(l.substr(13, 7).c_str());
-            for (std::size_t p = 21; p + 14 <= l.size(); p += 14) r.v.push_back(number(l.substr(p, 14)));
-            rows.push_back(r);
-        }
-        tables.push_back(rows);
-    }
+    const std::string title = table_title(1);
+    for (std::size_t k = 0; k < listing.size(); ++k)
+        if (listing[k] == title) tables.push_back(table_at(listing, k));
     return tables;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/slab_data_file.hpp"
 #include "joints/dowel_forces.hpp"
 #include "joints/dowel_locator.hpp"
 #include "joints/dowel_placement.hpp"
@@ -31,10 +32,7 @@ protected:
         convert_star_offsets(ctx);
         TRIG(ctx);
         DEFEDGE(ctx, IS);
-        for (int k = 1; k <= slab.IUZ; ++k) {
-            slabs.XYS(IS, 1, k) = slab.XY(1, k);
-            slabs.XYS(IS, 2, k) = slab.XY(2, k);
-        }
+        keep_slab_grid(ctx, IS);
         joints.EDGLEN(IS, 1) = joints.EDGLEN(IS, 2) = ly;
         joints.EDGLEN(IS, 3) = joints.EDGLEN(IS, 4) = lx;
     }

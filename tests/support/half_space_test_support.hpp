@@ -41,7 +41,7 @@ struct SlabDef {
 inline void load_slab(RunContext& ctx, int is, const SlabDef& d) {
     SlabTables& slabs = ctx.slabs;
     make_grid(ctx, d.nx, d.ny, d.lx, d.ly, d.rx, d.ry);
-    record_grid(ctx, is);
+    keep_slab_grid(ctx, is);
     slabs.XY0(is, 1) = d.x0;
     slabs.XY0(is, 2) = d.y0;
     slabs.IDTYP(is) = d.type;

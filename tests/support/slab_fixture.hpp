@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "slabnet/edge_nodes.hpp"
+#include "input/slab_data_file.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
 #include "model/slab_model.hpp"
@@ -47,17 +48,6 @@ inline void make_grid(RunContext& ctx, int nx, int ny, double lx, double ly, con
     TRIG(ctx);
 }
 
-// Keeps the current slab's node coordinates and grid size as slab is of the slab tables.
-inline void record_grid(RunContext& ctx, int is) {
-    SlabModel& slab = ctx.slab;
-    SlabTables& slabs = ctx.slabs;
-    for (int k = 1; k <= slab.IUZ; ++k) {
-        slabs.XYS(is, 1, k) = slab.XY(1, k);
-        slabs.XYS(is, 2, k) = slab.XY(2, k);
-    }
-    slabs.NXS(is) = slab.NX;
-    slabs.NYS(is) = slab.NY;
-}
 
 // Area of the triangle with the nodes a, b, c of the current slab.
 inline double triangle_area(RunContext& ctx, int a, int b, int c) {
