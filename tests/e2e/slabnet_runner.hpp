@@ -35,9 +35,9 @@ inline void copy_example(const std::string& name) {
                                                fs::copy_options::overwrite_existing);
 }
 
-// Runs slabnet in the current folder.
-inline Run run_slabnet() {
-    const std::string cmd = std::string("'") + SLABNET_EXE + "' > run.out 2> run.err";
+// Runs the program `exe` in the current folder, keeping what it prints.
+inline Run run_in_folder(const std::string& exe) {
+    const std::string cmd = "'" + exe + "' > run.out 2> run.err";
     const int raw = std::system(cmd.c_str());
     Run r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -45,6 +45,9 @@ inline Run run_slabnet() {
     r.err = read_file("run.err");
     return r;
 }
+
+// Runs slabnet in the current folder.
+inline Run run_slabnet() { return run_in_folder(SLABNET_EXE); }
 
 // The lines of a text without their line ends.
 inline std::vector<std::string> lines_of(const std::string& text) { return text_lines(text); }

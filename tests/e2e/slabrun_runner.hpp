@@ -10,15 +10,7 @@
 namespace e2e {
 
 // Runs slabrun in the current folder.
-inline Run run_slabrun() {
-    const std::string cmd = std::string("'") + SLABRUN_EXE + "' > run.out 2> run.err";
-    const int raw = std::system(cmd.c_str());
-    Run r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file("run.out");
-    r.err = read_file("run.err");
-    return r;
-}
+inline Run run_slabrun() { return run_in_folder(SLABRUN_EXE); }
 
 // Every result table of slab 1 in a listing, in order (slabrun writes one per position).
 inline std::vector<std::vector<NodeRow>> all_tables(const std::vector<std::string>& listing) {
