@@ -17,6 +17,7 @@
 #include "tests/support/context_test.hpp"
 #include "tests/support/failure_of.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/slab_fixture.hpp"
 
 namespace {
 
@@ -24,13 +25,7 @@ class DowelLayout : public ContextTest {
 protected:
     // A slab of nx x ny grid lines with its edge nodes and side lengths, as the set-up builds them.
     void make_slab(int IS, int nx, int ny, double lx, double ly) {
-        slab.NX = nx;
-        slab.NY = ny;
-        slab.LX = lx;
-        slab.LY = ly;
-        slab.INEROV = 0;
-        convert_star_offsets(ctx);
-        TRIG(ctx);
+        make_grid(ctx, nx, ny, lx, ly);
         DEFEDGE(ctx, IS);
         keep_slab_grid(ctx, IS);
         joints.EDGLEN(IS, 1) = joints.EDGLEN(IS, 2) = ly;

@@ -17,6 +17,7 @@
 #include "joints/joint_report.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/slab_fixture.hpp"
 
 namespace {
 
@@ -44,13 +45,7 @@ protected:
     void TearDown() override { rt::close(4); }
 
     void make_slab(int IS, int nx, int ny, double lx, double ly) {
-        slab.NX = nx;
-        slab.NY = ny;
-        slab.LX = lx;
-        slab.LY = ly;
-        slab.INEROV = 0;
-        convert_star_offsets(ctx);
-        TRIG(ctx);
+        make_grid(ctx, nx, ny, lx, ly);
         DEFEDGE(ctx, IS);
     }
     std::vector<std::string> report() {
