@@ -2,21 +2,10 @@
 // for its parts.
 #pragma once
 
-#include <memory>
+#include "tests/support/context_test.hpp"
 
-#include <gtest/gtest.h>
-
-#include "model/run_context.hpp"
-
-class SlabrunContextTest : public ::testing::Test {
+class SlabrunContextTest : public ContextTest {
 protected:
-    std::unique_ptr<RunContext> owner = std::make_unique<RunContext>(kSlabrunLimits);
-    RunContext& ctx = *owner;
-    SlabModel& slab = ctx.slab;
-    LoadTables& loads = ctx.loads;
-    SlabTables& slabs = ctx.slabs;
-    RunSettings& run = ctx.run;
+    SlabrunContextTest() : ContextTest(kSlabrunLimits) {}
     VehiclePass& vehicle = ctx.vehicle;
-    decltype(ContactTables::VNODE)& VNODE = ctx.contact.VNODE;
-    decltype(ContactTables::EXT)& EXT = ctx.contact.EXT;
 };

@@ -11,7 +11,9 @@
 
 class ContextTest : public ::testing::Test {
 protected:
-    std::unique_ptr<RunContext> owner = std::make_unique<RunContext>();
+    // slabnet's limits unless a derived test asks for another program's.
+    explicit ContextTest(ProgramLimits limits = kSlabnetLimits) : owner(std::make_unique<RunContext>(limits)) {}
+    std::unique_ptr<RunContext> owner;
     RunContext& ctx = *owner;
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
