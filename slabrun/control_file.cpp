@@ -9,9 +9,9 @@
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
-#include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "slabrun/run_files.hpp"
 
 namespace {
 
@@ -24,8 +24,8 @@ struct NamedFile {
     std::string role;
 };
 
-// Names must not be blank, and no file the run writes may share its name with another file of
-// the run: one would destroy the other.
+// Names must not be blank, and no file the run writes may be reached by another name of the
+// run: one file would destroy the other.
 void check_file_names(RunContext& ctx) {
     RunSettings& run = ctx.run;
     SlabTables& slabs = ctx.slabs;
@@ -45,34 +45,7 @@ void check_file_names(RunContext& ctx) {
         if (f.name.empty()) reject("the file name of " + f.role + " is blank");
     if (rt::trim_right(slabs.fndata(1)).empty()) reject("the file name of the slab data file is blank");
 
-    std::vector<NamedFile> others = {
-        {rt::trim_right(run.OUTNAME), "the result directory (OUTNAME)"},
-        {rt::trim_right(slabs.fndata(1)), "the slab data file"},
-        {"INPUTFILE.TXT", "the control file \"INPUTFILE.TXT\""},
-        {"VEHICLE.TXT", "the vehicle file \"VEHICLE.TXT\""},
-        {"ZAZNAM_BEHU.TXT", "the run log \"ZAZNAM_BEHU.TXT\""},
-        {"xs10", "the scratch file \"xs10\""},
-        {"xs13", "the scratch file \"xs13\""},
-        {"xs15", "the scratch file \"xs15\""},
-        {"xs16", "the scratch file \"xs16\""},
-        {"xs17", "the scratch file \"xs17\""},
-        {"load.dat", "the load trace \"load.dat\""},
-        {"subg.dat", "the pressure-shape trace \"subg.dat\""},
-        {"fort.8", "the node-equation trace \"fort.8\""},
-    };
-    // Names are compared by the file they reach: two spellings or a link of one file clash too.
-    auto clash = [](const NamedFile& a, const NamedFile& b) {
-        if (!rt::same_file(rt::file_identity(a.name), rt::file_identity(b.name))) return;
-        if (a.name == b.name)
-            reject("file name \"" + a.name + "\" is given to " + a.role + " and to " + b.role +
-                   "; one file would destroy the other");
-        reject("file names \"" + a.name + "\" of " + a.role + " and \"" + b.name + "\" of " + b.role +
-               " reach the same file; one file would destroy the other");
-    };
-    for (std::size_t a = 0; a < given.size(); ++a) {
-        for (std::size_t b = a + 1; b < given.size(); ++b) clash(given[a], given[b]);
-        for (const NamedFile& o : others) clash(given[a], o);
-    }
+    check_run_file_clashes(ctx);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "slabrun/input_echo.hpp"
 #include "model/unit_numbers.hpp"
 #include "slabrun/result_tables.hpp"
+#include "slabrun/run_files.hpp"
 #include "slabrun/slab_data_file.hpp"
 #include "slabrun/stress_table.hpp"
 #include "slabrun/vehicle_file.hpp"
@@ -172,7 +173,6 @@ void TORIM(RunContext& ctx) {
     VehiclePass& vehicle = ctx.vehicle;
     auto& AINV = ctx.element.AINV;
     auto& AINV_START = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).AINV_START;
-    rt::open(unit::RUNLOG, "ZAZNAM_BEHU.TXT");
     rt::open(unit::CONTROL, "INPUTFILE.TXT");
     VEHICLE(ctx);
 
@@ -181,19 +181,16 @@ void TORIM(RunContext& ctx) {
     AINV_START = AINV;
 
     IDENT(ctx);
-    // Every value the run needs is checked before the result files are opened.
+    // Every value and file name the run needs is checked before anything is opened for writing.
     check_run_input(ctx);
+    rt::open(unit::RUNLOG, "ZAZNAM_BEHU.TXT");
 
     make_result_directory(ctx);
     log("ZA SUBROUTINOU ident");
     ZAPIS(ctx);
     log("ZA SUBROUTINOU zapis");
 
-    open_result_file(ctx, unit::REPORT, "SOUHRN_VYSLEDKU.TXT");
-    open_result_file(ctx, unit::NODETABLES, "VYSLEDKY.TXT");
-    open_result_file(ctx, unit::MOMENTMAX, "MOMENTY_MAX.TXT");
-    open_result_file(ctx, unit::STRESSMAX, "STRESS_MAX.TXT");
-    open_result_file(ctx, unit::STRESSCYCLE, "STRESS_CYCLE.TXT");
+    for (const ResultFile& r : kResultFiles) open_result_file(ctx, r.unit, r.name);
     open_work_files(ctx);
 
     rt::write_list(unit::RUNLOG);

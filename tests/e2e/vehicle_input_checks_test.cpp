@@ -1,5 +1,5 @@
 // slabrun refuses input it cannot use before it writes anything: each case ends with exit status
-// 2 and a message naming the file, the value and the limit, and leaves no result directory.
+// 2 and a message naming the file, the value and the limit, and leaves the folder as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,11 +36,11 @@ TEST_P(VehicleInputCheck, EndsWithAnInputErrorBeforeWritingResults) {
     TempFolder tmp;
     e2e::copy_example("vehicle-pass");
     for (const Edit& e : c.edits) e2e::replace_line(e.file, e.line, e.text);
+    const auto before = e2e::folder_tree();
     const e2e::Run run = e2e::run_slabrun();
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     for (const char* part : c.message) EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
-    EXPECT_FALSE(std::filesystem::exists("results"));
-    EXPECT_FALSE(std::filesystem::exists("hsflex"));
+    EXPECT_EQ(e2e::folder_tree(), before);  // no run log, result directory or work file either
 }
 
 INSTANTIATE_TEST_SUITE_P(
