@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.10g", v);
@@ -41,12 +39,28 @@ void require_scale(int is, const std::string& what, double v) {
                       (std::isfinite(v * v) ? " underflows)" : " overflows)"));
 }
 
-void require_bounded(int is, const std::string& what, double v) {
+void require_bounded_in(const std::string& where, const std::string& what, double v) {
     if (!bounded(v))
-        rt::bad_input(source(is) + what + " = " + num(v) + " is too large for the computation (its square overflows)");
+        rt::bad_input(where + what + " = " + num(v) + " is too large for the computation (its square overflows)");
 }
 
+void require_bounded(int is, const std::string& what, double v) { require_bounded_in(source(is), what, v); }
+
 }  // namespace
+
+double circle_force(double r, double q) {
+    constexpr double kPi = 3.14159265358979323846;
+    return kPi * r * r * q;
+}
+
+void check_circle_values(const std::string& where, const std::string& circle, const char* x_name,
+                         const char* y_name, double x, double y, double r, double q) {
+    if (r < 0.0) rt::bad_input(where + circle + ": radius " + num(r) + ", must not be negative");
+    require_bounded_in(where, circle + ", " + x_name, x);
+    require_bounded_in(where, circle + ", " + y_name, y);
+    require_bounded_in(where, circle + ", radius", r);
+    require_bounded_in(where, circle + ", its force pi*r^2*q", circle_force(r, q));
+}
 
 void check_value_ranges(RunContext& ctx, int is) {
     SlabModel& slab = ctx.slab;
@@ -96,12 +110,8 @@ void check_load_values(RunContext& ctx, int is) {
     } else {
         for (int i = 1; i <= loads.NLOAD; ++i) {
             const std::string c = "circle " + std::to_string(i);
-            const double r = loads.CIRC(3, i);
-            if (r < 0.0) rt::bad_input(source(is) + c + ": radius " + num(r) + ", must not be negative");
-            require_bounded(is, c + ", centre x", loads.CIRC(1, i));
-            require_bounded(is, c + ", centre y", loads.CIRC(2, i));
-            require_bounded(is, c + ", radius", r);
-            require_bounded(is, c + ", its force pi*r^2*q", kPi * r * r * loads.CIRC(4, i));
+            check_circle_values(source(is), c, "centre x", "centre y", loads.CIRC(1, i), loads.CIRC(2, i),
+                                loads.CIRC(3, i), loads.CIRC(4, i));
             require_bounded(is, c + ", its force as self-weight LX*LY*q", area * loads.CIRC(4, i));
         }
     }

@@ -2,6 +2,8 @@
 // written: found right after reading, before anything is computed from them.
 #pragma once
 
+#include <string>
+
 #include "model/run_context.hpp"
 
 // Dimensions, thickness and moduli of slab IS: each of them, and the scales the computation
@@ -15,3 +17,13 @@ void check_value_ranges(RunContext& ctx, int IS);
 // error; every load force must keep its square finite. Reads of the context: slab (LX, LY, IUZ),
 // loads (IDRUH, NLOAD, Q, Q0, X1..Y2, QUZ, XQ, YQ, QQ, CIRC).
 void check_load_values(RunContext& ctx, int IS);
+
+// The force of a circular load of radius r and pressure q: pi*r^2*q.
+double circle_force(double r, double q);
+
+// One circular load, centre (x, y), radius r, pressure q: a negative radius is an input error,
+// and the centre values, the radius and the force must keep their squares finite. The message
+// begins with `where` (the file), names the circle and the value (x_name, y_name for the
+// centre). Context: none.
+void check_circle_values(const std::string& where, const std::string& circle, const char* x_name,
+                         const char* y_name, double x, double y, double r, double q);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/slab_value_ranges.hpp"
 #include "model/load_tables.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
@@ -11,12 +12,19 @@
 #include "runtime/units.hpp"
 #include "model/unit_numbers.hpp"
 
+namespace {
+
+constexpr const char* kVehicleFile = "vehicle file \"VEHICLE.TXT\": ";
+
+}  // namespace
+
 void VEHICLE(RunContext& ctx) {
     VehiclePass& vehicle = ctx.vehicle;
     vehicle.NVEH = 0;
     rt::open(unit::VEHICLE, "VEHICLE.TXT");
     std::string header;
-    for (int l = 1; l <= 3; ++l) rt::read_fmt(unit::VEHICLE, "(A)", header);
+    constexpr int kHeaderLines = 3;
+    for (int l = 1; l <= kHeaderLines; ++l) rt::read_fmt(unit::VEHICLE, "(A)", header);
     for (int l = 1; l <= lim::MXVEH; ++l) {
         int K = 0;
         double v[4] = {0, 0, 0, 0};
@@ -25,6 +33,10 @@ void VEHICLE(RunContext& ctx) {
         if (K == 0) continue;
         ++vehicle.NVEH;
         for (int j = 1; j <= 4; ++j) vehicle.VEH(vehicle.NVEH, j) = v[j - 1];
+        // Every wheel read is checked, whether or not it ever stands on the slab.
+        check_circle_values(kVehicleFile, "wheel " + std::to_string(vehicle.NVEH) + " (line " +
+                                              std::to_string(kHeaderLines + l) + ")",
+                            "x offset", "y offset", v[0], v[1], v[2], v[3]);
     }
 }
 

@@ -63,7 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"half_space_modulus_zero", {{"slab1.dat", 3, "       0.0      0.35"}}, {"slab1.dat", "E0 = 0"}},
         Case{"negative_specific_weight", {{"slab1.dat", 4, "    -0.024       4.0"}}, {"slab1.dat", "GAMMA"}},
         Case{"position_without_any_load", {{"slab1.dat", 4, "       0.0       4.0"}},
-             {"slab1.dat", "GAMMA = 0", "load position 4", "no load"}}),
+             {"slab1.dat", "GAMMA = 0", "load position 4", "no load"}},
+        Case{"wheel_of_negative_radius", {{"VEHICLE.TXT", 3, " 1       -0.9      -0.8     -0.15       0.7"}},
+             {"VEHICLE.TXT", "wheel 1 (line 4)", "radius -0.15", "must not be negative"}},
+        Case{"wheel_off_the_slab_at_every_position",
+             {{"VEHICLE.TXT", 6, " 4      100.0       0.8     -0.15       0.7"}},
+             {"VEHICLE.TXT", "wheel 4 (line 7)", "radius -0.15"}},
+        Case{"wheel_pressure_too_large", {{"VEHICLE.TXT", 4, " 2       -0.9       0.8      0.15    1.E200"}},
+             {"VEHICLE.TXT", "wheel 2 (line 5)", "its force pi*r^2*q", "overflows"}},
+        Case{"wheel_radius_too_large", {{"VEHICLE.TXT", 5, " 3        0.9      -0.8    1.E200       0.7"}},
+             {"VEHICLE.TXT", "wheel 3 (line 6)", "radius = 1e+200"}},
+        Case{"wheel_offset_too_large", {{"VEHICLE.TXT", 3, " 1     1.E300      -0.8      0.15       0.7"}},
+             {"VEHICLE.TXT", "wheel 1 (line 4)", "x offset = 1e+300"}},
+        Case{"wheel_after_a_skipped_line",
+             {{"VEHICLE.TXT", 4, ""}, {"VEHICLE.TXT", 5, " 3        0.9    1.E300      0.15       0.7"}},
+             {"VEHICLE.TXT", "wheel 2 (line 6)", "y offset = 1e+300"}}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(VehicleInputCheckWheels, MoreWheelsOnTheSlabThanTheLoadTableHolds) {

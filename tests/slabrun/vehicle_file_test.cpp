@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "runtime/units.hpp"
 #include "model/unit_numbers.hpp"
@@ -20,6 +21,13 @@ const std::string kHeader = "VEHICLE\nSECOND LINE\nTHIRD LINE\n";
 std::string wheel(int k, double dx, double dy, double r, double q, const char* skipped = "   ") {
     char line[80];
     std::snprintf(line, sizeof line, "%2d%s%10.3f%10.3f%10.3f%10.3f\n", k, skipped, dx, dy, r, q);
+    return line;
+}
+
+// A wheel line of fields as written: the number in columns 1-2, the four values in columns 6-45.
+std::string raw_wheel(const char* k, const char* dx, const char* dy, const char* r, const char* q) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%2s   %10s%10s%10s%10s\n", k, dx, dy, r, q);
     return line;
 }
 
@@ -70,6 +78,33 @@ TEST_F(VehicleFile, UnreadableLineOrEndOfFileEndsTheTable) {
     EXPECT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1) + " 2        abc\n" + wheel(3, 3, 0, 0.1, 1)), 1);
     EXPECT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1)), 1);
     EXPECT_EQ(read(kHeader), 0);
+}
+
+// Every wheel read gets the value checks of a circular load; the message names the file, the
+// wheel (by its order) with its line, and the value.
+TEST_F(VehicleFile, WheelValuesOutOfRangeAreInputErrors) {
+    struct Case {
+        std::string line;
+        const char* part;
+    };
+    const Case cases[] = {
+        {wheel(1, 0, 0, -0.15, 0.7), "wheel 2 (line 6): radius -0.15, must not be negative"},
+        {raw_wheel("1", "1.E300", "0.0", "0.15", "0.7"), "wheel 2 (line 6), x offset = 1e+300"},
+        {raw_wheel("1", "0.0", "-1.E300", "0.15", "0.7"), "wheel 2 (line 6), y offset = -1e+300"},
+        {raw_wheel("1", "0.0", "0.0", "1.E200", "0.7"), "wheel 2 (line 6), radius = 1e+200"},
+        {raw_wheel("1", "0.0", "0.0", "0.15", "1.E200"), "wheel 2 (line 6), its force pi*r^2*q"},
+        {raw_wheel("1", "0.0", "0.0", "1.E100", "1.E100"), "wheel 2 (line 6), its force pi*r^2*q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        rt::close(unit::VEHICLE);
+        write_file("VEHICLE.TXT", kHeader + wheel(1, 1, 0, 0.1, 1) + "\n" + c.line);
+        const rt::Failure f = failure_of([this] { VEHICLE(ctx); });
+        EXPECT_EQ(f.status(), rt::kExitBadInput) << f.what();
+        EXPECT_NE(std::string(f.what()).find(std::string("vehicle file \"VEHICLE.TXT\": ") + c.part),
+                  std::string::npos)
+            << f.what();
+    }
 }
 
 TEST_F(VehicleFile, FewerThanThreeHeaderLinesIsAnEndOfFileError) {
