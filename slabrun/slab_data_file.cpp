@@ -82,6 +82,7 @@ void INREAD(RunContext& ctx, int IS, int IPOL) {
 }
 
 void check_run_input(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     VehiclePass& vehicle = ctx.vehicle;
     const int IS = 1;
@@ -109,12 +110,19 @@ void check_run_input(RunContext& ctx) {
     if (!(vehicle.GAMMA >= 0.0))
         reject_slab_data(IS, "GAMMA = " + std::to_string(vehicle.GAMMA) +
                                  ", the specific weight of the slab must be 0 or above");
+    // A position needs a load to press the slab onto the half-space: the self-weight or a wheel
+    // with a positive force, whatever makes the others zero.
+    const double self_weight = vehicle.GAMMA * slab.H * slab.LX * slab.LY;
+    char gamma[48];
+    std::snprintf(gamma, sizeof gamma, "GAMMA = %.10g", vehicle.GAMMA);
     for (int p = 1; p <= vehicle.NPOL; ++p) {
-        bool loaded = vehicle.GAMMA > 0.0;
-        for (int i = 1; i <= vehicle.NVEH && !loaded; ++i) loaded = wheel_on_slab(ctx, IS, p, i);
+        bool loaded = self_weight > 0.0;
+        for (int i = 1; i <= vehicle.NVEH && !loaded; ++i)
+            loaded = wheel_on_slab(ctx, IS, p, i) && circle_force(vehicle.VEH(i, 3), vehicle.VEH(i, 4)) > 0.0;
         if (!loaded)
-            reject_slab_data(IS, "GAMMA = 0 and no wheel centre on the slab at " + position_text(ctx, p) +
-                                     ": that position carries no load, so the slab has no contact solution");
+            reject_slab_data(IS, std::string(gamma) + " gives no self-weight and no wheel with a positive "
+                                 "force (pi*r^2*q) stands on the slab at " + position_text(ctx, p) +
+                                 ": that position carries no load, so the slab has no contact solution");
     }
     rt::close(unit::SLABDATA);
 
