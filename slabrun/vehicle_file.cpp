@@ -1,6 +1,7 @@
 #include "slabrun/vehicle_file.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "input/slab_value_ranges.hpp"
@@ -16,6 +17,26 @@ namespace {
 
 constexpr const char* kVehicleFile = "vehicle file \"VEHICLE.TXT\": ";
 
+// The wheel table ended at an unreadable line (line `at` of the file); the lines after it up to
+// the last wheel line are read only to tell the user of any wheel they hold that was dropped.
+void note_dropped_wheels(int at, int last, const std::string& why) {
+    std::string line;
+    int dropped = 0, first = 0;
+    for (int l = at + 1; l <= last && rt::read_line(unit::VEHICLE, line); ++l) {
+        int k = 0;
+        if (rt::read_internal(line, "(I2)", k) && k != 0) {
+            ++dropped;
+            if (first == 0) first = l;
+        }
+    }
+    if (dropped == 0) return;
+    const std::string msg = rt::program_name() + ": warning: " + kVehicleFile + "the wheel table ends at line " +
+                            std::to_string(at) + ", " + why + "; " + std::to_string(dropped) +
+                            (dropped == 1 ? " wheel on a later line (line " : " wheels on later lines (from line ") +
+                            std::to_string(first) + (dropped == 1 ? ") was not read" : ") were not read");
+    std::fprintf(stderr, "%s\n", msg.c_str());
+}
+
 }  // namespace
 
 void VEHICLE(RunContext& ctx) {
@@ -28,7 +49,10 @@ void VEHICLE(RunContext& ctx) {
     for (int l = 1; l <= lim::MXVEH; ++l) {
         int K = 0;
         double v[4] = {0, 0, 0, 0};
-        const rt::ReadStatus st = rt::read_fmt_status(unit::VEHICLE, "(I2,TR3,4F10.0)", K, v[0], v[1], v[2], v[3]);
+        std::string why;
+        const rt::ReadStatus st = rt::read_fmt_status_targets(unit::VEHICLE, "(I2,TR3,4F10.0)",
+                                                              rt::make_targets(K, v[0], v[1], v[2], v[3]), &why);
+        if (st == rt::ReadStatus::Error) note_dropped_wheels(kHeaderLines + l, kHeaderLines + lim::MXVEH, why);
         if (st != rt::ReadStatus::Ok) break;
         if (K == 0) continue;
         ++vehicle.NVEH;

@@ -5,8 +5,9 @@
 
 // Reads the wheel table VEH and its count NVEH (ctx.vehicle) from "VEHICLE.TXT" on unit 10:
 // three header lines, then at most 20 wheel lines; a line with wheel number 0 (a blank line too)
-// is skipped and counted, and the end of the file or an unreadable line ends the table. Every
-// wheel gets the value checks of a circular load (an input error naming the file, wheel and value).
+// is skipped and counted, and the end of the file or an unreadable line ends the table. When
+// later wheel lines hold wheels, an unreadable line says so on standard error. Every wheel
+// gets the value checks of a circular load (an input error naming the file, wheel and value).
 // Context: writes vehicle (NVEH, VEH); files by unit.
 void VEHICLE(RunContext& ctx);
 

@@ -2,6 +2,7 @@
 // 2 and a message naming the file, the value and the limit, and leaves the folder as it was.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,38 @@ TEST(VehicleInputCheckWheels, MoreWheelsOnTheSlabThanTheLoadTableHolds) {
     for (const char* part : {"VEHICLE.TXT", "15 wheel centres", "position 1", "14"})
         EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
     EXPECT_FALSE(std::filesystem::exists("results"));
+}
+
+// A wheel line that cannot be read ends the wheel table; the wheels after it are noted on
+// standard error only: the console and the results are those of the vehicle without them.
+TEST(VehicleInputCheckWheels, DroppedWheelsAreNotedOnStandardErrorOnly) {
+    const auto wheels = e2e::lines_of(e2e::read_file(std::string(EXAMPLES_DIR) + "/vehicle-pass/VEHICLE.TXT"));
+    const std::string first = wheels[0] + "\n" + wheels[1] + "\n" + wheels[2] + "\n" + wheels[3] + "\n";
+    const std::string unreadable = " 2       -0.9       0.8       nan       0.7";
+    struct Outcome {
+        e2e::Run run;
+        std::string stresses;
+    };
+    auto run_with = [](const std::string& vehicle) {
+        TempFolder tmp;
+        e2e::copy_example("vehicle-pass");
+        e2e::write_positions({{2.5, 2.0}});
+        e2e::write_file("VEHICLE.TXT", vehicle);
+        Outcome o{e2e::run_slabrun(), e2e::read_file("results/STRESS_MAX.TXT")};
+        // the seconds on the progress lines differ from run to run
+        o.run.out = std::regex_replace(o.run.out, std::regex("cas:.*"), "cas:");
+        return o;
+    };
+    const Outcome cut = run_with(first + unreadable + "\n" + wheels[5] + "\n" + wheels[6] + "\n");
+    const Outcome alone = run_with(first);
+    ASSERT_EQ(cut.run.status, 0) << cut.run.out << cut.run.err;
+    ASSERT_EQ(alone.run.status, 0) << alone.run.out << alone.run.err;
+    for (const std::string& part : {std::string("\"VEHICLE.TXT\""), std::string("line 5"), "\"" + unreadable + "\"",
+                                   std::string("2 wheels on later lines (from line 6) were not read")})
+        EXPECT_NE(cut.run.err.find(part), std::string::npos) << part << "\n" << cut.run.err;
+    EXPECT_EQ(alone.run.err, "");
+    EXPECT_EQ(cut.run.out, alone.run.out);
+    EXPECT_EQ(cut.stresses, alone.stresses);
 }
 
 // The result directory: an existing one is used as it is; a name taken by a file is an error

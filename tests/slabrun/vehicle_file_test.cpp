@@ -80,6 +80,47 @@ TEST_F(VehicleFile, UnreadableLineOrEndOfFileEndsTheTable) {
     EXPECT_EQ(read(kHeader), 0);
 }
 
+// A table cut short by an unreadable line says so on standard error when later wheel lines (up
+// to the 20th) hold wheels: the line where it ended, its text and the wheels not read.
+TEST_F(VehicleFile, UnreadableLineBeforeLaterWheelsIsReported) {
+    struct Case {
+        const char* what;
+        std::string wheels;  // after the header
+        int kept;
+        std::vector<std::string> note;  // its parts; empty: no note
+    };
+    std::string twenty_then_more;
+    for (int i = 1; i <= 19; ++i) twenty_then_more += wheel(i, i, 0, 0.1, 1);
+    twenty_then_more += raw_wheel("20", "0.0", "nan", "0.1", "1.0") + wheel(21, 0, 0, 0.1, 1);
+    const Case cases[] = {
+        {"a radius nan before two wheels",
+         wheel(1, 1, 0, 0.1, 1) + raw_wheel("2", "0.0", "0.0", "nan", "1.0") + wheel(3, 3, 0, 0.1, 1) + "\n" +
+             wheel(0, 0, 0, 0, 0) + wheel(5, 5, 0, 0.1, 1),
+         1,
+         {"VEHICLE.TXT", "line 5", "\"" + raw_wheel("2", "0.0", "0.0", "nan", "1.0").substr(0, 45) + "\"",
+          "2 wheels on later lines (from line 6) were not read"}},
+        {"a comma decimal first", raw_wheel("1", "0,8", "0.0", "0.1", "1.0") + wheel(2, 2, 0, 0.1, 1), 0,
+         {"line 4", "0,8", "1 wheel on a later line (line 5) was not read"}},
+        {"a wheel number xx", wheel(1, 1, 0, 0.1, 1) + raw_wheel("xx", "0.0", "0.0", "0.1", "1.0") +
+                                 wheel(3, 3, 0, 0.1, 1),
+         1, {"line 5", "xx", "(line 6) was not read"}},
+        {"only blank and number-0 lines later",
+         wheel(1, 1, 0, 0.1, 1) + " 2        abc\n\n" + wheel(0, 3, 0, 0.1, 1) + "xx  trailing text\n", 1, {}},
+        {"the 20th line unreadable, a wheel on the 21st", twenty_then_more, 19, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        const int n = read(kHeader + c.wheels);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(n, c.kept);
+        if (c.note.empty()) {
+            EXPECT_EQ(err, "");
+        }
+        for (const std::string& part : c.note) EXPECT_NE(err.find(part), std::string::npos) << part << "\n" << err;
+    }
+}
+
 // Every wheel read gets the value checks of a circular load; the message names the file, the
 // wheel (by its order) with its line, and the value.
 TEST_F(VehicleFile, WheelValuesOutOfRangeAreInputErrors) {
