@@ -183,9 +183,9 @@ void TORIM(RunContext& ctx) {
     IDENT(ctx);
     // Every value and file name the run needs is checked before anything is opened for writing.
     check_run_input(ctx);
-    rt::open(unit::RUNLOG, "ZAZNAM_BEHU.TXT");
 
     make_result_directory(ctx);
+    rt::open(unit::RUNLOG, "ZAZNAM_BEHU.TXT");
     log("ZA SUBROUTINOU ident");
     ZAPIS(ctx);
     log("ZA SUBROUTINOU zapis");

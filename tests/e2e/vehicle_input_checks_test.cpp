@@ -139,7 +139,7 @@ TEST(VehicleInputCheckWheels, DroppedWheelsAreNotedOnStandardErrorOnly) {
 }
 
 // The result directory: an existing one is used as it is; a name taken by a file is an error
-// naming it.
+// naming it, found before anything is written.
 TEST(VehicleResultDirectory, ExistingDirectoryIsUsedAndAFileInTheWayIsAnError) {
     TempFolder tmp;
     e2e::copy_example("vehicle-pass");
@@ -154,6 +154,7 @@ TEST(VehicleResultDirectory, ExistingDirectoryIsUsedAndAFileInTheWayIsAnError) {
     const e2e::Run blocked = e2e::run_slabrun();
     EXPECT_EQ(blocked.status, 2) << blocked.out << blocked.err;
     EXPECT_NE(blocked.err.find("\"results\""), std::string::npos) << blocked.err;
+    EXPECT_FALSE(std::filesystem::exists("ZAZNAM_BEHU.TXT"));  // refused before the run log is opened
 }
 
 // A work file that reaches the slab data file through a link would overwrite it.
