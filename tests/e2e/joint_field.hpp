@@ -117,6 +117,36 @@ inline std::vector<FieldSlab> two_slabs(std::vector<Wheel> on1, std::vector<Whee
     return {a, b};
 }
 
+// A field of rows x cols equal slabs of nx x ny grid lines, slab k in row (k-1) / cols from y = 0
+// and column (k-1) % cols from x = 0, every pair of neighbours joined. dowels per joint side in the
+// dowel model; a negative count puts one dowel on every edge node of the side.
+inline std::vector<FieldSlab> grid_field(int rows, int cols, int nx = 11, int ny = 9, int dowels = 0) {
+    std::vector<FieldSlab> f(std::size_t(rows * cols));
+    for (int k = 1; k <= rows * cols; ++k) {
+        const int r = (k - 1) / cols, c = (k - 1) % cols;
+        FieldSlab& s = f[std::size_t(k - 1)];
+        s.x0 = 5.0 * c;
+        s.y0 = 4.0 * r;
+        s.nx = nx;
+        s.ny = ny;
+        const int n[4] = {c > 0 ? k - 1 : 0, c < cols - 1 ? k + 1 : 0, r > 0 ? k - cols : 0, r < rows - 1 ? k + cols : 0};
+        for (int l = 0; l < 4; ++l) {
+            s.neigh[l] = n[l];
+            s.dowels[l] = n[l] == 0 ? 0 : dowels >= 0 ? dowels : l < 2 ? ny : nx;
+        }
+    }
+    return f;
+}
+
+// Force that the contact stresses of slab `slab` carry: its CONTSOL record against the hat-shape
+// integrals of HSFLEX record 1, for fields whose slabs all share that record (one type).
+inline double carried_load(int slab, int nodes) {
+    const std::vector<double> sigma = direct_values("contsol", slab, 14400, nodes);
+    double f = 0;
+    for (int i = 1; i <= nodes; ++i) f -= sigma[std::size_t(i - 1)] * hsflex_entry("hsflex", 1, i, nodes + 1);
+    return f;
+}
+
 // One row of a joint mismatch table: slab, side, point, mismatch, force, own and facing deflection.
 struct JointRow {
     int is = 0, l = 0, j = 0;
