@@ -1,4 +1,4 @@
-// A joint iteration that cannot agree (a joint tolerance of 0: every mismatch counts, down to
+// A joint iteration that cannot agree (a joint tolerance of 1e-15: every mismatch counts, down to
 // round-off, whose growth sets off the divergence fall-backs until the eleventh ends the steps)
 // still writes every result table, then ends with a non-zero status and the mismatch left.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(JointExits, AnUnsettledJointWritesItsTablesAndEndsNonZero) {
     for (auto& s : field) s.nx = s.ny = 5;
     e2e::Settings s;
     s.TST = 1e-3;
-    s.XTOL = 0.0;
+    s.XTOL = 1e-15;
     e2e::write_field(field, 0, s);
     const e2e::Run r = e2e::run_slabnet();
     EXPECT_EQ(r.status, 3) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);

@@ -16,9 +16,12 @@ struct Wheel {
 
 struct FieldSlab {
     double x0 = 0, y0 = 0;
+    double lx = 5.0, ly = 4.0;
+    double e0 = 100.0;  // half-space modulus
     int type = 1;
     int nx = 11, ny = 9;
     int neigh[4] = {0, 0, 0, 0};
+    int itype[4] = {-1, -1, -1, -1};  // joint flags; -1: a joint wherever there is a neighbour
     int dowels[4] = {0, 0, 0, 0};
     std::vector<Wheel> wheels;  // the self-weight circle is always added
 };
@@ -77,7 +80,7 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
         std::string ne, it, dw;
         for (int l = 0; l < 4; ++l) {
             ne += fixed_int(f.neigh[l]);
-            it += fixed_int(f.neigh[l] > 0 ? 1 : 0);
+            it += fixed_int(f.itype[l] >= 0 ? f.itype[l] : f.neigh[l] > 0 ? 1 : 0);
             dw += fixed_int(f.dowels[l]);
         }
         in += ne + "\n" + it + "\n";
@@ -87,13 +90,13 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
                       ("s" + n + ".sol").c_str());
         in += std::string(names) + "\n";
 
-        std::string d = fixed_real(5.0) + fixed_real(4.0) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
-                        fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(100.0) + fixed_real(0.35) + "\n";
+        std::string d = fixed_real(f.lx) + fixed_real(f.ly) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
+                        fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(f.e0) + fixed_real(0.35) + "\n";
         d += fixed_int(0) + fixed_int(1) + fixed_int(0) + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
         d += fixed_int(f.nx) + fixed_int(f.ny) + "\n" + fixed_int(2) + fixed_int(0) + "\n";
         d += fixed_int(int(f.wheels.size()) + 1) + "\n";
         for (const Wheel& w : f.wheels) d += fixed_real(w.x) + fixed_real(w.y) + fixed_real(w.r) + fixed_real(w.q) + "\n";
-        d += fixed_real(2.5) + fixed_real(2.0) + fixed_real(5.0) + fixed_real(0.0048) + "\n";
+        d += fixed_real(f.lx / 2) + fixed_real(f.ly / 2) + fixed_real(5.0) + fixed_real(0.0048) + "\n";
         d += fixed_real(tgrad) + "\n" + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
         write_file("s" + n + ".dat", d);
     }
