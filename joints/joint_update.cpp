@@ -14,8 +14,11 @@
 namespace {
 constexpr int kReport = unit::REPORT;
 constexpr int kLog = unit::VYSTUP;
-}  // namespace
 
+// Relative accuracy of the plate's influence coefficients of the joined slabs: the largest
+// departure from reciprocity (the deflection at K under a force at M equals that at M under a
+// force at K) against the largest coefficient, since round-off alone breaks it. The dowel
+// coefficients are formed from the same plate solutions.
 double influence_accuracy(const RunContext& ctx) {
     const SlabTables& slabs = ctx.slabs;
     const JointData& joints = ctx.joints;
@@ -35,6 +38,8 @@ double influence_accuracy(const RunContext& ctx) {
     }
     return acc;
 }
+
+}  // namespace
 
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
     JointData& joints = ctx.joints;

@@ -20,9 +20,4 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
 // than RCOND times the largest count as dependent and get no share of the solution.
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
             double RCOND = 0.0);
-// Relative accuracy of the plate's influence coefficients of the joined slabs: the largest
-// departure from reciprocity (the deflection at K under a force at M equals that at M under a
-// force at K) against the largest coefficient, since round-off alone breaks it. The dowel
-// coefficients are formed from the same plate solutions.
-// Reads slabs (ITYPE), joints (NEDGN, WEDGINFL), run (NDES).
-double influence_accuracy(const RunContext& ctx);
+

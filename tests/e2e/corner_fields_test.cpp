@@ -54,9 +54,7 @@ TEST_P(CornerField, SettlesWithTheJointsAgreedBoundedForcesAndTheLoadCarried) {
     auto field = e2e::grid_field(c.size, c.size, c.nx, c.ny, c.IJOINT == 0 ? 0 : -1);
     // Slab 1's top right corner is the bottom left one of slabs 2, size + 1 and size + 2.
     field[0].wheels.push_back(c.on ? e2e::Wheel{5.0, 4.0, kRadius, kPressure} : e2e::Wheel{4.6, 3.6, kRadius, kPressure});
-    e2e::Settings s;
-    s.TST = 1e-3;
-    s.XTOL = 1e-2;
+    const e2e::Settings s = e2e::tolerances(1e-3, 1e-2);
     e2e::write_field(field, c.IJOINT, s, c.IJOINT == 0 ? 0 : 11);
     const e2e::Run r = e2e::run_slabnet();
     ASSERT_EQ(r.status, 0) << r.err << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);

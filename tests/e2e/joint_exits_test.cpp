@@ -11,12 +11,7 @@
 
 TEST(JointExits, AnUnsettledJointWritesItsTablesAndEndsNonZero) {
     TempFolder tmp;
-    auto field = e2e::two_slabs({{4.0, 2.0, 0.3, 0.7}}, {});
-    for (auto& s : field) s.nx = s.ny = 5;
-    e2e::Settings s;
-    s.TST = 1e-3;
-    s.XTOL = 1e-15;
-    e2e::write_field(field, 0, s);
+    e2e::write_field(e2e::two_small_slabs({4.0, 2.0, 0.3, 0.7}), 0, e2e::tolerances(1e-3, 1e-15));
     const e2e::Run r = e2e::run_slabnet();
     EXPECT_EQ(r.status, 3) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
     EXPECT_NE(r.err.find("fall-back was used 11 times"), std::string::npos) << r.err;
@@ -36,12 +31,7 @@ TEST(JointExits, AnUnsettledJointWritesItsTablesAndEndsNonZero) {
 // those same forces, not the ones of the step that was never solved.
 TEST(JointExits, AtTheStepBoundTheForceFileKeepsTheForcesOfTheTables) {
     TempFolder tmp;
-    auto field = e2e::two_slabs({{4.4, 2.0, 0.15, 0.7}}, {}, 8);
-    for (auto& s : field) s.nx = s.ny = 5;
-    e2e::Settings s;
-    s.TST = 1e-9;
-    s.XTOL = 1e-4;
-    e2e::write_field(field, 1, s);
+    e2e::write_field(e2e::two_small_slabs({4.4, 2.0, 0.15, 0.7}, 8), 1, e2e::tolerances(1e-9, 1e-4));
     const e2e::Run r = e2e::run_slabnet();
     ASSERT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("did not settle in 500 joint steps"), std::string::npos) << r.err;

@@ -60,6 +60,14 @@ inline std::string label_real(const char* label, double v) {
     return s;
 }
 
+// Settings with the two tolerances of the coupled iterations given.
+inline Settings tolerances(double TST, double XTOL) {
+    Settings s;
+    s.TST = TST;
+    s.XTOL = XTOL;
+    return s;
+}
+
 // A block placing n dowels at `pos` on side L of slab S (no forces, no constraint row).
 inline std::string dowel_block(int S, int L, const std::vector<double>& pos, int KAPX = 0, double RAPX = 0.0) {
     std::string b = label_int("SLAB", S) + label_int("SIDE", L) + label_int("DOWELS", int(pos.size())) +
@@ -147,6 +155,13 @@ inline double carried_load(int slab, int nodes) {
     const std::vector<double> sigma = direct_values("contsol", slab, 14400, nodes);
     double f = 0;
     for (int i = 1; i <= nodes; ++i) f -= sigma[std::size_t(i - 1)] * hsflex_entry("hsflex", 1, i, nodes + 1);
+    return f;
+}
+
+// Two slabs of 5 x 5 grid lines joined as two_slabs joins them, one wheel on slab 1: quick runs.
+inline std::vector<FieldSlab> two_small_slabs(Wheel on1, int dowels = 0) {
+    std::vector<FieldSlab> f = two_slabs({on1}, {}, dowels);
+    for (auto& s : f) s.nx = s.ny = 5;
     return f;
 }
 

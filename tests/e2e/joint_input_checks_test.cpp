@@ -13,19 +13,10 @@
 
 namespace {
 
-// Two slabs of 5 x 5 grid lines joined at slab 1 side 2 / slab 2 side 1, a wheel near the joint.
-std::vector<e2e::FieldSlab> pair(int dowels = 0) {
-    auto f = e2e::two_slabs({{4.4, 2.0, 0.15, 0.7}}, {}, dowels);
-    for (auto& s : f) s.nx = s.ny = 5;
-    return f;
-}
+// Two small slabs joined at slab 1 side 2 / slab 2 side 1, a wheel near the joint.
+std::vector<e2e::FieldSlab> pair(int dowels = 0) { return e2e::two_small_slabs({4.4, 2.0, 0.15, 0.7}, dowels); }
 
-e2e::Settings loose() {
-    e2e::Settings s;
-    s.TST = 1e-3;
-    s.XTOL = 1e-2;
-    return s;
-}
+e2e::Settings loose() { return e2e::tolerances(1e-3, 1e-2); }
 
 // "SPIN_S.DAT" of n records, each a label of 10 characters and a force of 0.001 in columns 11 to 30.
 void force_file(int n, const std::string& label) {
