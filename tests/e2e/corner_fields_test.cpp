@@ -16,6 +16,20 @@
 
 namespace {
 
+// The sanitizer build is a Debug build some twenty times slower; there the 11 x 9 grids run alone
+// (the larger grids take the same code paths, and take minutes there).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr double kPi = 3.1415926536;
 constexpr double kRadius = 0.15, kPressure = 0.7;
 constexpr double kSelfWeight = 5.0 * 4.0 * 0.0048;
@@ -38,7 +52,8 @@ std::vector<FieldCase> all_cases() {
     for (int IJOINT : {0, 1})
         for (int size : {2, 3})
             for (int g : {11, 15, 17, 21})
-                for (bool on : {false, true}) v.push_back({IJOINT, size, g, g == 11 ? 9 : g, on});
+                for (bool on : {false, true})
+                    if (g == 11 || !kSanitized) v.push_back({IJOINT, size, g, g == 11 ? 9 : g, on});
     return v;
 }
 
