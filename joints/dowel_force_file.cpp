@@ -1,7 +1,5 @@
 #include "joints/dowel_force_file.hpp"
 
-#include <iostream>
-
 #include "joints/dowel_forces.hpp"
 #include "joints/joint_mismatch.hpp"
 #include "joints/joint_points.hpp"
@@ -13,7 +11,34 @@
 namespace {
 constexpr int kUnit = unit::SPINS;
 constexpr const char* kRecord = "(TR2,I1,TR1,I2,TR1,I2,TR1,D20.10)";
+
+// The dowel force of record n: columns 11 to 30; the rest of the record is a label.
+double force_of(const std::string& rec, int n) {
+    double q = 0.0;
+    if (!rt::read_internal(std::string_view(rec).substr(10, 20), "(D20.10)", q))
+        rt::io_error(kUnit, "record " + std::to_string(n) + ": the dowel force in columns 11 to 30 is no number");
+    return q;
+}
 }  // namespace
+
+void check_dowel_force_file(const RunContext& ctx) {
+    const SlabTables& slabs = ctx.slabs;
+    const JointData& joints = ctx.joints;
+    if (ctx.run.IJOINT <= 0) return;
+    // One record per dowel of the owned joint sides, counted as the settings' dowel blocks leave them.
+    int n = 0;
+    for (int IS = 1; IS <= ctx.run.NDES - 1; ++IS)
+        for (int L = 1; L <= 4; ++L)
+            if (owned_joint_side(slabs, IS, L)) n += joints.IDOW(IS, L) > 0 ? joints.IDOW(IS, L) : slabs.NUMDOW(IS, L);
+    rt::open(kUnit, "SPIN_S.DAT", rt::Form::Formatted, rt::Access::Direct, 30);
+    const long long held = rt::direct_record_count(kUnit);
+    if (held < n)
+        rt::io_error(kUnit, "the file holds " + std::to_string(held) + " whole records of 30 characters, but IRW = " +
+                                std::to_string(ctx.run.IRW) + " reads one force for each of the " + std::to_string(n) +
+                                " dowels of the joints");
+    for (int k = 1; k <= n; ++k) force_of(rt::read_direct_text(kUnit, k), k);
+    rt::close(kUnit);
+}
 
 void R_W_SPIN_SILY(RunContext& ctx, int IMODE) {
     JointData& joints = ctx.joints;
@@ -23,13 +48,12 @@ void R_W_SPIN_SILY(RunContext& ctx, int IMODE) {
         ++n;
         if (IMODE == 0) {
             const std::string rec = rt::read_direct_text(kUnit, n);
-            double q = 0.0;
-            if (!rt::read_internal(std::string_view(rec).substr(10, 20), "(D20.10)", q))
-                rt::io_error(kUnit, "record " + std::to_string(n) + ": the dowel force in columns 11 to 30 is no number");
-            joints.QDOW(IS, L, J) = q;
-            // The label must name this dowel; a file written for another layout still reads, but says so.
+            joints.QDOW(IS, L, J) = force_of(rec, n);
+            // A label that names another dowel tells of a file written for another layout: it still
+            // reads, but says so. A blank label names none.
             const std::string label = rt::write_internal(30, kRecord, IS, L, J, 0.0).substr(0, 10);
-            if (rec.substr(0, 10) != label && ++mislabelled == 1) first_bad = n;
+            const bool blank = rec.compare(0, 10, std::string(10, ' ')) == 0;
+            if (!blank && rec.substr(0, 10) != label && ++mislabelled == 1) first_bad = n;
         } else if (IMODE == 1) {
             rt::write_direct_text(kUnit, n, rt::write_internal(30, kRecord, IS, L, J, joints.QDOW(IS, L, J)));
         }
@@ -37,9 +61,9 @@ void R_W_SPIN_SILY(RunContext& ctx, int IMODE) {
     rt::close(kUnit);
     if (IMODE != 0) return;
     if (mislabelled > 0)
-        std::cerr << rt::program_name() << ": warning: \"SPIN_S.DAT\": " << mislabelled << " of " << n
-                  << " records are labelled for other dowels than those they are read for (first: record "
-                  << first_bad << "); the file was written for another dowel layout\n";
+        rt::warning("\"SPIN_S.DAT\": " + std::to_string(mislabelled) + " of " + std::to_string(n) +
+                    " records are labelled for other dowels than those they are read for (first: record " +
+                    std::to_string(first_bad) + "); the file was written for another dowel layout");
     NEIGQEDG(ctx, 1);
     TRQEDGE(ctx);
 }

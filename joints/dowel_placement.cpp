@@ -12,10 +12,8 @@ std::string str(int v) { return std::to_string(v); }
 void READNEDG(RunContext& ctx, int IS, int IJ2) {
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
-    // Any other selector would leave every dowel at position 0 with nothing to say so.
-    if (IJ2 < 0 || IJ2 > 10)
-        rt::bad_input("control file \"INPUTFILE\": IJ2 = " + str(IJ2) +
-                      ", the dowel layout must be 0 (centred) or 1 to 10 (from the corner)");
+    // Any other selector places nothing: the dowels keep the edge-node positions of their side.
+    if (IJ2 < 0 || IJ2 > 10) return;
     for (int L = 1; L <= 4; ++L) {
         const int n = slabs.NUMDOW(IS, L);
         if (n == 0) continue;

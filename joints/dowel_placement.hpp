@@ -3,7 +3,8 @@
 
 #include "model/run_context.hpp"
 
-// Evenly spaced dowel positions of every side of slab IS (layout selector IJ2).
+// Evenly spaced dowel positions of every side of slab IS (layout selector IJ2: 0 centred, 1 to 10
+// from the corner; any other value places nothing).
 // Reads slabs.NUMDOW, joints.EDGLEN; writes joints.VOSDOW.
 void READNEDG(RunContext& ctx, int IS, int IJ2);
 // Dowel numbers of slab IS, side by side. Reads slabs.NUMDOW; writes joints.KDOW, DSIDE, DPOS, NDOWS.

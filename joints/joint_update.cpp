@@ -1,5 +1,6 @@
 #include "joints/joint_update.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,31 @@
 namespace {
 constexpr int kReport = unit::REPORT;
 constexpr int kLog = unit::VYSTUP;
+
+// Relative accuracy of the plate's influence coefficients of the joined slabs: the largest
+// departure from reciprocity (the deflection at K under a force at M equals that at M under a
+// force at K) against the largest coefficient, since round-off alone breaks it. The dowel
+// coefficients are formed from the same plate solutions.
+double influence_accuracy(const RunContext& ctx) {
+    const SlabTables& slabs = ctx.slabs;
+    const JointData& joints = ctx.joints;
+    double acc = 0.0;
+    for (int IS = 1; IS <= ctx.run.NDES; ++IS) {
+        bool joined = false;
+        for (int L = 1; L <= 4; ++L) joined = joined || slabs.ITYPE(IS, L) != 0;
+        if (!joined) continue;
+        const int n = joints.NEDGN(IS);
+        double largest = 0.0, departure = 0.0;
+        for (int m = 1; m <= n; ++m)
+            for (int k = 1; k <= n; ++k) {
+                largest = std::max(largest, std::fabs(joints.WEDGINFL(IS, m, k)));
+                departure = std::max(departure, std::fabs(joints.WEDGINFL(IS, m, k) - joints.WEDGINFL(IS, k, m)));
+            }
+        if (largest > 0.0) acc = std::max(acc, departure / largest);
+    }
+    return acc;
+}
+
 }  // namespace
 
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
@@ -77,7 +103,11 @@ void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::
     NULAPR(ctx, IJOINT, joints.AJ, N);
     rt::write_list(kReport, "after nulapr, for dgelg");
     const int M = run.KAPX < 1 ? N : N + 1;
-    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX);
+    // Coefficients known to a relative accuracy e can move the singular values of the N by N
+    // system by up to N e of its largest: a combination of forces that the system resolves no
+    // better (the forces of four joints circling a corner where four slabs meet move no slab)
+    // is the dependence it is, not a direction to push forces along.
+    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx));
 }
 
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
@@ -111,7 +141,8 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
     N = nt;
 }
 
-void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX) {
+void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
+            double RCOND) {
     if (N < 1) return;
     std::vector<double> A(std::size_t(M) * std::size_t(N), 0.0), B(std::size_t(M), 0.0), x(std::size_t(N), 0.0);
     auto a = [&](int row, int col) -> double& { return A[std::size_t(col - 1) * std::size_t(M) + std::size_t(row - 1)]; };
@@ -128,6 +159,6 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
         a(M, I2) = -RAPX;
     }
     for (int i = 1; i <= N; ++i) B[std::size_t(i - 1)] = X(i);
-    rt::least_squares(M, N, A.data(), B.data(), x.data());
+    rt::least_squares(M, N, A.data(), B.data(), x.data(), RCOND);
     for (int i = 1; i <= N; ++i) X(i) = x[std::size_t(i - 1)];
 }

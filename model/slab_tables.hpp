@@ -24,6 +24,7 @@ struct SlabTables {
     FArray<int, 9, 3> IREA;      // restart flags
     FArray<double, 9, 2, lim::MXUZ> XYS;  // node coordinates of every slab
     FArray<int, 9> NXS, NYS;     // grid size of every slab
+    FArray<double, 9> E0S, NU0S;  // half-space modulus and Poisson's ratio of every slab data file
     FArray<int, 9, lim::MXUZ> ICS;     // contact state: 1 in contact, 0 released
     FArray<double, 9> WMAX, WMAXP;  // largest subgrade deflection, this and previous pass
     FArray<int, 9> IWMAX;        // node of WMAX

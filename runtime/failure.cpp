@@ -33,6 +33,10 @@ void numerical_failure(std::string message) {
     throw Failure(program_name() + ": cannot solve: " + message, kExitNumerical);
 }
 
+void warning(std::string_view message) {
+    std::fprintf(stderr, "%s: warning: %.*s\n", program_name().c_str(), int(message.size()), message.data());
+}
+
 
 int run_program(const std::function<void()>& body) {
     std::string message;

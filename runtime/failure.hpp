@@ -35,6 +35,9 @@ private:
 // Ends the run because the numbers cannot be carried on (singular system, cycling iteration).
 [[noreturn]] void numerical_failure(std::string message);
 
+// Writes a warning on standard error: the program name, "warning:" and the message. The run goes on.
+void warning(std::string_view message);
+
 // The name the messages start with ("slabnet", "slabrun").
 void set_program_name(std::string_view name);
 const std::string& program_name();

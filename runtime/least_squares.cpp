@@ -10,13 +10,13 @@ extern "C" void dgelsy_(const int* m, const int* n, const int* nrhs, double* a, 
 
 namespace rt {
 
-void least_squares(int m, int n, double* a, double* b, double* x) {
+void least_squares(int m, int n, double* a, double* b, double* x, double rcond_wanted) {
     if (m <= 0 || n <= 0) return;
     const int nrhs = 1;
     const int lda = m;
     const int ldb = std::max(m, n);
-    // Columns whose pivoted diagonal falls below this fraction of the largest count as dependent.
-    const double rcond = 100.0 * std::numeric_limits<double>::epsilon();
+    // Round-off alone makes a dependent column look independent below this fraction.
+    const double rcond = std::max(rcond_wanted, 100.0 * std::numeric_limits<double>::epsilon());
     std::vector<double> rhs(std::size_t(ldb), 0.0);
     std::copy(b, b + m, rhs.begin());
     std::vector<int> jpvt(std::size_t(n), 0);

@@ -54,8 +54,6 @@ void check_control_file(RunContext& ctx, int IJOINT) {
     const int ndes = run.NDES;
     if (ndes < 1 || ndes > lim::MXDES)
         reject("NDES = " + str(ndes) + ", the number of slabs must be 1 to " + str(lim::MXDES));
-    if (IJOINT < 0)
-        reject("IJOINT = " + str(IJOINT) + ", the joint model must be 0 (edge nodes) or above 0 (dowels)");
 
     if (IJOINT > 0) {
         for (int is = 1; is <= ndes; ++is)
@@ -83,9 +81,6 @@ void check_control_file(RunContext& ctx, int IJOINT) {
                        ", but side " + str(lo) + " of slab " + str(b) + " is no joint with slab " + str(is) +
                        " (" + at("NEIGH", b, lo) + " = " + str(slabs.NEIGH(b, lo)) + ", " + at("ITYPE", b, lo) +
                        " = " + str(slabs.ITYPE(b, lo)) + "); a joint must be described from both sides");
-            if (IJOINT > 0 && slabs.NUMDOW(is, l) != slabs.NUMDOW(b, lo))
-                reject(at("NUMDOW", is, l) + " = " + str(slabs.NUMDOW(is, l)) + " and " + at("NUMDOW", b, lo) +
-                       " = " + str(slabs.NUMDOW(b, lo)) + " differ; both sides of a joint need the same dowel count");
         }
     }
 
@@ -99,6 +94,9 @@ void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {
     read_control_names(ctx);
     rt::read_fmt(unit::CONTROL, "(4I5)", run.NDES);
     rt::read_fmt(unit::CONTROL, "(4I5)", IJOINT, IJ2);
+    // The joint model decides which records follow: a wrong one would misread every slab after it.
+    if (IJOINT < 0)
+        reject("IJOINT = " + str(IJOINT) + ", the joint model must be 0 (edge nodes) or above 0 (dowels)");
 
     // A slab count the tables cannot hold reads no slab records; the check reports it.
     const int nread = run.NDES >= 1 && run.NDES <= lim::MXDES ? run.NDES : 0;

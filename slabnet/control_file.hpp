@@ -13,7 +13,9 @@ void IDENT(RunContext& ctx, int& IJOINT, int& IJ2);
 
 // Ends the run with an input error when the values read from the control file cannot be used:
 // counts outside the tables, joints not described from both sides, unusable or clashing file
-// names. Every check of the control file is made here, before any output file is opened.
+// names. Every check of the control file is made here, before any output file is opened, but for
+// IJOINT, which IDENT checks before it reads the slab records, and the joint points, which are
+// checked once every slab is placed.
 // Context: reads slabs (FNDATA, FNFACT, FNSOL, ITYPE, NEIGH, NUMDOW); run (FN37, FN40, FN50, FN60,
 //   FN70, NDES, OUTNAME).
 void check_control_file(RunContext& ctx, int IJOINT);

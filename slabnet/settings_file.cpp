@@ -1,5 +1,6 @@
 #include "slabnet/settings_file.hpp"
 
+#include <sstream>
 #include <string>
 
 #include "slabnet/control_file.hpp"
@@ -68,6 +69,27 @@ void check_block(RunContext& ctx, int block, int s, int l, int n) {
     if (b < 1 || b > ndes)
         reject(block, "side " + str(l) + " of slab " + str(s) + " has no neighbour (NEIGH(" + str(s) + "," + str(l) +
                           ") = " + str(b) + "), so its dowels join nothing");
+    if (slabs.ITYPE(s, l) == 0)
+        rt::warning("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) + ": side " +
+                    str(l) + " of slab " + str(s) + " is no joint (ITYPE(" + str(s) + "," + str(l) +
+                    ") = 0), so its dowels join nothing");
+}
+
+// The tolerances of the coupled contact passes and of the joints, which a run of several slabs
+// iterates to: at 0 or below no pass or step could ever meet them.
+void check_tolerances(const RunContext& ctx, const rt::FArray<double, 5>& XINI) {
+    if (ctx.run.NDES <= 1) return;
+    const char* names[2] = {"TST", "XTOL"};
+    const char* what[2] = {"the relative tolerance of the coupled contact passes",
+                           "the relative tolerance of the joint mismatch"};
+    for (int k = 1; k <= 2; ++k) {
+        if (XINI(k) > 0.0) continue;
+        std::ostringstream v;
+        v << XINI(k);
+        rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", line " + str(k) + ": " + names[k - 1] +
+                      " = " + v.str() + ", " + what[k - 1] + " must be above 0 in a run of several slabs (NDES = " +
+                      str(ctx.run.NDES) + ")");
+    }
 }
 
 }  // namespace
@@ -82,6 +104,7 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
     for (int k = 1; k <= 5; ++k) in.required(kReal, XINI(k));
     in.required(kReal, run.ALPMAX);
     in.required(kReal, run.CBLEND);
+    check_tolerances(ctx, XINI);
 
     if (in.optional(kInt, IRW)) {
         for (int block = 1;; ++block) {

@@ -89,6 +89,8 @@ void INREAD(RunContext& ctx, int IS) {
     rt::read_fmt(unit::SLABDATA, "(3F10.0)", slab.H, slab.E, slab.NU);
     rt::read_fmt(unit::SLABDATA, "(F10.0)", slab.TCOEF);
     rt::read_fmt(unit::SLABDATA, "(2F10.0)", slab.E0, slab.NU0);
+    slabs.E0S(IS) = slab.E0;
+    slabs.NU0S(IS) = slab.NU0;
     rt::read_fmt(unit::SLABDATA, "(6I5)", slab.INEROV, slab.IOKR, slab.IPRINT, slab.IRES, slab.ISYM(1), slab.ISYM(2));
     rt::read_fmt(unit::SLABDATA, "(2I5)", slab.NX, slab.NY);
     check_slab_values(ctx, IS);

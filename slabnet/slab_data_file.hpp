@@ -10,6 +10,6 @@
 // Values the model cannot take end the run with an input error naming the file.
 // Context: reads slab (XY); slabs (ITYPE, NEIGH); run (IJOINT); writes slab (E, E0, H, INEROV,
 //   IOKR, IPRINT, IRES, ISYM, IUZ, LX, LY, NU, NU0, NX, NY, RX, RY, TCOEF, TGRAD); loads (CIRC,
-//   IDRUH, INOD, NLOAD, Q, Q0, QQ, QUZ, X1, X2, XQ, Y1, Y2, YQ); slabs (IREA, NXS, NYS, XYS); files
+//   IDRUH, INOD, NLOAD, Q, Q0, QQ, QUZ, X1, X2, XQ, Y1, Y2, YQ); slabs (E0S, IREA, NU0S, NXS, NYS, XYS); files
 //   by unit.
 void INREAD(RunContext& ctx, int IS);

@@ -41,6 +41,7 @@
 #include "slabnet/input_echo.hpp"
 #include "slabnet/result_tables.hpp"
 #include "slabnet/slab_data_file.hpp"
+#include "slabnet/slab_field_checks.hpp"
 
 namespace {
 
@@ -129,6 +130,9 @@ void start_up(RunContext& ctx) {
     rt::console();
 
     READINI(ctx, run.XINI, joints.IDOW, joints.RDOW, joints.INERTRN, run.IRW);
+    // The forces are read once the dowels are placed, but a file that cannot give them ends the
+    // run before any plate is solved.
+    if (run.IRW > 0) check_dowel_force_file(ctx);
     rt::console("FOR R_W");
     rt::console("INERTRN ...", joints.INERTRN(1), joints.INERTRN(2));
     run.TST = run.XINI(1);
@@ -321,19 +325,25 @@ std::string coupled_iterations(RunContext& ctx) {
         before->QOKRAJ = joints.QOKRAJ;
         before->QDOW = joints.QDOW;
         STYKDES(ctx, ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
+        // The contact solutions were made with the forces before the step: the tables keep them,
+        // and at the bound on the steps so does "SPIN_S.DAT", for a later run to start from.
+        const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
+        auto forces_before_step = [&] {
+            joints.QOKRAJ = before->QOKRAJ;
+            joints.QDOW = before->QDOW;
+        };
+        if (bound) forces_before_step();
         rt::console("for TRQEDGE");
         if (run.IJOINT > 0) {
             TRQEDGE(ctx);
             R_W_SPIN_SILY(ctx, 1);
         }
-        // The contact solutions were made with the forces before the step: the tables keep them.
-        const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
-        if (run.IRW > 1 || bound) {
-            joints.QOKRAJ = before->QOKRAJ;
-            joints.QDOW = before->QDOW;
-            if (run.IRW > 1) return "";
+        if (bound)
             return "the joint forces did not settle in " + std::to_string(kMaxJointSteps) + " joint steps; " +
                    mismatch_left(ctx, run.IJOINT, run.XTOL);
+        if (run.IRW > 1) {
+            forces_before_step();
+            return "";
         }
         rt::console("after TRQEDGE");
         rt::console("APROXIMACE STYKU c.", ISTYKAP);
@@ -383,6 +393,7 @@ void TORIM_2X1(RunContext& ctx) {
     rt::console("VOSDOW(IS,.), IS=1,2    ");
     for (int j = 1; j <= slabs.NUMDOW(1, 2); ++j)
         rt::console(std::string(22, ' '), joints.VOSDOW(1, 2, j), joints.VOSDOW(2, 1, j));
+    check_slab_field(ctx);
     check_record_sharing(ctx);
     number_joint_forces(ctx);
     check_joint_layout(ctx, run.IJOINT);

@@ -4,8 +4,8 @@
 
 #include "model/run_context.hpp"
 
-// Context: reads slab (INEROV, IUZ, LX, LY, NNS, NX, NY); slabs (FNDATA, FNFACT, FNSOL, ITYPE,
-//   IWMAX, NEIGH, NUMDOW); joints (NEDGN, NEDGS, NODEDG, VOSDOW); run (FN37, FN40, FN50, FN60,
+// Context: reads slab (INEROV, IUZ, LX, LY, NNS, NX, NY); slabs (E0S, FNDATA, FNFACT, FNSOL, ITYPE,
+//   IWMAX, NEIGH, NU0S, NUMDOW, XY0); joints (NEDGN, NEDGS, NODEDG, VOSDOW); run (FN37, FN40, FN50, FN60,
 //   FN70, IRW, OUTNAME); writes slab (RX, RY, TCOEF, TGRAD); loads (ELQ, LFLAG, PN, QUZ); slabs
 //   (ICS, IREA, WMAX, WMAXP); joints (EDGLEN, IDOW, INERTRN, IOFF, NTOTJ, QDOW, QHIST, QOKRAJ,
 //   RDOW, WDOW, WEDG, WEDGINFL); run (IAPX, IJ2, IJOINT, NDES, T0, TCAS, TST, XINI, XRED1, XRED2,

@@ -23,18 +23,7 @@ int node_x(int i) { return (10 - i / 9) * 9 + i % 9; }
 int node_y(int i) { return i / 9 * 9 + (8 - i % 9); }
 
 std::vector<e2e::FieldSlab> field_3x3(int dowels) {
-    std::vector<e2e::FieldSlab> f(9);
-    for (int k = 1; k <= 9; ++k) {
-        const int r = (k - 1) / 3, c = (k - 1) % 3;
-        e2e::FieldSlab& s = f[std::size_t(k - 1)];
-        s.x0 = 5.0 * c;
-        s.y0 = 4.0 * r;
-        const int n[4] = {c > 0 ? k - 1 : 0, c < 2 ? k + 1 : 0, r > 0 ? k - 3 : 0, r < 2 ? k + 3 : 0};
-        for (int l = 0; l < 4; ++l) {
-            s.neigh[l] = n[l];
-            s.dowels[l] = n[l] > 0 ? dowels : 0;
-        }
-    }
+    std::vector<e2e::FieldSlab> f = e2e::grid_field(3, 3, 11, 9, dowels);
     f[4].wheels.push_back({2.5, 2.0, 0.15, 0.7});
     return f;
 }
@@ -62,10 +51,8 @@ TEST(Field3x3, SymmetricAboutBothCentreLinesAndBalancedWithFiniteCornerForces) {
             wmax = std::max(wmax, std::fabs(row.v[0]));
             mmax = std::max({mmax, std::fabs(row.v[3]), std::fabs(row.v[5])});
         }
-        for (int i = 1; i <= 99; ++i) {
-            smax = std::max(smax, std::fabs(sigma[k][std::size_t(i - 1)]));
-            carried -= sigma[k][std::size_t(i - 1)] * e2e::hsflex_entry("hsflex", 1, i, 100);
-        }
+        for (double v : sigma[k]) smax = std::max(smax, std::fabs(v));
+        carried += e2e::carried_load(k, 99);
     }
     const double load = kPi * 0.15 * 0.15 * 0.7 + 9 * 5.0 * 4.0 * 0.0048;
     EXPECT_NEAR(carried, load, 1e-9 * load);

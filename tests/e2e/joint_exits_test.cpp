@@ -1,8 +1,9 @@
-// A joint iteration that cannot agree (a joint tolerance of 0: every mismatch counts, down to
+// A joint iteration that cannot agree (a joint tolerance of 1e-15: every mismatch counts, down to
 // round-off, whose growth sets off the divergence fall-backs until the eleventh ends the steps)
 // still writes every result table, then ends with a non-zero status and the mismatch left.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/e2e/joint_field.hpp"
@@ -10,12 +11,7 @@
 
 TEST(JointExits, AnUnsettledJointWritesItsTablesAndEndsNonZero) {
     TempFolder tmp;
-    auto field = e2e::two_slabs({{4.0, 2.0, 0.3, 0.7}}, {});
-    for (auto& s : field) s.nx = s.ny = 5;
-    e2e::Settings s;
-    s.TST = 1e-3;
-    s.XTOL = 0.0;
-    e2e::write_field(field, 0, s);
+    e2e::write_field(e2e::two_small_slabs({4.0, 2.0, 0.3, 0.7}), 0, e2e::tolerances(1e-3, 1e-15));
     const e2e::Run r = e2e::run_slabnet();
     EXPECT_EQ(r.status, 3) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
     EXPECT_NE(r.err.find("fall-back was used 11 times"), std::string::npos) << r.err;
@@ -27,4 +23,25 @@ TEST(JointExits, AnUnsettledJointWritesItsTablesAndEndsNonZero) {
     bool tolerance_line = false;
     for (const auto& l : report) tolerance_line = tolerance_line || l.find("KOEFICIENT PRESNOSTI  TST =") != std::string::npos;
     EXPECT_TRUE(tolerance_line);
+}
+
+// Dowels closer together than the edge nodes with a tight tolerance: the secant steps stall and
+// the run stops at the bound on the joint steps. The result tables belong to the forces the last
+// contact solutions were made with, and "SPIN_S.DAT", which a later run may start from, keeps
+// those same forces, not the ones of the step that was never solved.
+TEST(JointExits, AtTheStepBoundTheForceFileKeepsTheForcesOfTheTables) {
+    TempFolder tmp;
+    e2e::write_field(e2e::two_small_slabs({4.4, 2.0, 0.15, 0.7}, 8), 1, e2e::tolerances(1e-9, 1e-4));
+    const e2e::Run r = e2e::run_slabnet();
+    ASSERT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("did not settle in 500 joint steps"), std::string::npos) << r.err;
+    const auto steps = e2e::joint_tables(e2e::lines_of(e2e::read_file("field.txt")));
+    ASSERT_EQ(steps.size(), 500u);
+    const std::string file = e2e::read_file("SPIN_S.DAT");
+    ASSERT_EQ(file.size(), 8u * 30u);
+    ASSERT_EQ(steps.back().size(), 8u);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const double q = e2e::number(file.substr(30 * k + 10, 20));
+        EXPECT_NEAR(steps.back()[k].q, q, 5e-6 * std::fabs(q)) << "dowel " << k + 1;  // six digits in the table
+    }
 }

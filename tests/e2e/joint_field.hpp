@@ -16,9 +16,12 @@ struct Wheel {
 
 struct FieldSlab {
     double x0 = 0, y0 = 0;
+    double lx = 5.0, ly = 4.0;
+    double e0 = 100.0;  // half-space modulus
     int type = 1;
     int nx = 11, ny = 9;
     int neigh[4] = {0, 0, 0, 0};
+    int itype[4] = {-1, -1, -1, -1};  // joint flags; -1: a joint wherever there is a neighbour
     int dowels[4] = {0, 0, 0, 0};
     std::vector<Wheel> wheels;  // the self-weight circle is always added
 };
@@ -57,6 +60,14 @@ inline std::string label_real(const char* label, double v) {
     return s;
 }
 
+// Settings with the two tolerances of the coupled iterations given.
+inline Settings tolerances(double TST, double XTOL) {
+    Settings s;
+    s.TST = TST;
+    s.XTOL = XTOL;
+    return s;
+}
+
 // A block placing n dowels at `pos` on side L of slab S (no forces, no constraint row).
 inline std::string dowel_block(int S, int L, const std::vector<double>& pos, int KAPX = 0, double RAPX = 0.0) {
     std::string b = label_int("SLAB", S) + label_int("SIDE", L) + label_int("DOWELS", int(pos.size())) +
@@ -77,7 +88,7 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
         std::string ne, it, dw;
         for (int l = 0; l < 4; ++l) {
             ne += fixed_int(f.neigh[l]);
-            it += fixed_int(f.neigh[l] > 0 ? 1 : 0);
+            it += fixed_int(f.itype[l] >= 0 ? f.itype[l] : f.neigh[l] > 0 ? 1 : 0);
             dw += fixed_int(f.dowels[l]);
         }
         in += ne + "\n" + it + "\n";
@@ -87,13 +98,13 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
                       ("s" + n + ".sol").c_str());
         in += std::string(names) + "\n";
 
-        std::string d = fixed_real(5.0) + fixed_real(4.0) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
-                        fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(100.0) + fixed_real(0.35) + "\n";
+        std::string d = fixed_real(f.lx) + fixed_real(f.ly) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
+                        fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(f.e0) + fixed_real(0.35) + "\n";
         d += fixed_int(0) + fixed_int(1) + fixed_int(0) + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
         d += fixed_int(f.nx) + fixed_int(f.ny) + "\n" + fixed_int(2) + fixed_int(0) + "\n";
         d += fixed_int(int(f.wheels.size()) + 1) + "\n";
         for (const Wheel& w : f.wheels) d += fixed_real(w.x) + fixed_real(w.y) + fixed_real(w.r) + fixed_real(w.q) + "\n";
-        d += fixed_real(2.5) + fixed_real(2.0) + fixed_real(5.0) + fixed_real(0.0048) + "\n";
+        d += fixed_real(f.lx / 2) + fixed_real(f.ly / 2) + fixed_real(5.0) + fixed_real(0.0048) + "\n";
         d += fixed_real(tgrad) + "\n" + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
         write_file("s" + n + ".dat", d);
     }
@@ -115,6 +126,43 @@ inline std::vector<FieldSlab> two_slabs(std::vector<Wheel> on1, std::vector<Whee
     a.wheels = std::move(on1);
     b.wheels = std::move(on2);
     return {a, b};
+}
+
+// A field of rows x cols equal slabs of nx x ny grid lines, slab k in row (k-1) / cols from y = 0
+// and column (k-1) % cols from x = 0, every pair of neighbours joined. dowels per joint side in the
+// dowel model; a negative count puts one dowel on every edge node of the side.
+inline std::vector<FieldSlab> grid_field(int rows, int cols, int nx = 11, int ny = 9, int dowels = 0) {
+    std::vector<FieldSlab> f(std::size_t(rows * cols));
+    for (int k = 1; k <= rows * cols; ++k) {
+        const int r = (k - 1) / cols, c = (k - 1) % cols;
+        FieldSlab& s = f[std::size_t(k - 1)];
+        s.x0 = 5.0 * c;
+        s.y0 = 4.0 * r;
+        s.nx = nx;
+        s.ny = ny;
+        const int n[4] = {c > 0 ? k - 1 : 0, c < cols - 1 ? k + 1 : 0, r > 0 ? k - cols : 0, r < rows - 1 ? k + cols : 0};
+        for (int l = 0; l < 4; ++l) {
+            s.neigh[l] = n[l];
+            s.dowels[l] = n[l] == 0 ? 0 : dowels >= 0 ? dowels : l < 2 ? ny : nx;
+        }
+    }
+    return f;
+}
+
+// Force that the contact stresses of slab `slab` carry: its CONTSOL record against the hat-shape
+// integrals of HSFLEX record 1, for fields whose slabs all share that record (one type).
+inline double carried_load(int slab, int nodes) {
+    const std::vector<double> sigma = direct_values("contsol", slab, 14400, nodes);
+    double f = 0;
+    for (int i = 1; i <= nodes; ++i) f -= sigma[std::size_t(i - 1)] * hsflex_entry("hsflex", 1, i, nodes + 1);
+    return f;
+}
+
+// Two slabs of 5 x 5 grid lines joined as two_slabs joins them, one wheel on slab 1: quick runs.
+inline std::vector<FieldSlab> two_small_slabs(Wheel on1, int dowels = 0) {
+    std::vector<FieldSlab> f = two_slabs({on1}, {}, dowels);
+    for (auto& s : f) s.nx = s.ny = 5;
+    return f;
 }
 
 // One row of a joint mismatch table: slab, side, point, mismatch, force, own and facing deflection.

@@ -36,7 +36,7 @@ struct Outcome {
     e2e::Run run;
     std::vector<std::string> report;
     std::vector<e2e::NodeRow> table[2];
-    std::vector<double> contact[2];
+    double carried[2];  // load carried by each slab's contact stresses
 };
 
 Outcome run_field(const std::vector<e2e::FieldSlab>& field, int IJOINT, const e2e::Settings& s) {
@@ -46,16 +46,9 @@ Outcome run_field(const std::vector<e2e::FieldSlab>& field, int IJOINT, const e2
     o.report = e2e::lines_of(e2e::read_file("field.txt"));
     for (int k = 0; k < 2; ++k) {
         o.table[k] = e2e::final_table(o.report, k + 1);
-        o.contact[k] = e2e::direct_values("contsol", k + 1, 14400, 99);
+        o.carried[k] = e2e::carried_load(k + 1, 99);
     }
     return o;
-}
-
-// Force that the contact stresses of a slab carry (hat-shape integrals of the shared record 1).
-double carried(const std::vector<double>& sigma) {
-    double f = 0;
-    for (int i = 1; i <= 99; ++i) f -= sigma[std::size_t(i - 1)] * e2e::hsflex_entry("hsflex", 1, i, 100);
-    return f;
 }
 
 double largest_settlement(const std::vector<e2e::NodeRow>& t) {
@@ -115,9 +108,9 @@ TEST_P(TwoSlabJoint, LoadOnOneSlabIsSharedUntilTheJointAgreesAndMirrorsExactly) 
 
     // The two slabs' contact stresses carry the whole load; the joint forces are internal.
     const double total = kWheelLoad + 2 * kSelfWeight;
-    EXPECT_NEAR(carried(joined.contact[0]) + carried(joined.contact[1]), total, 1e-9 * total);
+    EXPECT_NEAR(joined.carried[0] + joined.carried[1], total, 1e-9 * total);
     // The joint moved load from the loaded slab onto the other.
-    EXPECT_LT(carried(joined.contact[0]), kWheelLoad + kSelfWeight - 0.01 * kWheelLoad);
+    EXPECT_LT(joined.carried[0], kWheelLoad + kSelfWeight - 0.01 * kWheelLoad);
 
     // After the last step every joint point agrees within XTOL times the owning slab's WMAX.
     const double wmax = largest_settlement(joined.table[0]);

@@ -60,13 +60,15 @@ TEST_F(DowelLayout, UniformLayoutsRunInEdgeOrderCentredOrFromTheCorner) {
     }
 }
 
-TEST_F(DowelLayout, ALayoutSelectorOutsideZeroToTenIsAnInputError) {
+TEST_F(DowelLayout, ALayoutSelectorOutsideZeroToTenLeavesTheDowelsOnTheEdgeNodes) {
+    slabs.ITYPE(1, 2) = 1;  // a joint side: its edge nodes are its joint points
     make_slab(1, 4, 4, 4.5, 4.5);
-    slabs.NUMDOW(1, 2) = 3;
+    slabs.NUMDOW(1, 2) = 4;
+    slabs.NUMDOW(1, 3) = 2;  // no joint: no edge-node positions, the dowels stay at 0
     for (int IJ2 : {-1, 11}) {
-        const rt::Failure f = failure_of([&] { READNEDG(ctx, 1, IJ2); });
-        EXPECT_EQ(f.status(), rt::kExitBadInput);
-        EXPECT_NE(std::string(f.what()).find("IJ2 = " + std::to_string(IJ2)), std::string::npos) << f.what();
+        READNEDG(ctx, 1, IJ2);
+        expect_positions(positions(1, 2), {4.5, 3.0, 1.5, 0.0});
+        expect_positions(positions(1, 3), {0.0, 0.0});
     }
 }
 

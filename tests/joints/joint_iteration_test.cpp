@@ -234,3 +234,73 @@ TEST(LeastSquaresStep, TheConstraintRowTiesTheTwoVariablesAroundTheMiddle) {
         for (int i = 1; i <= c.N; ++i) EXPECT_NEAR(X(i), c.want[i - 1], 1e-12) << "N " << c.N << " x" << i;
     }
 }
+
+namespace {
+
+// Four slabs around one corner, each joint with its single point there: slab 1 below left, 2
+// below right, 3 above left, 4 above right. The forces of the four joints can circle the corner
+// (+t, -t, +t, -t) without moving any slab, so the joint system has rank 3 of 4.
+class CornerOfFourSlabs : public ContextTest {
+protected:
+    void SetUp() override {
+        rt::open(unit::REPORT, "report.txt");
+        run.NDES = 4;
+        // slab, side, neighbour: the joints 1-2, 1-3, 2-4, 3-4 in the order of their variables
+        const int sides[8][3] = {{1, 2, 2}, {1, 4, 3}, {2, 1, 1}, {2, 4, 4},
+                                 {3, 3, 1}, {3, 2, 4}, {4, 3, 2}, {4, 1, 3}};
+        for (const auto& s : sides) {
+            slabs.ITYPE(s[0], s[1]) = 1;
+            slabs.NEIGH(s[0], s[1]) = s[2];
+            joints.NEDGS(s[0], s[1]) = 1;
+        }
+        const int offsets[8][3] = {{1, 2, 0}, {2, 1, 0}, {1, 4, 1}, {3, 3, 1},
+                                   {2, 4, 2}, {4, 3, 2}, {3, 2, 3}, {4, 1, 3}};
+        for (const auto& o : offsets) joints.IOFF(o[0], o[1]) = o[2];
+        joints.NTOTJ = 4;
+        // Both joint sides of a slab end at its corner node: two edge nodes on one mesh node, with
+        // the same coefficients but for a round-off of `noise` (reciprocity broken by as much).
+        for (int IS = 1; IS <= 4; ++IS) {
+            joints.NEDGN(IS) = 2;
+            int e = 0;
+            for (int L = 1; L <= 4; ++L)
+                if (slabs.ITYPE(IS, L) != 0) joints.KEDG(IS, L, 1) = ++e;
+        }
+    }
+    void TearDown() override { rt::close(unit::REPORT); }
+    void coefficients(double noise) {
+        for (int IS = 1; IS <= 4; ++IS) {
+            const double f = 1.0 + 0.5 * IS;  // corner flexibility of slab IS
+            for (int m = 1; m <= 2; ++m)
+                for (int k = 1; k <= 2; ++k)
+                    joints.WEDGINFL(IS, m, k) = joints.EDGINF(IS, m, k) = f * (m < k ? 1.0 + noise : 1.0);
+        }
+    }
+    TempFolder tmp_;
+};
+
+}  // namespace
+
+TEST_F(CornerOfFourSlabs, ForcesCirclingTheCornerAreTheDependenceTheyAreAtAnyRoundOff) {
+    // The mismatch that four slabs with corner deflections w = (4, 1, 2, 0) leave at the joints
+    // 1-2, 1-3, 2-4, 3-4, with a round-off in the first that no force set can close.
+    const double w[4] = {4.0, 1.0, 2.0, 0.0};
+    const double mismatch[4] = {w[0] - w[1] + 1e-8, w[0] - w[2], w[1] - w[3], w[2] - w[3]};
+    for (double noise : {0.0, 1e-15, 1e-13, 1e-11, 1e-9}) {
+        SCOPED_TRACE(::testing::Message() << "coefficient round-off " << noise);
+        coefficients(noise);
+        rt::FArray<double, 300> BJ{}, XJ{};
+        for (int k = 1; k <= 4; ++k) BJ(k) = -mismatch[k - 1];
+        APROX0(ctx, 0, BJ, XJ);
+        // The loop gets no share: the forces stay of the size of the mismatch over the flexibility.
+        EXPECT_LT(std::fabs(XJ(1) - XJ(2) + XJ(3) - XJ(4)), 1e-6);
+        for (int k = 1; k <= 4; ++k) EXPECT_LT(std::fabs(XJ(k)), 10.0) << "force " << k;
+        // And the forces close the joints: each slab's corner moves by its flexibility times the
+        // sum of the forces on it (+ on the lower-numbered slab of a joint).
+        const double on[4] = {XJ(1) + XJ(2), -XJ(1) + XJ(3), -XJ(2) + XJ(4), -XJ(3) - XJ(4)};
+        double moved[4];
+        for (int IS = 1; IS <= 4; ++IS) moved[IS - 1] = w[IS - 1] + (1.0 + 0.5 * IS) * on[IS - 1];
+        EXPECT_NEAR(moved[0], moved[1], 1e-6);
+        EXPECT_NEAR(moved[0], moved[2], 1e-6);
+        EXPECT_NEAR(moved[1], moved[3], 1e-6);
+    }
+}

@@ -52,3 +52,22 @@ TEST(LeastSquares, RankDeficientSystemGivesAFiniteMinimumResidualSolution) {
     EXPECT_NEAR(x[2], 2.0, 1e-13);
     EXPECT_NEAR(x[1], 0.0, 1e-13);
 }
+
+// Two columns that differ by 1e-10: with a rank tolerance above that they are one direction and
+// share the solution equally; at the round-off floor they stay two and the solution grows by
+// the inverse of their difference.
+TEST(LeastSquares, ColumnsCloserThanTheRankToleranceCountAsOne) {
+    const double d = 1e-10;
+    for (double rcond : {0.0, 1e-8}) {
+        std::vector<double> a = {1, 1, 1, 1 + d};
+        std::vector<double> b = {2, 2 + 1e-6};
+        double x[2];
+        rt::least_squares(2, 2, a.data(), b.data(), x, rcond);
+        if (rcond > d) {
+            EXPECT_NEAR(x[0], x[1], 1e-9);
+            EXPECT_NEAR(x[0] + x[1], 2.0 + 0.5e-6, 1e-9);
+        } else {
+            EXPECT_NEAR(x[1], 1e-6 / d, 1e-3 * 1e-6 / d);
+        }
+    }
+}

@@ -226,8 +226,6 @@ TEST_F(ControlFile, RejectedValuesNameTheFileTheValueAndTheLimit) {
         {1, [](ControlInput& c) { c.slab[0].numdow[1] = c.slab[1].numdow[0] = 31; },
          "NUMDOW(1,2) = 31, dowels per side must be 0 to 30"},
         {1, [](ControlInput& c) { c.slab[0].numdow[3] = -1; }, "NUMDOW(1,4) = -1, dowels per side must be 0 to 30"},
-        {1, [](ControlInput& c) { c.slab[1].numdow[0] = 5; },
-         "NUMDOW(1,2) = 4 and NUMDOW(2,1) = 5 differ; both sides of a joint need the same dowel count"},
         {0, [](ControlInput& c) { c.out = "    "; }, "OUTNAME is blank: the report needs a name"},
         {0, [](ControlInput& c) { c.fn50 = ""; }, "the file name of the CONTSOL work file (FN50) is blank"},
         {0, [](ControlInput& c) { c.slab[1].data = ""; }, "the file name of the slab data file of slab 2 is blank"},
