@@ -73,6 +73,10 @@ void check_block(RunContext& ctx, int block, int s, int l, int n) {
         rt::warning("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) + ": side " +
                     str(l) + " of slab " + str(s) + " is no joint (ITYPE(" + str(s) + "," + str(l) +
                     ") = 0), so its dowels join nothing");
+    else if (run.IJOINT == 0)
+        rt::warning("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) +
+                    ": the joints are edge-node joints (IJOINT = 0), so the block's dowel positions and forces "
+                    "are not used (its KAPX and RAPX are)");
 }
 
 // The tolerances of the coupled contact passes and of the joints, which a run of several slabs

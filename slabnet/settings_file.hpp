@@ -9,8 +9,8 @@
 // (positions into RDOW and counts into IDOW on both sides of the joint, INERTRN of both slabs,
 // forces into QDOW). The caller zeroes the outputs beforehand. An end of file after line 7 ends
 // the reading quietly, except on a block's RAPX line. In a run of several slabs TST and XTOL must be
-// above 0; a block for a side that is no joint draws a warning.
-// Context: reads slabs (ITYPE, NEIGH); run (ALPMAX, CBLEND, IQIN, KAPX, NDES, RAPX); writes joints (QDOW);
+// above 0; a block for a side that is no joint, or in the edge-node model, draws a warning.
+// Context: reads slabs (ITYPE, NEIGH); run (ALPMAX, CBLEND, IJOINT, IQIN, KAPX, NDES, RAPX); writes joints (QDOW);
 //   files by unit.
 void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
              rt::FArray<int, 9>& INERTRN, int& IRW);

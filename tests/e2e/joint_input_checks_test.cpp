@@ -131,6 +131,15 @@ const std::vector<Case>& cases() {
          },
          0,
          {"warning: settings file \"MURVELT.INI\", dowel block 1: side 2 of slab 1 is no joint (ITYPE(1,2) = 0)"}},
+        {"a_dowel_block_in_the_edge_node_model",
+         [] {
+             e2e::Settings s = loose();
+             s.blocks = e2e::dowel_block(1, 2, {3.0, 1.0});
+             e2e::write_field(pair(), 0, s);
+         },
+         0,
+         {"warning: settings file \"MURVELT.INI\", dowel block 1: the joints are edge-node joints (IJOINT = 0)",
+          "are not used"}},
         {"joined_sides_four_metres_apart",
          [] {
              auto f = pair();
