@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "mesh/shape_classes.hpp"
+#include "plate/stored_plate_files.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -44,6 +48,10 @@ constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
 constexpr double kSkip = 1.0e-10;
 // A pivot smaller than this fraction of its row's assembled diagonal ends the run.
 constexpr double kPivotTol = 1.0e-9;
+// The factor of this plate reproduces its equations to rounding (about 1.0E-15 of the size of
+// their terms); one of another plate misses them by 3E-3 or more (a Poisson's ratio 0.16
+// against 0.15, the smallest change tried).
+constexpr double kFactorTolerance = 1.0e-9;
 // A centre diagonal this close (relatively) to the 1.0 that replaces it leaves a rigid-body
 // mode unsupported.
 constexpr double kSupportTol = 1.0e-4;
@@ -73,6 +81,8 @@ struct BlockSolverWork {
     rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
     std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
+    std::vector<double> KA;               // the assembled rows, kept while KR holds a stored factor
+    bool plate_files_checked = false;     // the stored plate files passed their check in this run
 };
 
 // The last system solved in full, kept so that a later plate with the very same assembled
@@ -324,68 +334,23 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
     }
 }
 
-// Reuse path: the stored factor must hold exactly NNS blocks of 6624 bytes, each framed by
-// its length; then its blocks become the eliminated rows and records of "xs15".
-void read_stored_factor(RunContext& ctx, int IDES, int nns) {
+// Reuse path: the blocks of the stored factor (read and checked by read_factor_file) become the
+// eliminated rows and the records of "xs15".
+void install_factor(RunContext& ctx, int nns) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& KR = work.KR;
     auto& KBREC = work.KBREC;
-    rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
-    const std::string name = rt::file_name(unit::SLABFACT);
-    // The whole file at once: its framing is checked and its blocks taken from memory.
-    std::vector<unsigned char>& file = work.FACTFILE;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) rt::io_error(unit::SLABFACT, "cannot read file");
-    bool readable = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = readable ? std::ftell(f) : -1;
-    readable = readable && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (readable) {
-        file.resize(std::size_t(size));
-        readable = std::fread(file.data(), 1, file.size(), f) == file.size();
-    }
-    std::fclose(f);
-    if (!readable) rt::io_error(unit::SLABFACT, "cannot read file");
-    constexpr std::size_t kFramed = kBlockBytes + 8;
-    long long records = 0;
-    bool framed = true;
-    for (std::size_t at = 0; at < file.size(); at += kFramed) {
-        std::uint32_t head = 0, tail = 0;
-        if (file.size() - at < 4) {
-            framed = false;
-            break;
-        }
-        std::memcpy(&head, &file[at], 4);
-        if (head != std::uint32_t(kBlockBytes) || file.size() - at < kFramed) {
-            framed = false;
-            break;
-        }
-        std::memcpy(&tail, &file[at + 4 + kBlockBytes], 4);
-        if (tail != head) {
-            framed = false;
-            break;
-        }
-        ++records;
-    }
-    if (!framed || records != nns)
-        rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) " +
-                      (framed ? "holds " + std::to_string(records) + " blocks" : "is not a file of blocks") +
-                      ", but this slab's plate needs " + std::to_string(nns) + " blocks of " +
-                      std::to_string(kBlockBytes) + " bytes; IRES >= 1 needs the factor of an earlier run of the same slab");
+    const std::vector<unsigned char>& file = work.FACTFILE;
     for (int b = 1; b <= nns; ++b) {
-        std::memcpy(KBREC.data(), &file[std::size_t(b - 1) * kFramed + 4], sizeof(KBREC.data_));
+        std::memcpy(KBREC.data(), &file[factor_block_offset(b)], sizeof(KBREC.data_));
         for (int i = 1; i <= 6; ++i) {
             double* row = KR[6 * (b - 1) + i - 1];
             for (int j = 1; j <= kRow; ++j) row[j - 1] = KBREC(i, j);
-            if (!std::isfinite(row[0]) || row[0] == 0.0)
-                rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) has pivot " +
-                              num(row[0]) + " in block " + std::to_string(b) + "; it is not the factor of this slab");
         }
     }
     // "xs15" from the last block down, so that it is extended once.
-    for (int b = nns; b >= 1; --b) {
-        std::memcpy(KBREC.data(), &file[std::size_t(b - 1) * kFramed + 4], sizeof(KBREC.data_));
-        rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
-    }
+    for (int b = nns; b >= 1; --b)
+        rt::write_direct(unit::XS15, b, &file[factor_block_offset(b)], sizeof(KBREC.data_));
 }
 
 // Edge influence coefficients from the solution of a unit force at edge node m.
@@ -399,11 +364,6 @@ void edge_coefficients(RunContext& ctx, int IDES, int m, const double* x) {
 void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& XREC = work.XREC;
-    const long long have = rt::direct_record_count(unit::SLABSOL);
-    if (have < ncol)
-        rt::bad_input("slab " + std::to_string(IDES) + ": the stored solutions \"" + rt::file_name(unit::SLABSOL) +
-                      "\" (unit 27) hold " + std::to_string(have) + " records, but this slab has " + std::to_string(ncol) +
-                      " load cases; IRES >= 1 needs the solutions of an earlier run of the same slab");
     double* x = XREC[0];
     for (int c = ncol; c >= 2; --c) {
         rt::read_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
@@ -436,65 +396,210 @@ void put_solution(RunContext& ctx, int IDES, int c, double* x, int nns) {
     if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
 }
 
-}  // namespace
-
-void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep) {
-    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+// A symmetric reduction or a system beyond the model limits is not solved.
+void require_whole_mesh(RunContext& ctx, int IDES, int ncol) {
     SlabModel& slab = ctx.slab;
-    LoadTables& loads = ctx.loads;
-    auto& KB = ctx.plate.KB;
-    auto& PX = ctx.plate.PX;
-    auto& assembled_diagonal = ctx.plate.assembled_diagonal;
-    auto& KR = work.KR;
-    auto& DIAG = work.DIAG;
-    auto& MAXV = work.MAXV;
-    auto& XREC = work.XREC;
     const int nns = slab.NNS;
-    const bool full = slab.IRES < 1;
-    const int neq = 6 * nns;
-
     if (nns != slab.IUZ)
         rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
                       std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
     if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > ctx.limits.MXRHS || ctx.limits.MXRHS > lim::MXRHS_MAX)
         rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
                       std::to_string(ncol) + " load cases exceeds the model limits");
+}
 
-    rt::open(unit::XS15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
-    rt::open(unit::XS16, "xs16", rt::Form::Unformatted, rt::Access::Direct, xs16_recl);
-    rt::open(unit::XS17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
+// MAXV(e): the largest coverage code of element e over the area-load slots.
+void coverage_codes(RunContext& ctx) {
+    LoadTables& loads = ctx.loads;
+    auto& MAXV = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).MAXV;
     for (int e = 1; e <= lim::MXPRV; ++e) {
         int m = loads.LFLAG(e, 1);
         for (int i = 2; i <= lim::MXKR; ++i) m = std::max(m, loads.LFLAG(e, i));
         MAXV(e) = m;
     }
+}
 
-    if (!full) {
-        read_stored_factor(ctx, IDES, nns);
-        copy_stored_solutions(ctx, IDES, nns, ncol);
-    }
-
-    // Assembly, node by node; the running count of assembled nodes is the block number.
-    const int nload = full ? ncol : 1;
-    const int ncolp = full ? (ncol + kChunk - 1) / kChunk * kChunk : 1;
+// Assembly, node by node; the running count of assembled nodes is the block number. With
+// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD.
+void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& KB = ctx.plate.KB;
+    auto& PX = ctx.plate.PX;
     int b = 0;
     for (int k = 1; k <= slab.IUZ; ++k) {
         if (slab.IEQ(k) < 0) continue;
         ++b;
-        seteq(ctx, IDES, k, MAXV);
+        seteq(ctx, IDES, k, work.MAXV);
         for (int i = 1; i <= 6; ++i) {
             const int e = 6 * (b - 1) + i - 1;
-            if (full) {
-                for (int j = 1; j <= kRow; ++j) KR[e][j - 1] = KB(i, j);
-                DIAG[e] = assembled_diagonal(i);
+            if (stiffness) {
+                for (int j = 1; j <= kRow; ++j) work.KR[e][j - 1] = KB(i, j);
+                work.DIAG[e] = ctx.plate.assembled_diagonal(i);
             }
             double* row = RHS[e];
-            for (int c = 1; c <= nload; ++c) row[c - 1] = PX(i, c);
-            for (int c = nload; c < ncolp; ++c) row[c] = 0.0;  // padding of the last group of columns
+            for (int c = 1; c <= nrhs; ++c) row[c - 1] = PX(i, c);
+            for (int c = nrhs; c < npad; ++c) row[c] = 0.0;  // padding of the last group of columns
         }
     }
+}
+
+// The assembly of a system to check stored solutions against: the stiffness and every load
+// column whatever IRES says, with or without the trace lines; the switches are cleared after.
+class WholeSystemAssembly {
+public:
+    WholeSystemAssembly(RunContext& ctx, bool quiet) : plate_(ctx.plate) {
+        plate_.all_columns = true;
+        plate_.quiet = quiet;
+    }
+    ~WholeSystemAssembly() { plate_.all_columns = plate_.quiet = false; }
+    WholeSystemAssembly(const WholeSystemAssembly&) = delete;
+    WholeSystemAssembly& operator=(const WholeSystemAssembly&) = delete;
+
+private:
+    PlateRow& plate_;
+};
+
+// Solves load column c (1-based) of RHS alone with the factor in KR (its multipliers listed),
+// into x as a solution record holds it: the free-edge values set, nothing after 6 * NNS values.
+void solve_one_column(RunContext& ctx, int c, int nns, double* x) {
+    const int neq = 6 * nns;
+    reduce_columns<1>(ctx, c - 1, neq);
+    solve_columns<1>(ctx, c - 1, nns);
+    for (int e = 0; e < neq; ++e) x[e] = XS[e][c - 1];
+    free_edges(ctx, x, nns);
+}
+
+// The stored unit-load solutions checked: SLABSOL records 2 (the first unit pressure), NNS+1 (the
+// last) and NCOL (the last unit force at an edge node, where there are edge nodes), against the
+// solutions of the factor in KR for the load columns of RHS.
+void compare_stored_records(RunContext& ctx, int IDES, int ncol) {
+    auto& XREC = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).XREC;
+    const int nns = ctx.slab.NNS;
+    std::vector<int> columns{2};
+    if (nns + 1 > 2) columns.push_back(nns + 1);
+    if (ncol > nns + 1) columns.push_back(ncol);
+    for (const int c : columns) {
+        solve_one_column(ctx, c, nns, XREC[1]);
+        rt::read_direct(unit::SLABSOL, c, XREC[0], sizeof(double) * lim::MXSOL);
+        compare_plate_solution(ctx, IDES, XREC[0], XREC[1], c, PlateFile::Solutions,
+                               "record " + std::to_string(c) + " (" + load_column_text(ctx, IDES, c) + ")");
+    }
+}
+
+// Pseudo-random probe value of unknown e in [1, 2) with a random sign: fixed, so that a run is
+// repeatable, and unrelated to any pattern of the plate.
+double probe_value(int e) {
+    std::uint64_t h = std::uint64_t(e) + 0x9E3779B97F4A7C15ULL;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+    h ^= h >> 31;
+    const double v = 1.0 + double(h >> 12) * (1.0 / 4503599627370496.0);
+    return (h & 1) ? -v : v;
+}
+
+// Reuse path: whether the stored factor in KR is the factor of the assembled rows in KA. The
+// elimination leaves U (the eliminated rows) and the multipliers L that it did not skip with L U
+// equal to the upper band of the assembled system, up to rounding; so for a probe vector z the
+// upper band times z must equal L (U z) taken row by row, which costs two products instead of
+// an elimination. z is scaled by the diagonal, so that every unknown counts alike whatever the
+// units. Ends the run naming the first block whose equation differs by more than rounding.
+void check_factor(RunContext& ctx, int IDES, int nns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    const int neq = 6 * nns;
+    const double* KA = work.KA.data();
+    auto& KR = work.KR;
+    const std::size_t n = static_cast<std::size_t>(neq);
+    std::vector<double> z(n), u(n, 0.0), ua(n, 0.0), v(n, 0.0), va(n, 0.0), tail(kRow + 1), tabs(kRow + 1);
+    for (int e = 0; e < neq; ++e) {
+        const double d = std::fabs(KA[std::size_t(e) * kRow]);
+        z[std::size_t(e)] = probe_value(e) / std::sqrt(d > 0.0 && std::isfinite(d) ? d : 1.0);
+    }
+    const int nband4 = ctx.slab.NBAND(4);
+    for (int e = 0; e < neq; ++e) {
+        const double* row = KA + std::size_t(e) * kRow;
+        const int len = std::min(nband4 - e % 6, neq - e);
+        for (int l = 0; l < len; ++l) {
+            u[std::size_t(e)] += row[l] * z[std::size_t(e + l)];
+            ua[std::size_t(e)] += std::fabs(row[l] * z[std::size_t(e + l)]);
+        }
+    }
+    // Row e of U times z from each band column on (tail sums), then added into the rows of the
+    // targets of its multipliers, in the order of the elimination.
+    each_multiplier(
+        ctx, nns,
+        [&](int e, double) {
+            const int len = std::min(work.WB[e / 6 + 1] - e % 6 - 1, neq - e);
+            tail[std::size_t(len)] = tabs[std::size_t(len)] = 0.0;
+            for (int l = len - 1; l >= 0; --l) {
+                const double t = KR[e][l] * z[std::size_t(e + l)];
+                tail[std::size_t(l)] = tail[std::size_t(l + 1)] + t;
+                tabs[std::size_t(l)] = tabs[std::size_t(l + 1)] + std::fabs(t);
+            }
+            v[std::size_t(e)] += tail[0];
+            va[std::size_t(e)] += tabs[0];
+        },
+        [&](int e, int j, double f, const double*, int) {
+            v[std::size_t(e + j - 1)] += f * tail[std::size_t(j - 1)];
+            va[std::size_t(e + j - 1)] += std::fabs(f) * tabs[std::size_t(j - 1)];
+        });
+    for (int e = 0; e < neq; ++e) {
+        const double size = std::max(ua[std::size_t(e)], va[std::size_t(e)]);
+        const double diff = std::fabs(u[std::size_t(e)] - v[std::size_t(e)]);
+        if (!(diff <= kFactorTolerance * size))
+            refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(e / 6 + 1), false,
+                              "its equation of " + unknown_text(e) + " differs from this plate's by " +
+                                  num(diff / size) + " of the size of its terms");
+    }
+}
+
+// Whether the stored plate files still need their check: every call, or with ONCE the first of
+// the run only (one slab whose plate and stored files stay the same from call to call).
+bool check_due(RunContext& ctx, bool once) {
+    return !once || !ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).plate_files_checked;
+}
+
+}  // namespace
+
+void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
+                        bool check_once) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& KR = work.KR;
+    auto& DIAG = work.DIAG;
+    auto& XREC = work.XREC;
+    const int nns = slab.NNS;
+    const bool full = slab.IRES < 1;
+    const int neq = 6 * nns;
+    // The reuse path checks the stored factor and unit-load solutions against the system
+    // assembled in the same pass.
+    const bool check = !full && check_due(ctx, check_once);
+
+    require_whole_mesh(ctx, IDES, ncol);
+    rt::open(unit::XS15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
+    rt::open(unit::XS16, "xs16", rt::Form::Unformatted, rt::Access::Direct, xs16_recl);
+    rt::open(unit::XS17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
+    coverage_codes(ctx);
+
+    if (!full) {
+        read_factor_file(ctx, IDES, work.FACTFILE);
+        require_records(ctx, IDES, PlateFile::Solutions, ncol);
+        copy_stored_solutions(ctx, IDES, nns, ncol);
+    }
+
+    const int nload = full ? ncol : 1;
+    if (check) {
+        const WholeSystemAssembly whole(ctx, false);
+        assemble_system(ctx, IDES, seteq, true, ncol, ncol);
+    } else {
+        assemble_system(ctx, IDES, seteq, full, nload, full ? (ncol + kChunk - 1) / kChunk * kChunk : 1);
+    }
+    // The assembled rows kept for the check; the stored factor takes their place.
+    if (check) work.KA.assign(&KR[0][0], &KR[0][0] + std::size_t(neq) * kRow);
+    if (!full) install_factor(ctx, nns);
 
     band_limits(ctx, nns);
+    if (check) check_factor(ctx, IDES, nns);
     // Only a full solution keeps or uses the last one.
     SolvedSystem* kept = full && keep ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
     const std::size_t rows = sizeof(double) * std::size_t(neq);
@@ -549,6 +654,13 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         }
     }
 
+    // The stored unit-load solutions must be those of the factor, before anything is written to a
+    // kept file.
+    if (check) {
+        compare_stored_records(ctx, IDES, ncol);
+        work.plate_files_checked = true;
+    }
+
     // Solution records, gathered a group of columns at a time; the last record goes first so
     // that "xs17" and SLABSOL are extended once.
     auto gather = [&, neq, nns](int c0, int g) {
@@ -571,4 +683,38 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         gather(c0, g);
         for (int k = 0; k < g; ++k) put_solution(ctx, IDES, c0 + k + 1, XREC[k], nns);
     }
+}
+
+void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    if (!check_due(ctx, check_once)) return;
+    const int nns = ctx.slab.NNS;
+    require_whole_mesh(ctx, IDES, ncol);
+    require_records(ctx, IDES, PlateFile::LoadSolution, IDES);
+    require_records(ctx, IDES, PlateFile::Solutions, ncol);
+
+    // The plate of the restored model, with its loads, eliminated again in memory: the element
+    // tables without the nodal-force print of a plate solution, the assembly without trace
+    // lines; the model is put back as restored afterwards.
+    const auto restored = std::make_unique<SlabModel>(ctx.slab);
+    rt::open(unit::XS13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
+    plate_integral_tables(ctx);
+    STIFM(ctx);
+    coverage_codes(ctx);
+    {
+        const WholeSystemAssembly whole(ctx, true);
+        assemble_system(ctx, IDES, seteq, true, ncol, ncol);
+    }
+    band_limits(ctx, nns);
+    support_test(ctx, IDES);
+    factor(ctx, IDES, nns);
+    multipliers(ctx, nns);
+
+    solve_one_column(ctx, 1, nns, work.XREC[1]);
+    rt::read_direct(unit::LOADSOL, IDES, work.XREC[0], sizeof(double) * lim::MXSOL);
+    compare_plate_solution(ctx, IDES, work.XREC[0], work.XREC[1], 1, PlateFile::LoadSolution,
+                           "record " + std::to_string(IDES) + " (the external load)");
+    compare_stored_records(ctx, IDES, ncol);
+    ctx.slab = *restored;
+    work.plate_files_checked = true;
 }

@@ -22,4 +22,19 @@ using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray
 //   (WEDGINFL); files by unit.
 // With KEEP the full solution is kept in the context, and a later call with the very same
 // assembled system solves only the external load (same files and results bit for bit).
-void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep);
+// On the reuse path (IRES >= 1) the stored factor and unit-load solutions are checked against the
+// system assembled in the same pass (plate/stored_plate_files.hpp) before any kept file is
+// written; with CHECK_ONCE only at the first call of the run (slabrun: one slab, one plate).
+void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
+                        bool check_once);
+
+// Restart (first restart flag set): the stored plate solutions of slab IDES, its load-solution
+// record and SLABSOL records 2, NNS+1 and NCOL, checked against the plate of the restored model,
+// assembled anew with NCOL load columns, without trace lines or prints; the model stays as
+// restored. With CHECK_ONCE only at the first call of the run.
+// Context: reads slab, loads, joints (NODEDG), slabs (IREA); writes element; files by unit.
+void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once);
+
+// The restart check of the program's plate (check_stored_solutions with its load columns and
+// node equations); declared once, defined per program like ZOSTAV.
+void check_plate_files(RunContext& ctx, int IDES);

@@ -16,6 +16,7 @@
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "store/slab_store.hpp"
+#include "plate/block_solver.hpp"
 #include "plate/plate_driver.hpp"
 #include "input/input_source.hpp"
 #include "runtime/failure.hpp"
@@ -320,6 +321,7 @@ void solve_or_restore_plate(RunContext& ctx, int IS) {
     keep_mesh_for_restore(ctx, IS, *mesh);
     SAVDAT(ctx, IS, 1);
     check_restored_model(ctx, IS, *mesh);
+    check_plate_files(ctx, IS);
     slab.TCOEF = tcoef;
     slab.TGRAD = tgrad;
 }

@@ -28,9 +28,10 @@ void keep_mesh_for_restore(RunContext& ctx, int IS, MeshAsRead& m);
 void check_restored_model(RunContext& ctx, int IS, const MeshAsRead& m);
 
 // The plate of slab IS: solved anew (DESKA), or with the first restart flag set the stored model
-// restored from SLABSAVE, checked against the slab data file just read, and given that file's
-// thermal coefficient and gradient. Context: writes slab (TCOEF, TGRAD and what the solution or
-// the restored record sets); files by unit.
+// restored from SLABSAVE, checked against the slab data file just read, its stored plate
+// solutions checked against its plate (check_plate_files), and given that file's thermal
+// coefficient and gradient. Context: writes slab (TCOEF, TGRAD and what the solution or the
+// restored record sets); element; files by unit.
 void solve_or_restore_plate(RunContext& ctx, int IS);
 
 // The own-slab record of slab IS in HSFLEX, kept from an earlier run: the hat-shape integrals and
