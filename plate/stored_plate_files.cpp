@@ -117,7 +117,7 @@ void read_factor_file(RunContext& ctx, int IDES, std::vector<unsigned char>& fil
     const std::string needs = "this plate needs " + str(nns) + " blocks of " + str(kBlockBytes) + " bytes";
     if (!framed)
         refuse_plate_file(ctx, IDES, PlateFile::Factor, "", true,
-                          "after " + str(blocks) + " blocks it is no file of framed blocks; " + needs);
+                          "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs);
     if (blocks != nns)
         refuse_plate_file(ctx, IDES, PlateFile::Factor, "", blocks < nns,
                           "it holds " + str(blocks) + " blocks, " + needs);
