@@ -61,6 +61,9 @@ alignas(64) double RHS[kMaxEq][kStride];
 alignas(64) double XS[kMaxEq][kStride];
 
 constexpr int kGroup = 8;  // solution records gathered at once
+// Spare load columns beyond the system's, where stored solutions are checked.
+constexpr int kSpareAt = lim::MXRHS_MAX, kSpare = 4;
+static_assert(kSpareAt + kSpare <= kStride, "room for the spare columns");
 
 // Work tables of this file, owned by the run context.
 struct BlockSolverWork {
@@ -334,23 +337,17 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
     }
 }
 
-// Reuse path: the blocks of the stored factor (read and checked by read_factor_file) become the
-// eliminated rows and the records of "xs15".
+// The blocks of the stored factor (read and checked by read_factor_file) as the eliminated rows.
 void install_factor(RunContext& ctx, int nns) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
-    auto& KR = work.KR;
     auto& KBREC = work.KBREC;
-    const std::vector<unsigned char>& file = work.FACTFILE;
     for (int b = 1; b <= nns; ++b) {
-        std::memcpy(KBREC.data(), &file[factor_block_offset(b)], sizeof(KBREC.data_));
+        std::memcpy(KBREC.data(), &work.FACTFILE[factor_block_offset(b)], sizeof(KBREC.data_));
         for (int i = 1; i <= 6; ++i) {
-            double* row = KR[6 * (b - 1) + i - 1];
+            double* row = work.KR[6 * (b - 1) + i - 1];
             for (int j = 1; j <= kRow; ++j) row[j - 1] = KBREC(i, j);
         }
     }
-    // "xs15" from the last block down, so that it is extended once.
-    for (int b = nns; b >= 1; --b)
-        rt::write_direct(unit::XS15, b, &file[factor_block_offset(b)], sizeof(KBREC.data_));
 }
 
 // Edge influence coefficients from the solution of a unit force at edge node m.
@@ -420,8 +417,10 @@ void coverage_codes(RunContext& ctx) {
 }
 
 // Assembly, node by node; the running count of assembled nodes is the block number. With
-// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD.
-void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad) {
+// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD, and the
+// load columns CHECKED (at most kSpare) to the spare columns, zero after them.
+void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad,
+                     const std::vector<int>& checked = {}) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KB = ctx.plate.KB;
@@ -440,6 +439,9 @@ void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffne
             double* row = RHS[e];
             for (int c = 1; c <= nrhs; ++c) row[c - 1] = PX(i, c);
             for (int c = nrhs; c < npad; ++c) row[c] = 0.0;  // padding of the last group of columns
+            if (checked.empty()) continue;
+            for (int k = 0; k < kSpare; ++k)
+                row[kSpareAt + k] = k < int(checked.size()) ? PX(i, checked[std::size_t(k)]) : 0.0;
         }
     }
 }
@@ -460,30 +462,36 @@ private:
     PlateRow& plate_;
 };
 
-// Solves load column c (1-based) of RHS alone with the factor in KR (its multipliers listed),
-// into x as a solution record holds it: the free-edge values set, nothing after 6 * NNS values.
-void solve_one_column(RunContext& ctx, int c, int nns, double* x) {
-    const int neq = 6 * nns;
-    reduce_columns<1>(ctx, c - 1, neq);
-    solve_columns<1>(ctx, c - 1, nns);
-    for (int e = 0; e < neq; ++e) x[e] = XS[e][c - 1];
-    free_edges(ctx, x, nns);
-}
-
-// The stored unit-load solutions checked: SLABSOL records 2 (the first unit pressure), NNS+1 (the
-// last) and NCOL (the last unit force at an edge node, where there are edge nodes), against the
-// solutions of the factor in KR for the load columns of RHS.
-void compare_stored_records(RunContext& ctx, int IDES, int ncol) {
-    auto& XREC = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).XREC;
-    const int nns = ctx.slab.NNS;
-    std::vector<int> columns{2};
+// The load columns whose stored solutions are checked: on a restart the external load (its
+// LOADSOL record), and the first unit pressure, the last, and the last unit force at an edge node
+// where there are edge nodes (SLABSOL records 2, NNS+1, NCOL).
+std::vector<int> checked_columns(int nns, int ncol, bool restart) {
+    std::vector<int> columns;
+    if (restart) columns.push_back(1);
+    columns.push_back(2);
     if (nns + 1 > 2) columns.push_back(nns + 1);
     if (ncol > nns + 1) columns.push_back(ncol);
-    for (const int c : columns) {
-        solve_one_column(ctx, c, nns, XREC[1]);
-        rt::read_direct(unit::SLABSOL, c, XREC[0], sizeof(double) * lim::MXSOL);
-        compare_plate_solution(ctx, IDES, XREC[0], XREC[1], c, PlateFile::Solutions,
-                               "record " + std::to_string(c) + " (" + load_column_text(ctx, IDES, c) + ")");
+    return columns;
+}
+
+// The stored solutions of the load columns COLUMNS, assembled into the spare columns of RHS,
+// against the solutions of the factor in KR: solved together, each with the operations of a
+// single-column solve, and compared as a solution record holds them.
+void compare_stored_solutions(RunContext& ctx, int IDES, const std::vector<int>& columns) {
+    auto& XREC = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).XREC;
+    const int nns = ctx.slab.NNS;
+    const int neq = 6 * nns;
+    reduce_columns<kSpare>(ctx, kSpareAt, neq);
+    solve_columns<kSpare>(ctx, kSpareAt, nns);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const int c = columns[k];
+        for (int e = 0; e < neq; ++e) XREC[1][e] = XS[e][kSpareAt + int(k)];
+        free_edges(ctx, XREC[1], nns);
+        const bool load = c == 1;
+        rt::read_direct(load ? unit::LOADSOL : unit::SLABSOL, load ? IDES : c, XREC[0], sizeof(double) * lim::MXSOL);
+        compare_plate_solution(ctx, IDES, XREC[0], XREC[1], c, load ? PlateFile::LoadSolution : PlateFile::Solutions,
+                               "record " + std::to_string(load ? IDES : c) + " (" + load_column_text(ctx, IDES, c) +
+                                   ")");
     }
 }
 
@@ -498,13 +506,14 @@ double probe_value(int e) {
     return (h & 1) ? -v : v;
 }
 
-// Reuse path: whether the stored factor in KR is the factor of the assembled rows in KA. The
-// elimination leaves U (the eliminated rows) and the multipliers L that it did not skip with L U
-// equal to the upper band of the assembled system, up to rounding; so for a probe vector z the
-// upper band times z must equal L (U z) taken row by row, which costs two products instead of
-// an elimination. z is scaled by the diagonal, so that every unknown counts alike whatever the
-// units. Ends the run naming the first block whose equation differs by more than rounding.
-void check_factor(RunContext& ctx, int IDES, int nns) {
+// Whether the stored factor in KR is the factor of the assembled rows in KA. The elimination
+// leaves U (the eliminated rows) and the multipliers L that it did not skip with L U equal to the
+// upper band of the assembled system, up to rounding; so for a probe vector z the upper band
+// times z must equal L (U z) taken row by row, which costs two products instead of an
+// elimination. z is scaled by the diagonal, so that every unknown counts alike whatever the
+// units. Returns the first equation (0-based) that differs by more than rounding, with its
+// relative difference, or -1.
+int factor_mismatch(RunContext& ctx, int nns, double& difference) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     const int neq = 6 * nns;
     const double* KA = work.KA.data();
@@ -546,11 +555,12 @@ void check_factor(RunContext& ctx, int IDES, int nns) {
     for (int e = 0; e < neq; ++e) {
         const double size = std::max(ua[std::size_t(e)], va[std::size_t(e)]);
         const double diff = std::fabs(u[std::size_t(e)] - v[std::size_t(e)]);
-        if (!(diff <= kFactorTolerance * size))
-            refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(e / 6 + 1), false,
-                              "its equation of " + unknown_text(e) + " differs from this plate's by " +
-                                  num(diff / size) + " of the size of its terms");
+        if (!(diff <= kFactorTolerance * size)) {
+            difference = diff / size;
+            return e;
+        }
     }
+    return -1;
 }
 
 // Whether the stored plate files still need their check: every call, or with ONCE the first of
@@ -582,24 +592,36 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
     coverage_codes(ctx);
 
     if (!full) {
-        read_factor_file(ctx, IDES, work.FACTFILE);
+        const FactorFault fault = read_factor_file(ctx, work.FACTFILE);
+        if (!fault.what.empty()) refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
         require_records(ctx, IDES, PlateFile::Solutions, ncol);
         copy_stored_solutions(ctx, IDES, nns, ncol);
     }
 
     const int nload = full ? ncol : 1;
+    const std::vector<int> checked = check ? checked_columns(nns, ncol, false) : std::vector<int>{};
     if (check) {
         const WholeSystemAssembly whole(ctx, false);
-        assemble_system(ctx, IDES, seteq, true, ncol, ncol);
+        assemble_system(ctx, IDES, seteq, true, 1, 1, checked);
     } else {
         assemble_system(ctx, IDES, seteq, full, nload, full ? (ncol + kChunk - 1) / kChunk * kChunk : 1);
     }
     // The assembled rows kept for the check; the stored factor takes their place.
     if (check) work.KA.assign(&KR[0][0], &KR[0][0] + std::size_t(neq) * kRow);
-    if (!full) install_factor(ctx, nns);
+    if (!full) {
+        install_factor(ctx, nns);
+        // "xs15" from the last block down, so that it is extended once.
+        for (int b = nns; b >= 1; --b)
+            rt::write_direct(unit::XS15, b, &work.FACTFILE[factor_block_offset(b)], sizeof(work.KBREC.data_));
+    }
 
     band_limits(ctx, nns);
-    if (check) check_factor(ctx, IDES, nns);
+    double difference = 0.0;
+    const int differs = check ? factor_mismatch(ctx, nns, difference) : -1;
+    if (differs >= 0)
+        refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
+                          "its equation of " + unknown_text(differs) + " differs from this plate's by " +
+                              num(difference) + " of the size of its terms");
     // Only a full solution keeps or uses the last one.
     SolvedSystem* kept = full && keep ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
     const std::size_t rows = sizeof(double) * std::size_t(neq);
@@ -657,7 +679,7 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
     // The stored unit-load solutions must be those of the factor, before anything is written to a
     // kept file.
     if (check) {
-        compare_stored_records(ctx, IDES, ncol);
+        compare_stored_solutions(ctx, IDES, checked);
         work.plate_files_checked = true;
     }
 
@@ -701,20 +723,29 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     plate_integral_tables(ctx);
     STIFM(ctx);
     coverage_codes(ctx);
+    const std::vector<int> checked = checked_columns(nns, ncol, true);
     {
         const WholeSystemAssembly whole(ctx, true);
-        assemble_system(ctx, IDES, seteq, true, ncol, ncol);
+        assemble_system(ctx, IDES, seteq, true, 0, 0, checked);
     }
+    // The factor: the stored one where it is the factor of this plate (as after the run that
+    // wrote the solutions), else the plate eliminated anew.
     band_limits(ctx, nns);
-    support_test(ctx, IDES);
-    factor(ctx, IDES, nns);
+    double difference = 0.0;
+    bool stored = read_factor_file(ctx, work.FACTFILE).what.empty();
+    if (stored) {
+        work.KA.assign(&work.KR[0][0], &work.KR[0][0] + std::size_t(6 * nns) * kRow);
+        install_factor(ctx, nns);
+        stored = factor_mismatch(ctx, nns, difference) < 0;
+        if (!stored) std::memcpy(work.KR, work.KA.data(), sizeof(double) * work.KA.size());
+    }
+    if (!stored) {
+        support_test(ctx, IDES);
+        factor(ctx, IDES, nns);
+    }
     multipliers(ctx, nns);
 
-    solve_one_column(ctx, 1, nns, work.XREC[1]);
-    rt::read_direct(unit::LOADSOL, IDES, work.XREC[0], sizeof(double) * lim::MXSOL);
-    compare_plate_solution(ctx, IDES, work.XREC[0], work.XREC[1], 1, PlateFile::LoadSolution,
-                           "record " + std::to_string(IDES) + " (the external load)");
-    compare_stored_records(ctx, IDES, ncol);
+    compare_stored_solutions(ctx, IDES, checked);
     ctx.slab = *restored;
     work.plate_files_checked = true;
 }

@@ -77,7 +77,7 @@ void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
 
 std::size_t factor_block_offset(int b) { return std::size_t(b - 1) * kFramed + 4; }
 
-void read_factor_file(RunContext& ctx, int IDES, std::vector<unsigned char>& file) {
+FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) {
     const int nns = ctx.slab.NNS;
     rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
     const std::string name = rt::file_name(unit::SLABFACT);
@@ -115,21 +115,17 @@ void read_factor_file(RunContext& ctx, int IDES, std::vector<unsigned char>& fil
         ++blocks;
     }
     const std::string needs = "this plate needs " + str(nns) + " blocks of " + str(kBlockBytes) + " bytes";
-    if (!framed)
-        refuse_plate_file(ctx, IDES, PlateFile::Factor, "", true,
-                          "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs);
-    if (blocks != nns)
-        refuse_plate_file(ctx, IDES, PlateFile::Factor, "", blocks < nns,
-                          "it holds " + str(blocks) + " blocks, " + needs);
+    if (!framed) return {true, "", "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs};
+    if (blocks != nns) return {blocks < nns, "", "it holds " + str(blocks) + " blocks, " + needs};
     for (int b = 1; b <= nns; ++b) {
         double v[6 * lim::MXBAND];
         std::memcpy(v, &file[factor_block_offset(b)], sizeof v);
         for (int k = 0; k < 6 * lim::MXBAND; ++k)
             if (!std::isfinite(v[k]) || (k < 6 && v[k] == 0.0))
-                refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + str(b), true,
-                                  k < 6 ? "pivot " + str(k + 1) + " is " + num(v[k])
-                                        : "value " + str(k + 1) + " is not a number");
+                return {true, "block " + str(b),
+                        k < 6 ? "pivot " + str(k + 1) + " is " + num(v[k]) : "value " + str(k + 1) + " is not a number"};
     }
+    return {};
 }
 
 std::string load_column_text(RunContext& ctx, int IDES, int column) {

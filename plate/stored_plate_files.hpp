@@ -26,10 +26,17 @@ enum class PlateFile { Factor, Solutions, LoadSolution };
 // Context: reads slabs (IREA); files by unit.
 void require_records(RunContext& ctx, int IDES, PlateFile kind, int records);
 
-// Reads the stored factor of NNS blocks (unit 25) whole into FILE, checking that it is a file of
-// exactly NNS framed blocks of 6 x 138 finite values. Returns the byte offset of block b's values
-// at FILE[offset(b)]: 4 + (b-1) * (6624 + 8). Context: files by unit; reads slab (NNS).
-void read_factor_file(RunContext& ctx, int IDES, std::vector<unsigned char>& file);
+// What is wrong with a stored factor file: nothing (WHAT empty), or, DAMAGED or of another plate,
+// at block AT (may be empty) what differs.
+struct FactorFault {
+    bool damaged = false;
+    std::string at, what;
+};
+
+// Reads the stored factor (unit 25) whole into FILE and checks that it holds exactly NNS framed
+// blocks of 6 x 138 finite values with non-zero pivots; block b's values start at
+// FILE[factor_block_offset(b)]. Context: reads slab (NNS); files by unit.
+FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file);
 std::size_t factor_block_offset(int b);
 
 // "w,x at node n" for unknown e (0-based) of the plate system (block numbers are node numbers
