@@ -84,7 +84,6 @@ struct BlockSolverWork {
     rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
     std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
-    std::vector<double> KA;               // the assembled rows, kept while KR holds a stored factor
     bool plate_files_checked = false;     // the stored plate files passed their check in this run
 };
 
@@ -227,21 +226,26 @@ void factor(RunContext& ctx, int IDES, int nns) {
 }
 
 // The multipliers of every pivot row, from the eliminated rows (a pivot row does not change
-// after it has served), filed under their target equations.
-void multipliers(RunContext& ctx, int nns) {
+// after it has served), filed under their target equations; PIVOT and USE see the pivot rows and
+// the multipliers on the way, as in each_multiplier.
+template <class Pivot, class Use>
+void multipliers(RunContext& ctx, int nns, Pivot&& pivot, Use&& use) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& MJ = work.MJ;
     auto& MF = work.MF;
     auto& MN = work.MN;
     for (int e = 0; e < 6 * nns; ++e) MN[e] = 0;
-    each_multiplier(ctx, 
-        nns, [](int, double) {},
-        [&](int e, int j, double f, const double*, int) {
-            const int t = e + j - 1;
-            MJ[t][MN[t]] = j - 1;
-            MF[t][MN[t]] = f;
-            ++MN[t];
-        });
+    each_multiplier(ctx, nns, pivot, [&](int e, int j, double f, const double* prow, int reach) {
+        const int t = e + j - 1;
+        MJ[t][MN[t]] = j - 1;
+        MF[t][MN[t]] = f;
+        ++MN[t];
+        use(e, j, f, prow, reach);
+    });
+}
+
+void multipliers(RunContext& ctx, int nns) {
+    multipliers(ctx, nns, [](int, double) {}, [](int, int, double, const double*, int) {});
 }
 
 // Forward reduction of CW load columns from c0 on. Each target row takes the updates of its
@@ -506,36 +510,51 @@ double probe_value(int e) {
     return (h & 1) ? -v : v;
 }
 
-// Whether the stored factor in KR is the factor of the assembled rows in KA. The elimination
-// leaves U (the eliminated rows) and the multipliers L that it did not skip with L U equal to the
-// upper band of the assembled system, up to rounding; so for a probe vector z the upper band
-// times z must equal L (U z) taken row by row, which costs two products instead of an
-// elimination. z is scaled by the diagonal, so that every unknown counts alike whatever the
-// units. Returns the first equation (0-based) that differs by more than rounding, with its
-// relative difference, or -1.
-int factor_mismatch(RunContext& ctx, int nns, double& difference) {
-    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+// A probe of the assembled system: a vector z, scaled by the diagonal so that every unknown
+// counts alike whatever the units, and the upper band of the assembled rows times z, with the
+// sizes of the terms of each row.
+struct Probe {
+    std::vector<double> z, u, size;
+};
+
+// The probe of the assembled rows in KR.
+Probe probe_assembled(RunContext& ctx, int nns) {
+    auto& KR = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).KR;
     const int neq = 6 * nns;
-    const double* KA = work.KA.data();
-    auto& KR = work.KR;
     const std::size_t n = static_cast<std::size_t>(neq);
-    std::vector<double> z(n), u(n, 0.0), ua(n, 0.0), v(n, 0.0), va(n, 0.0), tail(kRow + 1), tabs(kRow + 1);
+    Probe p{std::vector<double>(n), std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
     for (int e = 0; e < neq; ++e) {
-        const double d = std::fabs(KA[std::size_t(e) * kRow]);
-        z[std::size_t(e)] = probe_value(e) / std::sqrt(d > 0.0 && std::isfinite(d) ? d : 1.0);
+        const double d = std::fabs(KR[e][0]);
+        p.z[std::size_t(e)] = probe_value(e) / std::sqrt(d > 0.0 && std::isfinite(d) ? d : 1.0);
     }
     const int nband4 = ctx.slab.NBAND(4);
     for (int e = 0; e < neq; ++e) {
-        const double* row = KA + std::size_t(e) * kRow;
         const int len = std::min(nband4 - e % 6, neq - e);
         for (int l = 0; l < len; ++l) {
-            u[std::size_t(e)] += row[l] * z[std::size_t(e + l)];
-            ua[std::size_t(e)] += std::fabs(row[l] * z[std::size_t(e + l)]);
+            const double t = KR[e][l] * p.z[std::size_t(e + l)];
+            p.u[std::size_t(e)] += t;
+            p.size[std::size_t(e)] += std::fabs(t);
         }
     }
+    return p;
+}
+
+// Whether the factor in KR is the factor of the system probed: files its multipliers (as
+// multipliers() does) and returns the first equation (0-based) that differs by more than
+// rounding, with its relative difference, or -1. The elimination leaves U (the eliminated rows)
+// and the multipliers L that it did not skip with L U equal to the upper band of the assembled
+// system, up to rounding; so that band times z must equal L (U z) taken row by row, which costs
+// two products instead of an elimination.
+int factor_mismatch(RunContext& ctx, int nns, const Probe& probe, double& difference) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    const int neq = 6 * nns;
+    auto& KR = work.KR;
+    const std::vector<double>& z = probe.z;
+    const std::size_t n = static_cast<std::size_t>(neq);
+    std::vector<double> v(n, 0.0), va(n, 0.0), tail(kRow + 1), tabs(kRow + 1);
     // Row e of U times z from each band column on (tail sums), then added into the rows of the
     // targets of its multipliers, in the order of the elimination.
-    each_multiplier(
+    multipliers(
         ctx, nns,
         [&](int e, double) {
             const int len = std::min(work.WB[e / 6 + 1] - e % 6 - 1, neq - e);
@@ -552,12 +571,12 @@ int factor_mismatch(RunContext& ctx, int nns, double& difference) {
             v[std::size_t(e + j - 1)] += f * tail[std::size_t(j - 1)];
             va[std::size_t(e + j - 1)] += std::fabs(f) * tabs[std::size_t(j - 1)];
         });
-    for (int e = 0; e < neq; ++e) {
-        const double size = std::max(ua[std::size_t(e)], va[std::size_t(e)]);
-        const double diff = std::fabs(u[std::size_t(e)] - v[std::size_t(e)]);
+    for (std::size_t e = 0; e < n; ++e) {
+        const double size = std::max(probe.size[e], va[e]);
+        const double diff = std::fabs(probe.u[e] - v[e]);
         if (!(diff <= kFactorTolerance * size)) {
             difference = diff / size;
-            return e;
+            return int(e);
         }
     }
     return -1;
@@ -606,22 +625,22 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
     } else {
         assemble_system(ctx, IDES, seteq, full, nload, full ? (ncol + kChunk - 1) / kChunk * kChunk : 1);
     }
-    // The assembled rows kept for the check; the stored factor takes their place.
-    if (check) work.KA.assign(&KR[0][0], &KR[0][0] + std::size_t(neq) * kRow);
+    band_limits(ctx, nns);
     if (!full) {
+        // The assembled rows are probed before the stored factor takes their place.
+        const Probe probe = check ? probe_assembled(ctx, nns) : Probe{};
         install_factor(ctx, nns);
         // "xs15" from the last block down, so that it is extended once.
         for (int b = nns; b >= 1; --b)
             rt::write_direct(unit::XS15, b, &work.FACTFILE[factor_block_offset(b)], sizeof(work.KBREC.data_));
+        double difference = 0.0;
+        const int differs = check ? factor_mismatch(ctx, nns, probe, difference) : -1;
+        if (differs >= 0)
+            refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
+                              "its equation of " + unknown_text(differs) + " differs from this plate's by " +
+                                  num(difference) + " of the size of its terms");
+        if (!check) multipliers(ctx, nns);
     }
-
-    band_limits(ctx, nns);
-    double difference = 0.0;
-    const int differs = check ? factor_mismatch(ctx, nns, difference) : -1;
-    if (differs >= 0)
-        refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
-                          "its equation of " + unknown_text(differs) + " differs from this plate's by " +
-                              num(difference) + " of the size of its terms");
     // Only a full solution keeps or uses the last one.
     SolvedSystem* kept = full && keep ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
     const std::size_t rows = sizeof(double) * std::size_t(neq);
@@ -650,8 +669,8 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         if (full) {
             support_test(ctx, IDES);
             factor(ctx, IDES, nns);
+            multipliers(ctx, nns);
         }
-        multipliers(ctx, nns);
 
         // Forward reduction and back substitution of the right-hand sides.
         if (full) {
@@ -731,19 +750,22 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     // The factor: the stored one where it is the factor of this plate (as after the run that
     // wrote the solutions), else the plate eliminated anew.
     band_limits(ctx, nns);
-    double difference = 0.0;
     bool stored = read_factor_file(ctx, work.FACTFILE).what.empty();
     if (stored) {
-        work.KA.assign(&work.KR[0][0], &work.KR[0][0] + std::size_t(6 * nns) * kRow);
+        const Probe probe = probe_assembled(ctx, nns);
         install_factor(ctx, nns);
-        stored = factor_mismatch(ctx, nns, difference) < 0;
-        if (!stored) std::memcpy(work.KR, work.KA.data(), sizeof(double) * work.KA.size());
+        double difference = 0.0;
+        stored = factor_mismatch(ctx, nns, probe, difference) < 0;
+        if (!stored) {
+            const WholeSystemAssembly whole(ctx, true);
+            assemble_system(ctx, IDES, seteq, true, 0, 0, checked);
+        }
     }
     if (!stored) {
         support_test(ctx, IDES);
         factor(ctx, IDES, nns);
+        multipliers(ctx, nns);
     }
-    multipliers(ctx, nns);
 
     compare_stored_solutions(ctx, IDES, checked);
     ctx.slab = *restored;

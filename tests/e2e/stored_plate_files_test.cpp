@@ -141,6 +141,8 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesRepro
         {"honest restart", net, Path::Restart, [] {}, nullptr, ""},
         {"honest restart without the factor file", net, Path::Restart, [] { fs::remove("slab1.fac"); }, nullptr, ""},
         {"honest restart with the factor of a 21 x 21 slab", net, Path::Restart, from(fine, "slab1.fac"), nullptr, ""},
+        {"honest restart with the factor of a thicker plate", net, Path::Restart, from(thicker, "slab1.fac"), nullptr,
+         ""},
         {"reuse, thickness 0.2 -> 0.25", net, Path::Reuse, slab_line(1, "      0.25   30000.0      0.15"), "slab1.fac", kOther},
         {"reuse, modulus 30000 -> 60000", net, Path::Reuse, slab_line(1, "       0.2   60000.0      0.15"), "slab1.fac", kOther},
         {"reuse, Poisson's ratio 0.15 -> 0.2", net, Path::Reuse, slab_line(1, "       0.2   30000.0       0.2"), "slab1.fac",
