@@ -67,6 +67,7 @@ static_assert(kSpareAt + kSpare <= kStride, "room for the spare columns");
 
 // Work tables of this file, owned by the run context.
 struct BlockSolverWork {
+    BlockSolverWork() {}  // every table is filled before it is read: no zeroing of 8 MB
     // Eliminated rows of the system, one equation per row, diagonal first.
     double KR[kMaxEq][kRow];
     // The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
