@@ -6,8 +6,8 @@
 // differs.
 #pragma once
 
-#include <string>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "model/run_context.hpp"
