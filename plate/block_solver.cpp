@@ -38,7 +38,6 @@ constexpr int kXs15Recl = 6700, kXs17Recl = 22000;
 
 constexpr int kMaxEq = 6 * lim::MXUZ;
 constexpr int kRow = lim::MXBAND;
-constexpr int kBlockBytes = 6 * kRow * 8;  // one KB record: 6624 bytes
 // Load columns reduced and solved together; their running sums stay in registers (the column
 // loops are unrolled: -O2 alone keeps them in memory).
 constexpr int kChunk = 16;
