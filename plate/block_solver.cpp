@@ -60,9 +60,9 @@ alignas(64) double RHS[kMaxEq][kStride];
 alignas(64) double XS[kMaxEq][kStride];
 
 constexpr int kGroup = 8;  // solution records gathered at once
-// Spare load columns beyond the system's, where stored solutions are checked.
-constexpr int kSpareAt = lim::MXRHS_MAX, kSpare = 4;
-static_assert(kSpareAt + kSpare <= kStride, "room for the spare columns");
+// Load columns whose stored solutions are checked, at most; they are solved in tables of their
+// own (the rows of RHS and XS are longer than a page: one column of them touches every page).
+constexpr int kSpare = 4;
 
 // Work tables of this file, owned by the run context.
 struct BlockSolverWork {
@@ -84,6 +84,8 @@ struct BlockSolverWork {
     rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
     std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
+    // Right-hand sides and solutions of the load columns checked (allocated when first needed).
+    std::unique_ptr<double[][kSpare]> SPARE_RHS, SPARE_X;
     bool plate_files_checked = false;     // the stored plate files passed their check in this run
 };
 
@@ -248,23 +250,24 @@ void multipliers(RunContext& ctx, int nns) {
     multipliers(ctx, nns, [](int, double) {}, [](int, int, double, const double*, int) {});
 }
 
-// Forward reduction of CW load columns from c0 on. Each target row takes the updates of its
-// pivot rows in pivot order, the same sequence as pivot row after pivot row.
-template <int CW>
-void reduce_columns(RunContext& ctx, int c0, int neq) {
+// Forward reduction of CW load columns from c0 on, of right-hand sides held S to a row (RHS, or
+// the spare columns). Each target row takes the updates of its pivot rows in pivot order, the
+// same sequence as pivot row after pivot row.
+template <int CW, int S = kStride>
+void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S] = RHS) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& MJ = work.MJ;
     auto& MF = work.MF;
     auto& MN = work.MN;
     for (int t = 0; t < neq; ++t) {
         double acc[CW];
-        double* __restrict dst = &RHS[t][c0];
+        double* __restrict dst = &rhs[t][c0];
 #pragma GCC unroll 16
         for (int c = 0; c < CW; ++c) acc[c] = dst[c];
         const int n = MN[t];
         for (int k = 0; k < n; ++k) {
             const double f = MF[t][k];
-            const double* __restrict src = &RHS[t - MJ[t][k]][c0];
+            const double* __restrict src = &rhs[t - MJ[t][k]][c0];
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) acc[c] -= f * src[c];
         }
@@ -274,9 +277,9 @@ void reduce_columns(RunContext& ctx, int c0, int neq) {
 }
 
 // Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
-// over l = 2.. in ascending order) / KB(e,1).
-template <int CW>
-void solve_columns(RunContext& ctx, int c0, int nns) {
+// over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row.
+template <int CW, int S = kStride>
+void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S] = RHS, double (*xs)[S] = XS) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KR = work.KR;
@@ -292,13 +295,13 @@ void solve_columns(RunContext& ctx, int c0, int nns) {
             const int lmax = q + 7 - r;
             for (int l = 2; l <= lmax; ++l) {
                 const double k = krow[l - 1];
-                const double* __restrict x = &XS[e + l - 1][c0];
+                const double* __restrict x = &xs[e + l - 1][c0];
 #pragma GCC unroll 16
                 for (int c = 0; c < CW; ++c) sum[c] += k * x[c];
             }
             const double d = krow[0];
-            const double* __restrict p = &RHS[e][c0];
-            double* __restrict x = &XS[e][c0];
+            const double* __restrict p = &rhs[e][c0];
+            double* __restrict x = &xs[e][c0];
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) x[c] = (p[c] - sum[c]) / d;
         }
@@ -422,13 +425,17 @@ void coverage_codes(RunContext& ctx) {
 
 // Assembly, node by node; the running count of assembled nodes is the block number. With
 // STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD, and the
-// load columns CHECKED (at most kSpare) to the spare columns, zero after them.
+// load columns CHECKED (at most kSpare) to SPARE_RHS, zero after them.
 void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad,
                      const std::vector<int>& checked = {}) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KB = ctx.plate.KB;
     auto& PX = ctx.plate.PX;
+    if (!checked.empty() && !work.SPARE_RHS) {
+        work.SPARE_RHS = std::make_unique<double[][kSpare]>(kMaxEq);
+        work.SPARE_X = std::make_unique<double[][kSpare]>(kMaxEq);
+    }
     int b = 0;
     for (int k = 1; k <= slab.IUZ; ++k) {
         if (slab.IEQ(k) < 0) continue;
@@ -445,7 +452,7 @@ void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffne
             for (int c = nrhs; c < npad; ++c) row[c] = 0.0;  // padding of the last group of columns
             if (checked.empty()) continue;
             for (int k = 0; k < kSpare; ++k)
-                row[kSpareAt + k] = k < int(checked.size()) ? PX(i, checked[std::size_t(k)]) : 0.0;
+                work.SPARE_RHS[e][k] = k < int(checked.size()) ? PX(i, checked[std::size_t(k)]) : 0.0;
         }
     }
 }
@@ -478,18 +485,19 @@ std::vector<int> checked_columns(int nns, int ncol, bool restart) {
     return columns;
 }
 
-// The stored solutions of the load columns COLUMNS, assembled into the spare columns of RHS,
-// against the solutions of the factor in KR: solved together, each with the operations of a
-// single-column solve, and compared as a solution record holds them.
+// The stored solutions of the load columns COLUMNS, assembled into SPARE_RHS, against the
+// solutions of the factor in KR: solved together, each with the operations of a single-column
+// solve, and compared as a solution record holds them.
 void compare_stored_solutions(RunContext& ctx, int IDES, const std::vector<int>& columns) {
-    auto& XREC = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).XREC;
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& XREC = work.XREC;
     const int nns = ctx.slab.NNS;
     const int neq = 6 * nns;
-    reduce_columns<kSpare>(ctx, kSpareAt, neq);
-    solve_columns<kSpare>(ctx, kSpareAt, nns);
+    reduce_columns<kSpare, kSpare>(ctx, 0, neq, work.SPARE_RHS.get());
+    solve_columns<kSpare, kSpare>(ctx, 0, nns, work.SPARE_RHS.get(), work.SPARE_X.get());
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const int c = columns[k];
-        for (int e = 0; e < neq; ++e) XREC[1][e] = XS[e][kSpareAt + int(k)];
+        for (int e = 0; e < neq; ++e) XREC[1][e] = work.SPARE_X[e][k];
         free_edges(ctx, XREC[1], nns);
         const bool load = c == 1;
         rt::read_direct(load ? unit::LOADSOL : unit::SLABSOL, load ? IDES : c, XREC[0], sizeof(double) * lim::MXSOL);
