@@ -6,7 +6,7 @@
 
 #include "model/run_context.hpp"
 
-// Runs one set-up step of slab IS; an input error raised in it that does not yet name the slab
-// data file gets the file and the slab put in front of its text. Reads of the context: slabs
-// (FNDATA).
+// Runs one set-up step of slab IS; an input error raised in it that names neither the slab data
+// file nor one of the slab's plate files gets the slab data file and the slab put in front of its
+// text. Reads of the context: slabs (FNDATA, FNFACT, FNSOL), run (FN60).
 void naming_slab_data_file(RunContext& ctx, int IS, const std::function<void()>& step);

@@ -11,6 +11,11 @@ struct PlateRow {
     rt::FArray<double, 6, lim::MXBAND> KB;         // KB(i, j): equation i at the unknown j-1 places on
     rt::FArray<double, 6, lim::MXRHS_MAX> PX;      // right-hand sides of the six equations
     rt::FArray<double, 6> assembled_diagonal;      // diagonal of each row before the supports
+    // Set while the system is assembled to check stored solutions against it: the stiffness and
+    // every load column are built whatever IRES says (all_columns), and a second assembly of the
+    // same slab writes no trace lines (quiet).
+    bool all_columns = false;
+    bool quiet = false;
 };
 
 // Element tables: the plate triangle's interpolation table (column 20 scaled per run), the

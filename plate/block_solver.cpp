@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
+#include "mesh/plate_triangle.hpp"
+#include "mesh/shape_classes.hpp"
+#include "plate/stored_plate_files.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -34,7 +38,6 @@ constexpr int kXs15Recl = 6700, kXs17Recl = 22000;
 
 constexpr int kMaxEq = 6 * lim::MXUZ;
 constexpr int kRow = lim::MXBAND;
-constexpr int kBlockBytes = 6 * kRow * 8;  // one KB record: 6624 bytes
 // Load columns reduced and solved together; their running sums stay in registers (the column
 // loops are unrolled: -O2 alone keeps them in memory).
 constexpr int kChunk = 16;
@@ -44,6 +47,10 @@ constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
 constexpr double kSkip = 1.0e-10;
 // A pivot smaller than this fraction of its row's assembled diagonal ends the run.
 constexpr double kPivotTol = 1.0e-9;
+// The factor of this plate reproduces its equations to rounding (about 1.0E-15 of the size of
+// their terms); one of another plate misses them by 3E-3 or more (a Poisson's ratio 0.16
+// against 0.15, the smallest change tried).
+constexpr double kFactorTolerance = 1.0e-9;
 // A centre diagonal this close (relatively) to the 1.0 that replaces it leaves a rigid-body
 // mode unsupported.
 constexpr double kSupportTol = 1.0e-4;
@@ -53,9 +60,13 @@ alignas(64) double RHS[kMaxEq][kStride];
 alignas(64) double XS[kMaxEq][kStride];
 
 constexpr int kGroup = 8;  // solution records gathered at once
+// Load columns whose stored solutions are checked, at most; they are solved in tables of their
+// own (the rows of RHS and XS are longer than a page: one column of them touches every page).
+constexpr int kSpare = 4;
 
 // Work tables of this file, owned by the run context.
 struct BlockSolverWork {
+    BlockSolverWork() {}  // every table is filled before it is read: no zeroing of 8 MB
     // Eliminated rows of the system, one equation per row, diagonal first.
     double KR[kMaxEq][kRow];
     // The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
@@ -73,6 +84,9 @@ struct BlockSolverWork {
     rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
     std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
+    // Right-hand sides and solutions of the load columns checked (allocated when first needed).
+    std::unique_ptr<double[][kSpare]> SPARE_RHS, SPARE_X;
+    bool plate_files_checked = false;     // the stored plate files passed their check in this run
 };
 
 // The last system solved in full, kept so that a later plate with the very same assembled
@@ -214,40 +228,46 @@ void factor(RunContext& ctx, int IDES, int nns) {
 }
 
 // The multipliers of every pivot row, from the eliminated rows (a pivot row does not change
-// after it has served), filed under their target equations.
-void multipliers(RunContext& ctx, int nns) {
+// after it has served), filed under their target equations; PIVOT and USE see the pivot rows and
+// the multipliers on the way, as in each_multiplier.
+template <class Pivot, class Use>
+void multipliers(RunContext& ctx, int nns, Pivot&& pivot, Use&& use) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& MJ = work.MJ;
     auto& MF = work.MF;
     auto& MN = work.MN;
     for (int e = 0; e < 6 * nns; ++e) MN[e] = 0;
-    each_multiplier(ctx, 
-        nns, [](int, double) {},
-        [&](int e, int j, double f, const double*, int) {
-            const int t = e + j - 1;
-            MJ[t][MN[t]] = j - 1;
-            MF[t][MN[t]] = f;
-            ++MN[t];
-        });
+    each_multiplier(ctx, nns, pivot, [&](int e, int j, double f, const double* prow, int reach) {
+        const int t = e + j - 1;
+        MJ[t][MN[t]] = j - 1;
+        MF[t][MN[t]] = f;
+        ++MN[t];
+        use(e, j, f, prow, reach);
+    });
 }
 
-// Forward reduction of CW load columns from c0 on. Each target row takes the updates of its
-// pivot rows in pivot order, the same sequence as pivot row after pivot row.
-template <int CW>
-void reduce_columns(RunContext& ctx, int c0, int neq) {
+void multipliers(RunContext& ctx, int nns) {
+    multipliers(ctx, nns, [](int, double) {}, [](int, int, double, const double*, int) {});
+}
+
+// Forward reduction of CW load columns from c0 on, of right-hand sides held S to a row (RHS, or
+// the spare columns). Each target row takes the updates of its pivot rows in pivot order, the
+// same sequence as pivot row after pivot row.
+template <int CW, int S = kStride>
+void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S] = RHS) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& MJ = work.MJ;
     auto& MF = work.MF;
     auto& MN = work.MN;
     for (int t = 0; t < neq; ++t) {
         double acc[CW];
-        double* __restrict dst = &RHS[t][c0];
+        double* __restrict dst = &rhs[t][c0];
 #pragma GCC unroll 16
         for (int c = 0; c < CW; ++c) acc[c] = dst[c];
         const int n = MN[t];
         for (int k = 0; k < n; ++k) {
             const double f = MF[t][k];
-            const double* __restrict src = &RHS[t - MJ[t][k]][c0];
+            const double* __restrict src = &rhs[t - MJ[t][k]][c0];
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) acc[c] -= f * src[c];
         }
@@ -257,9 +277,9 @@ void reduce_columns(RunContext& ctx, int c0, int neq) {
 }
 
 // Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
-// over l = 2.. in ascending order) / KB(e,1).
-template <int CW>
-void solve_columns(RunContext& ctx, int c0, int nns) {
+// over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row.
+template <int CW, int S = kStride>
+void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S] = RHS, double (*xs)[S] = XS) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KR = work.KR;
@@ -275,13 +295,13 @@ void solve_columns(RunContext& ctx, int c0, int nns) {
             const int lmax = q + 7 - r;
             for (int l = 2; l <= lmax; ++l) {
                 const double k = krow[l - 1];
-                const double* __restrict x = &XS[e + l - 1][c0];
+                const double* __restrict x = &xs[e + l - 1][c0];
 #pragma GCC unroll 16
                 for (int c = 0; c < CW; ++c) sum[c] += k * x[c];
             }
             const double d = krow[0];
-            const double* __restrict p = &RHS[e][c0];
-            double* __restrict x = &XS[e][c0];
+            const double* __restrict p = &rhs[e][c0];
+            double* __restrict x = &xs[e][c0];
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) x[c] = (p[c] - sum[c]) / d;
         }
@@ -324,67 +344,16 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
     }
 }
 
-// Reuse path: the stored factor must hold exactly NNS blocks of 6624 bytes, each framed by
-// its length; then its blocks become the eliminated rows and records of "xs15".
-void read_stored_factor(RunContext& ctx, int IDES, int nns) {
+// The blocks of the stored factor (read and checked by read_factor_file) as the eliminated rows.
+void install_factor(RunContext& ctx, int nns) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
-    auto& KR = work.KR;
     auto& KBREC = work.KBREC;
-    rt::rewind(unit::SLABFACT);  // also puts out anything still pending on the unit
-    const std::string name = rt::file_name(unit::SLABFACT);
-    // The whole file at once: its framing is checked and its blocks taken from memory.
-    std::vector<unsigned char>& file = work.FACTFILE;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) rt::io_error(unit::SLABFACT, "cannot read file");
-    bool readable = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = readable ? std::ftell(f) : -1;
-    readable = readable && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (readable) {
-        file.resize(std::size_t(size));
-        readable = std::fread(file.data(), 1, file.size(), f) == file.size();
-    }
-    std::fclose(f);
-    if (!readable) rt::io_error(unit::SLABFACT, "cannot read file");
-    constexpr std::size_t kFramed = kBlockBytes + 8;
-    long long records = 0;
-    bool framed = true;
-    for (std::size_t at = 0; at < file.size(); at += kFramed) {
-        std::uint32_t head = 0, tail = 0;
-        if (file.size() - at < 4) {
-            framed = false;
-            break;
-        }
-        std::memcpy(&head, &file[at], 4);
-        if (head != std::uint32_t(kBlockBytes) || file.size() - at < kFramed) {
-            framed = false;
-            break;
-        }
-        std::memcpy(&tail, &file[at + 4 + kBlockBytes], 4);
-        if (tail != head) {
-            framed = false;
-            break;
-        }
-        ++records;
-    }
-    if (!framed || records != nns)
-        rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) " +
-                      (framed ? "holds " + std::to_string(records) + " blocks" : "is not a file of blocks") +
-                      ", but this slab's plate needs " + std::to_string(nns) + " blocks of " +
-                      std::to_string(kBlockBytes) + " bytes; IRES >= 1 needs the factor of an earlier run of the same slab");
     for (int b = 1; b <= nns; ++b) {
-        std::memcpy(KBREC.data(), &file[std::size_t(b - 1) * kFramed + 4], sizeof(KBREC.data_));
+        std::memcpy(KBREC.data(), &work.FACTFILE[factor_block_offset(b)], sizeof(KBREC.data_));
         for (int i = 1; i <= 6; ++i) {
-            double* row = KR[6 * (b - 1) + i - 1];
+            double* row = work.KR[6 * (b - 1) + i - 1];
             for (int j = 1; j <= kRow; ++j) row[j - 1] = KBREC(i, j);
-            if (!std::isfinite(row[0]) || row[0] == 0.0)
-                rt::bad_input("slab " + std::to_string(IDES) + ": the stored factor \"" + name + "\" (unit 25) has pivot " +
-                              num(row[0]) + " in block " + std::to_string(b) + "; it is not the factor of this slab");
         }
-    }
-    // "xs15" from the last block down, so that it is extended once.
-    for (int b = nns; b >= 1; --b) {
-        std::memcpy(KBREC.data(), &file[std::size_t(b - 1) * kFramed + 4], sizeof(KBREC.data_));
-        rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
     }
 }
 
@@ -399,11 +368,6 @@ void edge_coefficients(RunContext& ctx, int IDES, int m, const double* x) {
 void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& XREC = work.XREC;
-    const long long have = rt::direct_record_count(unit::SLABSOL);
-    if (have < ncol)
-        rt::bad_input("slab " + std::to_string(IDES) + ": the stored solutions \"" + rt::file_name(unit::SLABSOL) +
-                      "\" (unit 27) hold " + std::to_string(have) + " records, but this slab has " + std::to_string(ncol) +
-                      " load cases; IRES >= 1 needs the solutions of an earlier run of the same slab");
     double* x = XREC[0];
     for (int c = ncol; c >= 2; --c) {
         rt::read_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
@@ -436,65 +400,255 @@ void put_solution(RunContext& ctx, int IDES, int c, double* x, int nns) {
     if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
 }
 
-}  // namespace
-
-void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep) {
-    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+// A symmetric reduction or a system beyond the model limits is not solved.
+void require_whole_mesh(RunContext& ctx, int IDES, int ncol) {
     SlabModel& slab = ctx.slab;
-    LoadTables& loads = ctx.loads;
-    auto& KB = ctx.plate.KB;
-    auto& PX = ctx.plate.PX;
-    auto& assembled_diagonal = ctx.plate.assembled_diagonal;
-    auto& KR = work.KR;
-    auto& DIAG = work.DIAG;
-    auto& MAXV = work.MAXV;
-    auto& XREC = work.XREC;
     const int nns = slab.NNS;
-    const bool full = slab.IRES < 1;
-    const int neq = 6 * nns;
-
     if (nns != slab.IUZ)
         rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
                       std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
     if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > ctx.limits.MXRHS || ctx.limits.MXRHS > lim::MXRHS_MAX)
         rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
                       std::to_string(ncol) + " load cases exceeds the model limits");
+}
 
-    rt::open(unit::XS15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
-    rt::open(unit::XS16, "xs16", rt::Form::Unformatted, rt::Access::Direct, xs16_recl);
-    rt::open(unit::XS17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
+// MAXV(e): the largest coverage code of element e over the area-load slots.
+void coverage_codes(RunContext& ctx) {
+    LoadTables& loads = ctx.loads;
+    auto& MAXV = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).MAXV;
     for (int e = 1; e <= lim::MXPRV; ++e) {
         int m = loads.LFLAG(e, 1);
         for (int i = 2; i <= lim::MXKR; ++i) m = std::max(m, loads.LFLAG(e, i));
         MAXV(e) = m;
     }
+}
 
-    if (!full) {
-        read_stored_factor(ctx, IDES, nns);
-        copy_stored_solutions(ctx, IDES, nns, ncol);
+// Assembly, node by node; the running count of assembled nodes is the block number. With
+// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD, and the
+// load columns CHECKED (at most kSpare) to SPARE_RHS, zero after them.
+void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad,
+                     const std::vector<int>& checked = {}) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& KB = ctx.plate.KB;
+    auto& PX = ctx.plate.PX;
+    if (!checked.empty() && !work.SPARE_RHS) {
+        work.SPARE_RHS = std::make_unique<double[][kSpare]>(kMaxEq);
+        work.SPARE_X = std::make_unique<double[][kSpare]>(kMaxEq);
     }
-
-    // Assembly, node by node; the running count of assembled nodes is the block number.
-    const int nload = full ? ncol : 1;
-    const int ncolp = full ? (ncol + kChunk - 1) / kChunk * kChunk : 1;
     int b = 0;
     for (int k = 1; k <= slab.IUZ; ++k) {
         if (slab.IEQ(k) < 0) continue;
         ++b;
-        seteq(ctx, IDES, k, MAXV);
+        seteq(ctx, IDES, k, work.MAXV);
         for (int i = 1; i <= 6; ++i) {
             const int e = 6 * (b - 1) + i - 1;
-            if (full) {
-                for (int j = 1; j <= kRow; ++j) KR[e][j - 1] = KB(i, j);
-                DIAG[e] = assembled_diagonal(i);
+            if (stiffness) {
+                for (int j = 1; j <= kRow; ++j) work.KR[e][j - 1] = KB(i, j);
+                work.DIAG[e] = ctx.plate.assembled_diagonal(i);
             }
             double* row = RHS[e];
-            for (int c = 1; c <= nload; ++c) row[c - 1] = PX(i, c);
-            for (int c = nload; c < ncolp; ++c) row[c] = 0.0;  // padding of the last group of columns
+            for (int c = 1; c <= nrhs; ++c) row[c - 1] = PX(i, c);
+            for (int c = nrhs; c < npad; ++c) row[c] = 0.0;  // padding of the last group of columns
+            if (checked.empty()) continue;
+            for (int k = 0; k < kSpare; ++k)
+                work.SPARE_RHS[e][k] = k < int(checked.size()) ? PX(i, checked[std::size_t(k)]) : 0.0;
         }
     }
+}
 
+// The assembly of a system to check stored solutions against: the stiffness and every load
+// column whatever IRES says, with or without the trace lines; the switches are cleared after.
+class WholeSystemAssembly {
+public:
+    WholeSystemAssembly(RunContext& ctx, bool quiet) : plate_(ctx.plate) {
+        plate_.all_columns = true;
+        plate_.quiet = quiet;
+    }
+    ~WholeSystemAssembly() { plate_.all_columns = plate_.quiet = false; }
+    WholeSystemAssembly(const WholeSystemAssembly&) = delete;
+    WholeSystemAssembly& operator=(const WholeSystemAssembly&) = delete;
+
+private:
+    PlateRow& plate_;
+};
+
+// The load columns whose stored solutions are checked: on a restart the external load (its
+// LOADSOL record), and the first unit pressure, the last, and the last unit force at an edge node
+// where there are edge nodes (SLABSOL records 2, NNS+1, NCOL).
+std::vector<int> checked_columns(int nns, int ncol, bool restart) {
+    std::vector<int> columns;
+    if (restart) columns.push_back(1);
+    columns.push_back(2);
+    if (nns + 1 > 2) columns.push_back(nns + 1);
+    if (ncol > nns + 1) columns.push_back(ncol);
+    return columns;
+}
+
+// The stored solutions of the load columns COLUMNS, assembled into SPARE_RHS, against the
+// solutions of the factor in KR: solved together, each with the operations of a single-column
+// solve, and compared as a solution record holds them.
+void compare_stored_solutions(RunContext& ctx, int IDES, const std::vector<int>& columns) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& XREC = work.XREC;
+    const int nns = ctx.slab.NNS;
+    const int neq = 6 * nns;
+    reduce_columns<kSpare, kSpare>(ctx, 0, neq, work.SPARE_RHS.get());
+    solve_columns<kSpare, kSpare>(ctx, 0, nns, work.SPARE_RHS.get(), work.SPARE_X.get());
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const int c = columns[k];
+        for (int e = 0; e < neq; ++e) XREC[1][e] = work.SPARE_X[e][k];
+        free_edges(ctx, XREC[1], nns);
+        const bool load = c == 1;
+        rt::read_direct(load ? unit::LOADSOL : unit::SLABSOL, load ? IDES : c, XREC[0], sizeof(double) * lim::MXSOL);
+        compare_plate_solution(ctx, IDES, XREC[0], XREC[1], c, load ? PlateFile::LoadSolution : PlateFile::Solutions,
+                               "record " + std::to_string(load ? IDES : c) + " (" + load_column_text(ctx, IDES, c) +
+                                   ")");
+    }
+}
+
+// Pseudo-random probe value of unknown e in [1, 2) with a random sign: fixed, so that a run is
+// repeatable, and unrelated to any pattern of the plate.
+double probe_value(int e) {
+    std::uint64_t h = std::uint64_t(e) + 0x9E3779B97F4A7C15ULL;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+    h ^= h >> 31;
+    const double v = 1.0 + double(h >> 12) * (1.0 / 4503599627370496.0);
+    return (h & 1) ? -v : v;
+}
+
+// A probe of the assembled system: a vector z, scaled by the diagonal so that every unknown
+// counts alike whatever the units, and the upper band of the assembled rows times z, with the
+// sizes of the terms of each row.
+struct Probe {
+    std::vector<double> z, u, size;
+};
+
+// The probe of the assembled rows in KR.
+Probe probe_assembled(RunContext& ctx, int nns) {
+    auto& KR = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).KR;
+    const int neq = 6 * nns;
+    const std::size_t n = static_cast<std::size_t>(neq);
+    Probe p{std::vector<double>(n), std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+    for (int e = 0; e < neq; ++e) {
+        const double d = std::fabs(KR[e][0]);
+        p.z[std::size_t(e)] = probe_value(e) / std::sqrt(d > 0.0 && std::isfinite(d) ? d : 1.0);
+    }
+    const int nband4 = ctx.slab.NBAND(4);
+    for (int e = 0; e < neq; ++e) {
+        const int len = std::min(nband4 - e % 6, neq - e);
+        for (int l = 0; l < len; ++l) {
+            const double t = KR[e][l] * p.z[std::size_t(e + l)];
+            p.u[std::size_t(e)] += t;
+            p.size[std::size_t(e)] += std::fabs(t);
+        }
+    }
+    return p;
+}
+
+// Whether the factor in KR is the factor of the system probed: files its multipliers (as
+// multipliers() does) and returns the first equation (0-based) that differs by more than
+// rounding, with its relative difference, or -1. The elimination leaves U (the eliminated rows)
+// and the multipliers L that it did not skip with L U equal to the upper band of the assembled
+// system, up to rounding; so that band times z must equal L (U z) taken row by row, which costs
+// two products instead of an elimination.
+int factor_mismatch(RunContext& ctx, int nns, const Probe& probe, double& difference) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    const int neq = 6 * nns;
+    auto& KR = work.KR;
+    const std::vector<double>& z = probe.z;
+    const std::size_t n = static_cast<std::size_t>(neq);
+    std::vector<double> v(n, 0.0), va(n, 0.0), tail(kRow + 1), tabs(kRow + 1);
+    // Row e of U times z from each band column on (tail sums), then added into the rows of the
+    // targets of its multipliers, in the order of the elimination.
+    multipliers(
+        ctx, nns,
+        [&](int e, double) {
+            const int len = std::min(work.WB[e / 6 + 1] - e % 6 - 1, neq - e);
+            tail[std::size_t(len)] = tabs[std::size_t(len)] = 0.0;
+            for (int l = len - 1; l >= 0; --l) {
+                const double t = KR[e][l] * z[std::size_t(e + l)];
+                tail[std::size_t(l)] = tail[std::size_t(l + 1)] + t;
+                tabs[std::size_t(l)] = tabs[std::size_t(l + 1)] + std::fabs(t);
+            }
+            v[std::size_t(e)] += tail[0];
+            va[std::size_t(e)] += tabs[0];
+        },
+        [&](int e, int j, double f, const double*, int) {
+            v[std::size_t(e + j - 1)] += f * tail[std::size_t(j - 1)];
+            va[std::size_t(e + j - 1)] += std::fabs(f) * tabs[std::size_t(j - 1)];
+        });
+    for (std::size_t e = 0; e < n; ++e) {
+        const double size = std::max(probe.size[e], va[e]);
+        const double diff = std::fabs(probe.u[e] - v[e]);
+        if (!(diff <= kFactorTolerance * size)) {
+            difference = diff / size;
+            return int(e);
+        }
+    }
+    return -1;
+}
+
+// Whether the stored plate files still need their check: every call, or with ONCE the first of
+// the run only (one slab whose plate and stored files stay the same from call to call).
+bool check_due(RunContext& ctx, bool once) {
+    return !once || !ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).plate_files_checked;
+}
+
+}  // namespace
+
+void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
+                        bool check_once) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    auto& KR = work.KR;
+    auto& DIAG = work.DIAG;
+    auto& XREC = work.XREC;
+    const int nns = slab.NNS;
+    const bool full = slab.IRES < 1;
+    const int neq = 6 * nns;
+    // The reuse path checks the stored factor and unit-load solutions against the system
+    // assembled in the same pass.
+    const bool check = !full && check_due(ctx, check_once);
+
+    require_whole_mesh(ctx, IDES, ncol);
+    rt::open(unit::XS15, "xs15", rt::Form::Unformatted, rt::Access::Direct, kXs15Recl);
+    rt::open(unit::XS16, "xs16", rt::Form::Unformatted, rt::Access::Direct, xs16_recl);
+    rt::open(unit::XS17, "xs17", rt::Form::Unformatted, rt::Access::Direct, kXs17Recl);
+    coverage_codes(ctx);
+
+    if (!full) {
+        const FactorFault fault = read_factor_file(ctx, work.FACTFILE);
+        if (!fault.what.empty()) refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
+        require_records(ctx, IDES, PlateFile::Solutions, ncol);
+        copy_stored_solutions(ctx, IDES, nns, ncol);
+    }
+
+    const int nload = full ? ncol : 1;
+    const std::vector<int> checked = check ? checked_columns(nns, ncol, false) : std::vector<int>{};
+    if (check) {
+        const WholeSystemAssembly whole(ctx, false);
+        assemble_system(ctx, IDES, seteq, true, 1, 1, checked);
+    } else {
+        assemble_system(ctx, IDES, seteq, full, nload, full ? (ncol + kChunk - 1) / kChunk * kChunk : 1);
+    }
     band_limits(ctx, nns);
+    if (!full) {
+        // The assembled rows are probed before the stored factor takes their place.
+        const Probe probe = check ? probe_assembled(ctx, nns) : Probe{};
+        install_factor(ctx, nns);
+        // "xs15" from the last block down, so that it is extended once.
+        for (int b = nns; b >= 1; --b)
+            rt::write_direct(unit::XS15, b, &work.FACTFILE[factor_block_offset(b)], sizeof(work.KBREC.data_));
+        double difference = 0.0;
+        const int differs = check ? factor_mismatch(ctx, nns, probe, difference) : -1;
+        if (differs >= 0)
+            refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
+                              "its equation of " + unknown_text(differs) + " differs from this plate's by " +
+                                  num(difference) + " of the size of its terms");
+        if (!check) multipliers(ctx, nns);
+    }
     // Only a full solution keeps or uses the last one.
     SolvedSystem* kept = full && keep ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
     const std::size_t rows = sizeof(double) * std::size_t(neq);
@@ -523,8 +677,8 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         if (full) {
             support_test(ctx, IDES);
             factor(ctx, IDES, nns);
+            multipliers(ctx, nns);
         }
-        multipliers(ctx, nns);
 
         // Forward reduction and back substitution of the right-hand sides.
         if (full) {
@@ -549,6 +703,13 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         }
     }
 
+    // The stored unit-load solutions must be those of the factor, before anything is written to a
+    // kept file.
+    if (check) {
+        compare_stored_solutions(ctx, IDES, checked);
+        work.plate_files_checked = true;
+    }
+
     // Solution records, gathered a group of columns at a time; the last record goes first so
     // that "xs17" and SLABSOL are extended once.
     auto gather = [&, neq, nns](int c0, int g) {
@@ -571,4 +732,50 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         gather(c0, g);
         for (int k = 0; k < g; ++k) put_solution(ctx, IDES, c0 + k + 1, XREC[k], nns);
     }
+}
+
+void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    if (!check_due(ctx, check_once)) return;
+    const int nns = ctx.slab.NNS;
+    require_whole_mesh(ctx, IDES, ncol);
+    require_records(ctx, IDES, PlateFile::LoadSolution, IDES);
+    require_records(ctx, IDES, PlateFile::Solutions, ncol);
+
+    // The plate of the restored model, with its loads, eliminated again in memory: the element
+    // tables without the nodal-force print of a plate solution, the assembly without trace
+    // lines; the model is put back as restored afterwards.
+    const auto restored = std::make_unique<SlabModel>(ctx.slab);
+    rt::open(unit::XS13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
+    plate_integral_tables(ctx);
+    STIFM(ctx);
+    coverage_codes(ctx);
+    const std::vector<int> checked = checked_columns(nns, ncol, true);
+    {
+        const WholeSystemAssembly whole(ctx, true);
+        assemble_system(ctx, IDES, seteq, true, 0, 0, checked);
+    }
+    // The factor: the stored one where it is the factor of this plate (as after the run that
+    // wrote the solutions), else the plate eliminated anew.
+    band_limits(ctx, nns);
+    bool stored = read_factor_file(ctx, work.FACTFILE).what.empty();
+    if (stored) {
+        const Probe probe = probe_assembled(ctx, nns);
+        install_factor(ctx, nns);
+        double difference = 0.0;
+        stored = factor_mismatch(ctx, nns, probe, difference) < 0;
+        if (!stored) {
+            const WholeSystemAssembly whole(ctx, true);
+            assemble_system(ctx, IDES, seteq, true, 0, 0, checked);
+        }
+    }
+    if (!stored) {
+        support_test(ctx, IDES);
+        factor(ctx, IDES, nns);
+        multipliers(ctx, nns);
+    }
+
+    compare_stored_solutions(ctx, IDES, checked);
+    ctx.slab = *restored;
+    work.plate_files_checked = true;
 }

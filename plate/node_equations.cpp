@@ -24,7 +24,9 @@ void removed_dofs(RunContext& ctx, int n, int (&lfix)[7]) {
 }
 
 void trace_line(RunContext& ctx, int K) {
-    auto& PX = ctx.plate.PX; rt::write_list(unit::TRACE, "K =", K, " PX(1,1) =", PX(1, 1)); }
+    auto& PX = ctx.plate.PX;
+    if (!ctx.plate.quiet) rt::write_list(unit::TRACE, "K =", K, " PX(1,1) =", PX(1, 1));
+}
 
 }  // namespace
 
@@ -35,7 +37,7 @@ void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::
     auto& PX = ctx.plate.PX;
     auto& assembled_diagonal = ctx.plate.assembled_diagonal;
     auto& KFCL = ctx.element.KFCL;
-    const bool stiffness = slab.IRES <= 0;
+    const bool stiffness = slab.IRES <= 0 || ctx.plate.all_columns;
     const int b = slab.IEQ(K);
     const int centre = (slab.NN + 1) / 2;
 

@@ -10,7 +10,8 @@
 // coefficient of the node's equation i at the unknown j-1 places after it, PX column 1 the
 // external load and 1+IEQ(n) a unit pressure at node n; assembled_diagonal the diagonal of each
 // row before the removed DOFs and the rigid-body support set it to 1.0. MAXV(e) is the largest
-// coverage code of element e. With IRES >= 1 only the external load column is built.
-// Context: reads slab (IEQ, IRES, NBAND, NN, XY); loads (IDRUH, INOD, PN, QUZ); writes plate (KB, PX,
-//   assembled_diagonal); element (KFCL); files by unit.
+// coverage code of element e. With IRES >= 1 only the external load column is built, unless
+// plate.all_columns is set; plate.quiet keeps the trace lines off unit 8.
+// Context: reads slab (IEQ, IRES, NBAND, NN, XY); loads (IDRUH, INOD, PN, QUZ); plate (all_columns,
+//   quiet); writes plate (KB, PX, assembled_diagonal); element (KFCL); files by unit.
 void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -18,7 +18,13 @@ void ZOSTAV(RunContext& ctx, int IDES) {
     JointData& joints = ctx.joints;
     // With several slabs a later slab of the same plate reuses the factor of the last one.
     const bool keep = ctx.run.NDES > 1;
-    solve_plate_system(ctx, IDES, slab.NNS + 1 + joints.NEDGN(IDES), kXs16Recl, SETEQ, keep);
+    solve_plate_system(ctx, IDES, slab.NNS + 1 + joints.NEDGN(IDES), kXs16Recl, SETEQ, keep, false);
     EDGEINF(ctx, IDES);
     rt::console("WEDGINFL(IDES,1,1)=", joints.WEDGINFL(IDES, 1, 1));
+}
+
+// Every slab's plate files are checked: each slab has files of its own or shares them with
+// slabs of the same plate. Reads ctx.slab, ctx.loads, ctx.joints and the stored plate files.
+void check_plate_files(RunContext& ctx, int IDES) {
+    check_stored_solutions(ctx, IDES, ctx.slab.NNS + 1 + ctx.joints.NEDGN(IDES), SETEQ, false);
 }

@@ -9,6 +9,7 @@
 #include "plate/block_solver.hpp"
 #include "contact/contact.hpp"
 #include "input/input_source.hpp"
+#include "input/shared_plate_files.hpp"
 #include "slabnet/control_file.hpp"
 #include "slabnet/edge_nodes.hpp"
 #include "halfspace/half_space_records.hpp"
@@ -114,6 +115,7 @@ void start_up(RunContext& ctx) {
     run.IJOINT = 0;
     run.IJ2 = 0;
     IDENT(ctx, run.IJOINT, run.IJ2);
+    check_shared_plate_files(ctx);
 
     const std::string outtxt = rt::trim_right(run.OUTNAME) + ".txt";
     rt::open(unit::REPORT, outtxt);

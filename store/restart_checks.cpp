@@ -16,6 +16,7 @@
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "store/slab_store.hpp"
+#include "plate/block_solver.hpp"
 #include "plate/plate_driver.hpp"
 #include "input/input_source.hpp"
 #include "runtime/failure.hpp"
@@ -108,6 +109,7 @@ void keep_mesh_for_restore(RunContext& ctx, int is, MeshAsRead& m) {
     m.NBAND = slab.NBAND;
     m.IEQ = slab.IEQ;
     m.XY = slab.XY;
+    m.NTYPE = slab.NTYPE;
 }
 
 void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
@@ -144,6 +146,10 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
         const int t = slab.NTYPE(k);
         if (t != 0 && t != 4 && t != 6 && t != 10)
             model_refused(ctx, is, "NTYPE(" + str(k) + ") = " + str(t) + ", a node type must be 0, 4, 6 or 10");
+        // The free edges (IOKR) belong to the plate the stored solutions solve.
+        if (t != m.NTYPE(k))
+            model_refused(ctx, is, "node " + str(k) + " has the free-edge type " + str(t) + " there, " + str(m.NTYPE(k)) +
+                                  " with the free-edge switch IOKR of the slab data file");
     }
     within(ctx, is, "NSTAR", slab.NSTAR, m.IUZ, 0, lim::MXSTAR - 1);
     const int elements = 2 * (m.NX - 1) * (m.NY - 1);
@@ -320,6 +326,7 @@ void solve_or_restore_plate(RunContext& ctx, int IS) {
     keep_mesh_for_restore(ctx, IS, *mesh);
     SAVDAT(ctx, IS, 1);
     check_restored_model(ctx, IS, *mesh);
+    check_plate_files(ctx, IS);
     slab.TCOEF = tcoef;
     slab.TGRAD = tgrad;
 }

@@ -16,21 +16,24 @@ struct MeshAsRead {
     rt::FArray<int, 4> NBAND;
     rt::FArray<int, 441> IEQ;
     rt::FArray<double, 2, 441> XY;
+    rt::FArray<int, lim::MXUZ> NTYPE;
 };
 
 // Keeps the working model's mesh (built from the slab data file) before slab IS is restored;
 // SLABSAVE must hold the slab's record. Reads of the context: slab (mesh), run (FN40), slabs.
 void keep_mesh_for_restore(RunContext& ctx, int IS, MeshAsRead& m);
 
-// The model of slab IS just restored from SLABSAVE: its grid, mesh, thickness and material must be
-// those of the slab data file, and every count and index it stores must lie within the model limits.
+// The model of slab IS just restored from SLABSAVE: its grid, mesh, free edges, thickness and
+// material must be those of the slab data file, and every count and index it stores must lie
+// within the model limits.
 // Reads of the context: slab, loads, run (FN40), slabs (FNDATA).
 void check_restored_model(RunContext& ctx, int IS, const MeshAsRead& m);
 
 // The plate of slab IS: solved anew (DESKA), or with the first restart flag set the stored model
-// restored from SLABSAVE, checked against the slab data file just read, and given that file's
-// thermal coefficient and gradient. Context: writes slab (TCOEF, TGRAD and what the solution or
-// the restored record sets); files by unit.
+// restored from SLABSAVE, checked against the slab data file just read, its stored plate
+// solutions checked against its plate (check_plate_files), and given that file's thermal
+// coefficient and gradient. Context: writes slab (TCOEF, TGRAD and what the solution or the
+// restored record sets); element; files by unit.
 void solve_or_restore_plate(RunContext& ctx, int IS);
 
 // The own-slab record of slab IS in HSFLEX, kept from an earlier run: the hat-shape integrals and
