@@ -31,13 +31,21 @@ std::string num(double v) {
     return s.str();
 }
 
+// One line of a text file as the run's readers take it: a CR LF line end is dropped whole, so
+// that a short line of a file written with CR LF reads its missing fields as blanks.
+bool text_line(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
 // Reads N values of a (7F10.0) record, seven to a line, one line even for none.
 bool read_positions(std::istream& in, int n, std::vector<double>& v) {
     v.assign(std::size_t(n > 0 ? n : 0), 0.0);
     std::string line;
     int k = 0;
     do {
-        if (!std::getline(in, line)) return false;
+        if (!text_line(in, line)) return false;
         const int m = std::min(7, n - k);
         if (m > 0 && !rt::read_internal(line, "(7F10.0)", rt::out_range(&v[std::size_t(k)], m))) return false;
         k += m;
@@ -51,7 +59,7 @@ PlateValues read_plate_values(const std::string& name) {
     std::ifstream in(name);
     std::string l[6];
     for (std::string& line : l)
-        if (!in || !std::getline(in, line)) return p;
+        if (!in || !text_line(in, line)) return p;
     int unused = 0;
     if (!rt::read_internal(l[0], "(2F10.0)", p.LX, p.LY) || !rt::read_internal(l[1], "(3F10.0)", p.H, p.E, p.NU) ||
         !rt::read_internal(l[4], "(6I5)", p.INEROV, p.IOKR, unused, p.IRES) ||

@@ -227,6 +227,14 @@ TEST(StoredPlateFiles, SlabsShareAPlateFileOnlyWhenTheyShareThePlate) {
         {"another division", graded, "slab2.fac", "slab1.sol", false, "plate-solution file \"slab1.sol\""},
         {"free edges only on one", line2(4, "    0    0    0    0    0    0"), "slab2.fac", "slab1.sol", false,
          "plate-solution file \"slab1.sol\""},
+        {"free edges only on one, in a file of CR LF lines with a short line",
+         [] {
+             e2e::replace_line("slab2.dat", 4, "    0");
+             std::string crlf;
+             for (char ch : e2e::read_file("slab2.dat")) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+             e2e::write_file("slab2.dat", crlf);
+         },
+         "slab2.fac", "slab1.sol", false, "plate-solution file \"slab1.sol\""},
         {"another modulus, one factor file read back", line2(1, "       0.2   60000.0      0.15"), "slab1.fac",
          "slab2.sol", true, "factor file \"slab1.fac\""},
     };
