@@ -90,11 +90,9 @@ void check_load_values(RunContext& ctx, int is) {
         const char* const names[4] = {"X1", "Y1", "X2", "Y2"};
         for (int k = 0; k < 4; ++k) require_bounded(is, names[k], corners[k]);
         if (loads.X1 > loads.X2 || loads.Y1 > loads.Y2) {
-            const std::string msg = rt::program_name() + ": warning: " + source(is) + "the load rectangle X1 = " +
-                                    num(loads.X1) + ", Y1 = " + num(loads.Y1) + " to X2 = " + num(loads.X2) +
-                                    ", Y2 = " + num(loads.Y2) + " has " + (loads.X1 > loads.X2 ? "X1 > X2" : "Y1 > Y2") +
-                                    ": Q loads nothing, Q0 acts on the whole slab";
-            std::fprintf(stderr, "%s\n", msg.c_str());
+            rt::warning(source(is) + "the load rectangle X1 = " + num(loads.X1) + ", Y1 = " + num(loads.Y1) +
+                        " to X2 = " + num(loads.X2) + ", Y2 = " + num(loads.Y2) + " has " +
+                        (loads.X1 > loads.X2 ? "X1 > X2" : "Y1 > Y2") + ": Q loads nothing, Q0 acts on the whole slab");
         }
     } else if (kind == 1) {
         for (int k = 1; k <= slab.IUZ; ++k) require_bounded(is, "QUZ(" + std::to_string(k) + ")", loads.QUZ(k));

@@ -1,7 +1,6 @@
 #include "slabrun/vehicle_file.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "input/slab_value_ranges.hpp"
@@ -30,11 +29,10 @@ void note_dropped_wheels(int at, int last, const std::string& why) {
         }
     }
     if (dropped == 0) return;
-    const std::string msg = rt::program_name() + ": warning: " + kVehicleFile + "the wheel table ends at line " +
-                            std::to_string(at) + ", " + why + "; " + std::to_string(dropped) +
-                            (dropped == 1 ? " wheel on a later line (line " : " wheels on later lines (from line ") +
-                            std::to_string(first) + (dropped == 1 ? ") was not read" : ") were not read");
-    std::fprintf(stderr, "%s\n", msg.c_str());
+    rt::warning(std::string(kVehicleFile) + "the wheel table ends at line " + std::to_string(at) + ", " + why + "; " +
+                std::to_string(dropped) +
+                (dropped == 1 ? " wheel on a later line (line " : " wheels on later lines (from line ") +
+                std::to_string(first) + (dropped == 1 ? ") was not read" : ") were not read"));
 }
 
 }  // namespace
