@@ -32,9 +32,7 @@ std::vector<e2e::FieldSlab> field_3x3(int dowels) {
 
 TEST(Field3x3, SymmetricAboutBothCentreLinesAndBalancedWithFiniteCornerForces) {
     TempFolder tmp;
-    e2e::Settings s;
-    s.TST = 1e-6;
-    s.XTOL = 1e-3;
+    const e2e::Settings s = e2e::tolerances(1e-6, 1e-3);
     e2e::write_field(field_3x3(5), 1, s);
     const e2e::Run r = e2e::run_slabnet();
     ASSERT_EQ(r.status, 0) << r.out << r.err;

@@ -51,9 +51,7 @@ const std::vector<double> kFive = {3.6, 2.8, 2.0, 1.2, 0.4};
 
 TEST(JointModels, DowelsOnEveryEdgeNodeActAsTheEdgeNodeJoint) {
     TempFolder tmp;
-    e2e::Settings s;
-    s.TST = 1e-9;
-    s.XTOL = 1e-4;
+    e2e::Settings s = e2e::tolerances(1e-9, 1e-4);
     e2e::write_field(e2e::two_slabs({kWheel}, {}), 0, s);
     ASSERT_EQ(e2e::run_slabnet().status, 0);
     const auto edge = report();
@@ -86,9 +84,7 @@ TEST(JointModels, DowelsOnEveryEdgeNodeActAsTheEdgeNodeJoint) {
 
 TEST(DowelForceFile, RoundTripWithAnExplicitLayoutKeepsOlderRecordsAndRestartsConverged) {
     TempFolder tmp;
-    e2e::Settings s;
-    s.TST = 1e-9;
-    s.XTOL = 1e-3;
+    e2e::Settings s = e2e::tolerances(1e-9, 1e-3);
     s.blocks = e2e::dowel_block(1, 2, kFive);
     // An older file of 8 records: the run writes 5 (the explicit count, not the control file's 3).
     std::string old;

@@ -28,9 +28,7 @@ std::vector<std::vector<e2e::NodeRow>> run_pair(const Grid& g, int type2) {
         s.ny = g.ny;
     }
     field[1].type = type2;
-    e2e::Settings s;
-    s.TST = 1e-9;
-    s.XTOL = 1e-5;
+    const e2e::Settings s = e2e::tolerances(1e-9, 1e-5);
     e2e::write_field(field, 0, s);
     const e2e::Run r = e2e::run_slabnet();
     EXPECT_EQ(r.status, 0) << r.out << r.err;

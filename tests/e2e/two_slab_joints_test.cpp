@@ -64,9 +64,7 @@ class TwoSlabJoint : public ::testing::TestWithParam<Model> {};
 TEST_P(TwoSlabJoint, MirrorLoadsLeaveTheJointUnloadedAtStepZero) {
     const Model m = GetParam();
     TempFolder tmp;
-    e2e::Settings s;
-    s.TST = 1e-9;
-    s.XTOL = 1e-3;
+    const e2e::Settings s = e2e::tolerances(1e-9, 1e-3);
     const Outcome o = run_field(e2e::two_slabs({kWheelNearJoint}, {kMirrorWheel}, m.dowels), m.IJOINT, s);
     ASSERT_EQ(o.run.status, 0) << o.run.out << o.run.err;
 
