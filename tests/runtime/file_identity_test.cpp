@@ -38,3 +38,38 @@ TEST(FileIdentity, NamesReachingOneFileAreOneFileAndOthersAreNot) {
         EXPECT_EQ(rt::same_file(rt::file_identity(c.a), rt::file_identity(c.b)), c.same);
     }
 }
+
+// A folder the run makes later (the result directory "out") is taken as a folder: a name through
+// it is the file it will reach, however spelled, through whichever links, and a trailing
+// separator or "." changes nothing.
+TEST(FileIdentity, NamesThroughAFolderNotMadeYetAreTheFileTheyWillReach) {
+    TempFolder tmp;
+    write_file("data", "x");
+    fs::create_directory("sub");
+    fs::create_directory_symlink(".", "here");
+    fs::create_symlink("out", "fwd");                     // a folder link into "out"
+    fs::create_symlink("out/../data", "back");            // dangling until "out" is made
+    fs::create_symlink("back", "chain");
+    fs::create_symlink("../out/../data", "sub/up");       // relative to its own folder
+    fs::create_symlink("out/new", "into");
+    fs::create_symlink("/no/such/folder/../../../" + fs::current_path().relative_path().string() + "/data", "abs");
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"out/../data", "data", true},      {"out//../data", "data", true},     {"./out/./../data", "data", true},
+        {"back", "data", true},             {"chain", "data", true},            {"sub/up", "data", true},
+        {"fwd/../data", "data", true},      {"here/out/../data", "data", true}, {"out/../sub/../data", "data", true},
+        {"abs", "data", true},              {"fwd/new", "out/new", true},       {"into", "out/new", true},
+        {"into", "fwd/./new", true},        {"out/new", "out/new/", true},      {"out", "out/", true},
+        {"out", "out/.", true},             {"data/", "data", true},            {"out/data", "data", false},
+        {"out/../gone", "data", false},     {"sub/up", "sub/data", false},      {"out/new", "sub/new", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(rt::same_file(rt::file_identity(c.a), rt::file_identity(c.b)), c.same);
+        EXPECT_EQ(rt::same_file(rt::file_identity(c.b), rt::file_identity(c.a)), c.same);
+    }
+}
