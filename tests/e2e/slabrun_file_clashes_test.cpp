@@ -51,13 +51,12 @@ void link(const std::string& target, const std::string& name, bool hard) {
     fs::create_symlink(fs::path(target).lexically_relative(fs::path(name).parent_path()), name);
 }
 
-// Makes the result directory the control file names, as an earlier run has; false when there was
-// nothing to make.
-bool make_result_directory() {
+// Makes the result directory the control file names, as an earlier run has.
+void make_result_directory() {
     std::string dir = e2e::lines_of(e2e::read_file("INPUTFILE.TXT"))[kOutLine];
     while (!dir.empty() && (dir.back() == ' ' || dir.back() == '/' || dir.back() == '.')) dir.pop_back();
     std::error_code ec;
-    return fs::create_directories(dir, ec);
+    fs::create_directories(dir, ec);
 }
 
 std::vector<Case> linked_names() {
@@ -211,6 +210,7 @@ std::vector<Case> through_the_result_directory() {
              slab_files("slab1.dat", "w/x", "results/x");
          },
          {"w/x", "results/x"}},
+        // A trailing "/" or "/." names the same file.
         {"SLABSAVE hsflex/ beside HSFLEX hsflex", [=] { work_file(1, "hsflex/"); }, {"hsflex", "hsflex/"}},
         {"output r/, HSFLEX r", [=] {
              out("r/");
@@ -241,31 +241,36 @@ std::vector<Case> through_the_result_directory() {
     };
 }
 
+// The case set up, with the result directory made as an earlier run has made it or not made yet:
+// slabrun refuses it with both names and leaves everything as it was.
+void expect_refused(const Case& c, bool result_directory_made) {
+    SCOPED_TRACE(c.what + (result_directory_made ? ", the result directory made" : ", no result directory yet"));
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::write_file("hsflex", "records of an earlier run\n");
+    c.edit();
+    if (result_directory_made) make_result_directory();
+    const auto before = e2e::folder_tree();
+    const e2e::Run run = e2e::run_slabrun();
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("control file \"INPUTFILE.TXT\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("one file would destroy the other"), std::string::npos) << run.err;
+    for (const std::string& name : c.names)
+        EXPECT_NE(run.err.find("\"" + name + "\""), std::string::npos) << name << "\n" << run.err;
+    EXPECT_EQ(e2e::folder_tree(), before);  // nothing written, changed, made or deleted
+}
+
 }  // namespace
 
-// Every case runs before the first run into the result directory (none there yet) and after an
-// earlier run has made it.
+// Names through the result directory run before the first run into it and after it; the others
+// reach their file whether it is there or not, and run with it made.
 TEST(SlabrunFileClashes, SecondNamesOfAFileAreRefusedAndNothingChanges) {
-    std::vector<Case> cases = linked_names();
-    for (Case& c : spelled_names()) cases.push_back(std::move(c));
-    for (Case& c : through_the_result_directory()) cases.push_back(std::move(c));
-    for (const Case& c : cases)
-        for (bool made : {false, true}) {
-            SCOPED_TRACE(c.what + (made ? ", the result directory made" : ", no result directory yet"));
-            TempFolder tmp;
-            e2e::copy_example("vehicle-pass");
-            e2e::write_file("hsflex", "records of an earlier run\n");
-            c.edit();
-            if (made && !make_result_directory()) continue;  // the case has made it itself
-            const auto before = e2e::folder_tree();
-            const e2e::Run run = e2e::run_slabrun();
-            EXPECT_EQ(run.status, 2) << run.out << run.err;
-            EXPECT_NE(run.err.find("control file \"INPUTFILE.TXT\""), std::string::npos) << run.err;
-            EXPECT_NE(run.err.find("one file would destroy the other"), std::string::npos) << run.err;
-            for (const std::string& name : c.names)
-                EXPECT_NE(run.err.find("\"" + name + "\""), std::string::npos) << name << "\n" << run.err;
-            EXPECT_EQ(e2e::folder_tree(), before);  // nothing written, changed, made or deleted
-        }
+    for (const Case& c : linked_names()) expect_refused(c, true);
+    for (const Case& c : spelled_names()) expect_refused(c, true);
+    for (const Case& c : through_the_result_directory()) {
+        expect_refused(c, false);
+        expect_refused(c, true);
+    }
 }
 
 // Links that reach no other file of the run are used: a result file linked to a file kept
@@ -283,4 +288,20 @@ TEST(SlabrunFileClashes, LinksToOtherFilesAreFollowed) {
     EXPECT_TRUE(fs::is_symlink("results/STRESS_MAX.TXT"));
     EXPECT_NE(e2e::read_file("kept/stress.txt").find("EXTREMNI HODNOTY NAPETI"), std::string::npos);
     EXPECT_TRUE(fs::exists("hsflex"));
+}
+
+// Names through the result directory not made yet that reach no other file of the run are used:
+// a work file in it, and one through it and back out.
+TEST(SlabrunFileClashes, DistinctNamesThroughTheResultDirectoryRun) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::write_positions({{2.5, 2.0}});
+    e2e::replace_line("INPUTFILE.TXT", kOutLine, "res/");
+    e2e::replace_line("INPUTFILE.TXT", kFn37Line, "res/hs");
+    e2e::replace_line("INPUTFILE.TXT", kFn37Line + 1, "res/../sv");
+    const e2e::Run run = e2e::run_slabrun();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_GT(fs::file_size("res/hs"), 0u);
+    EXPECT_GT(fs::file_size("sv"), 0u);
+    EXPECT_NE(e2e::read_file("res/STRESS_MAX.TXT").find("EXTREMNI HODNOTY NAPETI"), std::string::npos);
 }
