@@ -18,9 +18,9 @@ struct RunFileName {
 };
 
 // Ends the run with an input error "<source>: ..." naming both names and their roles when two
-// names of the list reach one file that the run writes. Names are compared by the file they
-// reach (device and inode, or the normalised path of a file not made yet). Called before any
-// file is opened for writing.
+// names of the list reach one file that the run writes, now or once the run has made its result
+// directory. Names are compared by the file they reach (device and inode) or, for a file not
+// made yet, by the path it would be made at. Called before any file is opened for writing.
 void check_file_clashes(const std::string& source, const std::vector<RunFileName>& files);
 
 // The five work files of the control file (FN37 to FN70), written.

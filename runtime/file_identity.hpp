@@ -15,8 +15,11 @@ struct FileIdentity {
 };
 
 // The identity of a file name (trailing blanks removed): device and inode of the file it reaches,
-// following symbolic links, when that exists; else the normalised absolute path, with the links
-// of its folders and of a dangling link resolved.
+// following symbolic links, when that exists now or once the folders the name passes through are
+// made (a name through the result directory not made yet); else the absolute path it would
+// create, with every link followed, ".." taken from the folder reached, and a trailing separator
+// or "." making no difference. So a name not made yet is one file with an existing name exactly
+// when it will be.
 FileIdentity file_identity(std::string_view name);
 
 bool same_file(const FileIdentity& a, const FileIdentity& b);

@@ -319,6 +319,15 @@ void open(int unit, std::string_view name_in, Form form, Access access, int recl
     }
     struct stat st;
     if (::fstat(u.fd, &st) == 0) {
+        // One file on two units would have each unit write over what the other keeps there.
+        for (const auto& [other, o] : table()) {
+            if (o.fd < 0 || o.dev != (unsigned long long)st.st_dev || o.ino != (unsigned long long)st.st_ino) continue;
+            ::close(u.fd);
+            throw Failure(program_name() + ": input/output error: cannot open file: it is connected to unit " +
+                              std::to_string(other) + " as \"" + o.name + "\", unit " + std::to_string(unit) +
+                              ", file \"" + name + "\"",
+                          kExitIoError);
+        }
         u.size = (long long)st.st_size;
         u.dev = (unsigned long long)st.st_dev;
         u.ino = (unsigned long long)st.st_ino;

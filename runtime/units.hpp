@@ -38,7 +38,8 @@ enum class Access { Sequential, Direct };
 constexpr int kConsole = 6;
 
 // Opens (or creates) a file on a unit. Reopening a unit on its own file changes nothing;
-// opening a connected unit on another file first closes the old connection.
+// opening a connected unit on another file first closes the old connection. A file that another
+// unit holds, under any name or link, is not connected a second time: an input/output error.
 // recl counts 4-byte units for unformatted direct files and characters for formatted direct ones.
 void open(int unit, std::string_view name, Form form = Form::Formatted,
           Access access = Access::Sequential, int recl = 0);

@@ -19,7 +19,8 @@ extern const std::array<ResultFile, 5> kResultFiles;
 // Ends the run with an input error naming both names when a name the run writes (the run
 // log, the result directory and its result files, the work files, the slab's SLABFACT and
 // SLABSOL files, the scratch and trace files) reaches an input ("INPUTFILE.TXT",
-// "VEHICLE.TXT", the slab data file) or another of them. The result files of a directory not
-// made yet compare by their path. Called before anything is opened for writing.
+// "VEHICLE.TXT", the slab data file) or another of them, also through the result directory
+// before it is made (it is taken as the folder it will be). Called before anything is made or
+// opened for writing.
 // Context: reads run (FN37, FN40, FN50, FN60, FN70, OUTNAME); slabs (FNDATA, FNFACT, FNSOL).
 void check_run_file_clashes(RunContext& ctx);

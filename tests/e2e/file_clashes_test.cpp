@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "tests/e2e/slabnet_runner.hpp"
@@ -30,14 +29,6 @@ void slab_files(const std::string& data, const std::string& fact = "slab1.fac", 
 void move_slab_data(const std::string& name) {
     fs::rename("slab1.dat", name);
     slab_files("./" + name);
-}
-
-// Every regular file of the folder with its bytes.
-std::map<std::string, std::string> folder_contents() {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator("."))
-        if (e.is_regular_file() && !e.is_symlink()) files[e.path().filename().string()] = e2e::read_file(e.path());
-    return files;
 }
 
 }  // namespace
@@ -82,20 +73,40 @@ TEST(FileClashes, SecondNamesOfOneFileAreRefusedAndNoInputChanges) {
              e2e::replace_line("INPUTFILE", kFn37Line, "d/../I");
              fs::create_symlink("INPUTFILE", "I");
          }},
+        // Through a folder that is not there, back out of it, and with a trailing separator.
+        {"HSFLEX d/../hw, SLABSAVE hw left by an earlier run, no folder d", [] {
+             e2e::write_file("hw", "records of an earlier run\n");
+             e2e::replace_line("INPUTFILE", kFn37Line, "d/../hw");
+             e2e::replace_line("INPUTFILE", kFn40Line, "hw");
+         }},
+        {"report d/../r.txt over the slab data file r.txt, no folder d", [] {
+             e2e::replace_line("INPUTFILE", kOutLine, "d/../r");
+             fs::rename("slab1.dat", "r.txt");
+             slab_files("r.txt");
+         }},
+        {"SLABSOL sub/l, a link from sub to ../d/../slab1.dat", [] {
+             fs::create_directory("sub");
+             fs::create_symlink("../d/../slab1.dat", "sub/l");
+             slab_files("slab1.dat", "slab1.fac", "sub/l");
+         }},
+        {"SLABSAVE hsflex/ beside HSFLEX hsflex, neither made yet",
+         [] { e2e::replace_line("INPUTFILE", kFn40Line, "hsflex/"); }},
+        {"CONTSOL a chain of links, the last to ./hsflex/.", [] {
+             fs::create_symlink("./hsflex/.", "c2");
+             fs::create_symlink("c2", "contsol");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tmp;
         e2e::copy_example("one-slab");
         c.edit();
-        const auto before = folder_contents();
+        const auto before = e2e::folder_tree();
         const e2e::Run run = e2e::run_slabnet();
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_NE(run.out.find("one file would destroy the other"), std::string::npos) << run.out;
         EXPECT_NE(run.err.find("control file \"INPUTFILE\""), std::string::npos) << run.err;
-        std::remove("run.out");
-        std::remove("run.err");
-        EXPECT_EQ(folder_contents(), before);  // nothing written, changed, made or deleted
+        EXPECT_EQ(e2e::folder_tree(), before);  // nothing written, changed, made or deleted
     }
 }
 

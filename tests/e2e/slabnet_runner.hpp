@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ inline void replace_line(const std::string& file, int index, const std::string& 
     std::string out;
     for (const auto& l : lines) out += l + "\n";
     write_file(file, out);
+}
+
+// Everything under the current folder but the runner's own run.out and run.err: each regular
+// file with its bytes, each symbolic link with its target, each folder as such.
+inline std::map<std::string, std::string> folder_tree() {
+    std::map<std::string, std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(".")) {
+        const std::string name = e.path().lexically_relative(".").string();
+        if (name == "run.out" || name == "run.err") continue;
+        if (e.is_symlink()) tree[name] = "link to " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory()) tree[name] = "folder";
+        else tree[name] = "file: " + read_file(e.path());
+    }
+    return tree;
 }
 
 // A number written in D or E exponent form (or fixed point).

@@ -1,7 +1,8 @@
 // slabrun never writes an input or one of its own files under a second name: every name it
 // writes (the run log, the result files, the work, scratch and trace files, the slab's factor
 // and solution files) reached by a symbolic link, a hard link or a "./" spelling of an input or
-// another file of the run ends the run before anything is written.
+// another file of the run ends the run before anything is written, also when the name reaches
+// that file only through the result directory the run has not made yet.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,11 +43,20 @@ void slab_files(const std::string& data, const std::string& fact, const std::str
 
 // Makes `name` a symbolic or a hard link of `target` (both relative to the current folder).
 void link(const std::string& target, const std::string& name, bool hard) {
+    if (fs::path(name).has_parent_path()) fs::create_directories(fs::path(name).parent_path());
     if (hard) {
         fs::create_hard_link(target, name);
         return;
     }
     fs::create_symlink(fs::path(target).lexically_relative(fs::path(name).parent_path()), name);
+}
+
+// Makes the result directory the control file names, as an earlier run has.
+void make_result_directory() {
+    std::string dir = e2e::lines_of(e2e::read_file("INPUTFILE.TXT"))[kOutLine];
+    while (!dir.empty() && (dir.back() == ' ' || dir.back() == '/' || dir.back() == '.')) dir.pop_back();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
 }
 
 std::vector<Case> linked_names() {
@@ -65,6 +75,7 @@ std::vector<Case> linked_names() {
         cases.push_back({"SLABFACT a symbolic link to " + result + " not made yet",
                          [result] { fs::create_symlink(result, "slab1.fac"); }, {result, "slab1.fac"}});
         cases.push_back({"SLABSOL a hard link of an earlier " + result, [result] {
+                             fs::create_directories("results");
                              e2e::write_file(result, "an earlier result\n");
                              fs::create_hard_link(result, "slab1.sol");
                          },
@@ -107,26 +118,158 @@ std::vector<Case> spelled_names() {
     return cases;
 }
 
+// Names that reach an input or another file of the run only once the result directory is made:
+// through it and back out, in every spelling, through links of files and of folders.
+std::vector<Case> through_the_result_directory() {
+    auto work_file = [](int k, const std::string& name) { e2e::replace_line("INPUTFILE.TXT", kFn37Line + k, name); };
+    auto out = [](const std::string& name) { e2e::replace_line("INPUTFILE.TXT", kOutLine, name); };
+    auto sym = [](const std::string& target, const std::string& name) { fs::create_symlink(target, name); };
+    const std::string log = "ZAZNAM_BEHU.TXT";
+    return {
+        {"run log a link to results/../VEHICLE.TXT", [=] { sym("results/../VEHICLE.TXT", log); }, {log, "VEHICLE.TXT"}},
+        {"run log a link to results//../VEHICLE.TXT", [=] { sym("results//../VEHICLE.TXT", log); },
+         {log, "VEHICLE.TXT"}},
+        {"run log a link to ./results/./../INPUTFILE.TXT", [=] { sym("./results/./../INPUTFILE.TXT", log); },
+         {log, "INPUTFILE.TXT"}},
+        {"run log a chain of links, the last to results/../slab1.dat", [=] {
+             sym("results/../slab1.dat", "l2");
+             sym("l2", "l1");
+             sym("l1", log);
+         },
+         {log, "slab1.dat"}},
+        {"run log a link to results/../h, h a hard link of VEHICLE.TXT", [=] {
+             fs::create_hard_link("VEHICLE.TXT", "h");
+             sym("results/../h", log);
+         },
+         {log, "VEHICLE.TXT"}},
+        {"run log a link through a folder link w to results", [=] {
+             sym("results", "w");
+             sym("w/../INPUTFILE.TXT", log);
+         },
+         {log, "INPUTFILE.TXT"}},
+        {"run log a link to the result file results/VYSLEDKY.TXT", [=] { sym("results/VYSLEDKY.TXT", log); },
+         {log, "results/VYSLEDKY.TXT"}},
+        {"load trace a link to results/../slab1.dat", [=] { sym("results/../slab1.dat", "load.dat"); },
+         {"load.dat", "slab1.dat"}},
+        {"HSFLEX sub/up, a link from sub to ../results/../slab1.dat", [=] {
+             fs::create_directory("sub");
+             sym("../results/../slab1.dat", "sub/up");
+             work_file(0, "sub/up");
+         },
+         {"sub/up", "slab1.dat"}},
+        {"output r, HSFLEX r/../i, i a link to INPUTFILE.TXT", [=] {
+             out("r");
+             work_file(0, "r/../i");
+             sym("INPUTFILE.TXT", "i");
+         },
+         {"r/../i", "INPUTFILE.TXT"}},
+        {"output r, SLABSAVE r/../i, i a link to VEHICLE.TXT", [=] {
+             out("r");
+             work_file(1, "r/../i");
+             sym("VEHICLE.TXT", "i");
+         },
+         {"r/../i", "VEHICLE.TXT"}},
+        {"output r, ECHOPAGE r/../i, i a link to VEHICLE.TXT", [=] {
+             out("r");
+             work_file(4, "r/../i");
+             sym("VEHICLE.TXT", "i");
+         },
+         {"r/../i", "VEHICLE.TXT"}},
+        {"output r, slab data file r/../s.dat, HSFLEX s.dat", [=] {
+             out("r");
+             fs::rename("slab1.dat", "s.dat");
+             slab_files("r/../s.dat", "slab1.fac", "slab1.sol");
+             work_file(0, "s.dat");
+         },
+         {"s.dat", "r/../s.dat"}},
+        {"output r, HSFLEX w/../s.dat, w a link to r", [=] {
+             out("r");
+             sym("r", "w");
+             fs::rename("slab1.dat", "s.dat");
+             slab_files("s.dat", "slab1.fac", "slab1.sol");
+             work_file(0, "w/../s.dat");
+         },
+         {"w/../s.dat", "s.dat"}},
+        // Two files the run writes that are one file.
+        {"output r, HSFLEX hw left by an earlier run, SLABSAVE r/../hw", [=] {
+             out("r");
+             e2e::write_file("hw", "records of an earlier run\n");
+             work_file(0, "hw");
+             work_file(1, "r/../hw");
+         },
+         {"hw", "r/../hw"}},
+        {"output r, HSFLEX hw, SLABSAVE r//../hw, neither made yet", [=] {
+             out("r");
+             work_file(0, "hw");
+             work_file(1, "r//../hw");
+         },
+         {"hw", "r//../hw"}},
+        {"SLABFACT w/x, w a link to results, SLABSOL results/x",
+         [=] {
+             sym("results", "w");
+             slab_files("slab1.dat", "w/x", "results/x");
+         },
+         {"w/x", "results/x"}},
+        // A trailing "/" or "/." names the same file.
+        {"SLABSAVE hsflex/ beside HSFLEX hsflex", [=] { work_file(1, "hsflex/"); }, {"hsflex", "hsflex/"}},
+        {"output r/, HSFLEX r", [=] {
+             out("r/");
+             work_file(0, "r");
+         },
+         {"r/", "r"}},
+        {"output r/., SLABSOL r", [=] {
+             out("r/.");
+             slab_files("slab1.dat", "slab1.fac", "r");
+         },
+         {"r/.", "r"}},
+        // A result directory that is a link to a folder holding inputs.
+        {"output here, a link to the folder, STRESS_MAX.TXT a hard link of the slab data file", [=] {
+             out("here");
+             sym(".", "here");
+             fs::create_hard_link("slab1.dat", "STRESS_MAX.TXT");
+         },
+         {"here/STRESS_MAX.TXT", "slab1.dat"}},
+        {"output out, a link to data, data/STRESS_CYCLE.TXT a link to the slab data file data/s.dat", [=] {
+             out("out");
+             fs::create_directory("data");
+             fs::rename("slab1.dat", "data/s.dat");
+             slab_files("data/s.dat", "slab1.fac", "slab1.sol");
+             sym("data", "out");
+             sym("s.dat", "data/STRESS_CYCLE.TXT");
+         },
+         {"out/STRESS_CYCLE.TXT", "data/s.dat"}},
+    };
+}
+
+// The case set up, with the result directory made as an earlier run has made it or not made yet:
+// slabrun refuses it with both names and leaves everything as it was.
+void expect_refused(const Case& c, bool result_directory_made) {
+    SCOPED_TRACE(c.what + (result_directory_made ? ", the result directory made" : ", no result directory yet"));
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::write_file("hsflex", "records of an earlier run\n");
+    c.edit();
+    if (result_directory_made) make_result_directory();
+    const auto before = e2e::folder_tree();
+    const e2e::Run run = e2e::run_slabrun();
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("control file \"INPUTFILE.TXT\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("one file would destroy the other"), std::string::npos) << run.err;
+    for (const std::string& name : c.names)
+        EXPECT_NE(run.err.find("\"" + name + "\""), std::string::npos) << name << "\n" << run.err;
+    EXPECT_EQ(e2e::folder_tree(), before);  // nothing written, changed, made or deleted
+}
+
 }  // namespace
 
+// Names through the result directory run before the first run into it and after it; the others
+// reach their file whether it is there or not, and run with it made.
 TEST(SlabrunFileClashes, SecondNamesOfAFileAreRefusedAndNothingChanges) {
-    std::vector<Case> cases = linked_names();
-    for (Case& c : spelled_names()) cases.push_back(std::move(c));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempFolder tmp;
-        e2e::copy_example("vehicle-pass");
-        e2e::write_file("hsflex", "records of an earlier run\n");
-        fs::create_directory("results");
-        c.edit();
-        const auto before = e2e::folder_tree();
-        const e2e::Run run = e2e::run_slabrun();
-        EXPECT_EQ(run.status, 2) << run.out << run.err;
-        EXPECT_NE(run.err.find("control file \"INPUTFILE.TXT\""), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("one file would destroy the other"), std::string::npos) << run.err;
-        for (const std::string& name : c.names)
-            EXPECT_NE(run.err.find("\"" + name + "\""), std::string::npos) << name << "\n" << run.err;
-        EXPECT_EQ(e2e::folder_tree(), before);  // nothing written, changed, made or deleted
+    for (const Case& c : linked_names()) expect_refused(c, true);
+    for (const Case& c : spelled_names()) expect_refused(c, true);
+    for (const Case& c : through_the_result_directory()) {
+        expect_refused(c, false);
+        expect_refused(c, true);
     }
 }
 
@@ -145,4 +288,20 @@ TEST(SlabrunFileClashes, LinksToOtherFilesAreFollowed) {
     EXPECT_TRUE(fs::is_symlink("results/STRESS_MAX.TXT"));
     EXPECT_NE(e2e::read_file("kept/stress.txt").find("EXTREMNI HODNOTY NAPETI"), std::string::npos);
     EXPECT_TRUE(fs::exists("hsflex"));
+}
+
+// Names through the result directory not made yet that reach no other file of the run are used:
+// a work file in it, and one through it and back out.
+TEST(SlabrunFileClashes, DistinctNamesThroughTheResultDirectoryRun) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::write_positions({{2.5, 2.0}});
+    e2e::replace_line("INPUTFILE.TXT", kOutLine, "res/");
+    e2e::replace_line("INPUTFILE.TXT", kFn37Line, "res/hs");
+    e2e::replace_line("INPUTFILE.TXT", kFn37Line + 1, "res/../sv");
+    const e2e::Run run = e2e::run_slabrun();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_GT(fs::file_size("res/hs"), 0u);
+    EXPECT_GT(fs::file_size("sv"), 0u);
+    EXPECT_NE(e2e::read_file("res/STRESS_MAX.TXT").find("EXTREMNI HODNOTY NAPETI"), std::string::npos);
 }

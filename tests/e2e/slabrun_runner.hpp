@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -58,20 +57,6 @@ inline void write_positions(const std::vector<std::pair<double, double>>& pos) {
         t += line;
     }
     write_file("INPUTFILE.TXT", t);
-}
-
-// Everything under the current folder but the runner's own run.out and run.err: each regular
-// file with its bytes, each symbolic link with its target, each folder as such.
-inline std::map<std::string, std::string> folder_tree() {
-    std::map<std::string, std::string> tree;
-    for (const auto& e : fs::recursive_directory_iterator(".")) {
-        const std::string name = e.path().lexically_relative(".").string();
-        if (name == "run.out" || name == "run.err") continue;
-        if (e.is_symlink()) tree[name] = "link to " + fs::read_symlink(e.path()).string();
-        else if (e.is_directory()) tree[name] = "folder";
-        else tree[name] = "file: " + read_file(e.path());
-    }
-    return tree;
 }
 
 }  // namespace e2e

@@ -1,7 +1,10 @@
-// slabrun on the vehicle-pass example, end to end: every position's contact stresses carry the
-// wheels on the slab and the self-weight, symmetric positions give mirrored stresses, positions do
-// not influence each other, one position equals the same loads in slabnet, and the result files
-// hold what the node tables say.
+// slabrun on the vehicle-pass example, end to end, in one run: it ends keeping only the result
+// files; every position's contact stresses carry the wheels on the slab and the self-weight; the
+// position symmetric about both centre lines gives mirrored results; the stress table holds the
+// node tables' stresses, and the extreme files each position's moments, stresses and allowed
+// passes; the listing ends every position with the accuracy line; each echo page shows its
+// position's circles. What takes several runs (positions reordered or repeated, the half-turn,
+// reuse, slabnet's equal case) is in vehicle_positions_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>

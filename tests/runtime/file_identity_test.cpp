@@ -1,5 +1,6 @@
 // Two names reach one file when they are spellings, symbolic or hard links of it; names of files
-// not made yet are one file when they would create the same path.
+// not made yet are one file when they would create the same path, and a name not made yet is an
+// existing file when it will reach it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,25 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct NamePair {
+    const char* a;
+    const char* b;
+    bool same;  // the two names reach one file
+};
+
+// Each pair compared both ways round.
+void expect_pairs(std::initializer_list<NamePair> pairs) {
+    for (const NamePair& p : pairs) {
+        SCOPED_TRACE(std::string(p.a) + " | " + p.b);
+        EXPECT_EQ(rt::same_file(rt::file_identity(p.a), rt::file_identity(p.b)), p.same);
+        EXPECT_EQ(rt::same_file(rt::file_identity(p.b), rt::file_identity(p.a)), p.same);
+    }
+}
+
+}  // namespace
+
 TEST(FileIdentity, NamesReachingOneFileAreOneFileAndOthersAreNot) {
     TempFolder tmp;
     write_file("data", "x");
@@ -21,20 +41,36 @@ TEST(FileIdentity, NamesReachingOneFileAreOneFileAndOthersAreNot) {
     fs::create_hard_link("data", "hard");
     fs::create_directory_symlink(".", "here");
     fs::create_symlink("later", "dangling");
-    struct Case {
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    const Case cases[] = {
+    expect_pairs({
         {"data", "./data", true},        {"data", "data   ", true},      {"data", "link", true},
         {"data", "chain", true},         {"data", "hard", true},         {"data", "here/data", true},
         {"data", "sub/../data", true},   {"data", "other", false},       {"data", "Data", false},
         {"later", "./later", true},      {"later", "dangling", true},    {"later", "here/later", true},
         {"later", "sub/later", false},   {"later", "data", false},       {"sub/new", "here/sub/new", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-        EXPECT_EQ(rt::same_file(rt::file_identity(c.a), rt::file_identity(c.b)), c.same);
-    }
+    });
+}
+
+// A folder the run makes later (the result directory "out") is taken as a folder: a name through
+// it is the file it will reach, however spelled, through whichever links, and a trailing
+// separator or "." changes nothing.
+TEST(FileIdentity, NamesThroughAFolderNotMadeYetAreTheFileTheyWillReach) {
+    TempFolder tmp;
+    write_file("data", "x");
+    fs::create_directory("sub");
+    fs::create_directory_symlink(".", "here");
+    fs::create_symlink("out", "fwd");                     // a folder link into "out"
+    fs::create_symlink("out/../data", "back");            // dangling until "out" is made
+    fs::create_symlink("back", "chain");
+    fs::create_symlink("../out/../data", "sub/up");       // relative to its own folder
+    fs::create_symlink("out/new", "into");
+    fs::create_symlink("/no/such/folder/../../../" + fs::current_path().relative_path().string() + "/data", "abs");
+    expect_pairs({
+        {"out/../data", "data", true},      {"out//../data", "data", true},     {"./out/./../data", "data", true},
+        {"back", "data", true},             {"chain", "data", true},            {"sub/up", "data", true},
+        {"fwd/../data", "data", true},      {"here/out/../data", "data", true}, {"out/../sub/../data", "data", true},
+        {"abs", "data", true},              {"fwd/new", "out/new", true},       {"into", "out/new", true},
+        {"into", "fwd/./new", true},        {"out/new", "out/new/", true},      {"out", "out/", true},
+        {"out", "out/.", true},             {"data/", "data", true},            {"out/data", "data", false},
+        {"out/../gone", "data", false},     {"sub/up", "sub/data", false},      {"out/new", "sub/new", false},
+    });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/failure.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_files.hpp"
@@ -39,15 +40,14 @@ TEST(RecordCache, ReadsAlwaysSeeTheFile) {
     EXPECT_EQ(read_first(30, 1), 9.0);
     for (int k = 0; k < 4; ++k) ASSERT_EQ(read_first(30, 2), 30.0);
 
-    // A second unit on the same file writes: the first unit reads the new values.
-    rt::open(31, "rec", rt::Form::Unformatted, rt::Access::Direct, kRecl);
-    write_pair(31, 2, 100.0, 200.0);
-    EXPECT_EQ(read_first(30, 2), 300.0);
+    // No second unit writes the file behind the kept records: it cannot be connected.
+    EXPECT_THROW(rt::open(31, "./rec", rt::Form::Unformatted, rt::Access::Direct, kRecl), rt::Failure);
+    EXPECT_EQ(read_first(30, 2), 30.0);
     // A longer read than the kept bytes reads the file.
     double three[3] = {0, 0, 7};
     rt::read_direct(30, 2, three, sizeof three);
+    EXPECT_EQ(three[0] + three[1], 30.0);
     EXPECT_EQ(three[2], 0.0);
-    rt::close(31);
 
     // Changed by another program while the unit was closed: read anew.
     for (int k = 0; k < 4; ++k) ASSERT_EQ(read_first(30, 1), 9.0);

@@ -101,6 +101,36 @@ TEST_F(Units, ReopeningOnTheSameFileChangesNothingAndAnotherFileClosesTheOld) {
     EXPECT_EQ(file_text("b.txt"), "three\r\n");
 }
 
+// A second unit on a file that one unit holds, under any name, would write over the records the
+// first one keeps there: the open is an error, and the file stays as the first unit left it.
+TEST_F(Units, OneFileIsNeverConnectedToTwoUnits) {
+    const double rec[2] = {1.5, -2.5};
+    rt::open(37, "hsflex", rt::Form::Unformatted, rt::Access::Direct, 4);
+    rt::write_direct(37, 1, rec, sizeof rec);
+    ASSERT_EQ(::symlink("hsflex", "link"), 0);
+    ASSERT_EQ(::link("hsflex", "hard"), 0);
+    for (const char* second : {"link", "./hsflex", "hard"}) {
+        SCOPED_TRACE(second);
+        try {
+            rt::open(40, second, rt::Form::Unformatted, rt::Access::Direct, 2);
+            FAIL() << "a second unit was connected";
+        } catch (const rt::Failure& f) {
+            const std::string msg = f.what();
+            EXPECT_EQ(f.status(), rt::kExitIoError);
+            EXPECT_NE(msg.find("connected to unit 37"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("unit 40, file \"" + std::string(second) + "\""), std::string::npos) << msg;
+        }
+        EXPECT_FALSE(rt::is_open(40));
+    }
+    double back[2] = {};
+    rt::read_direct(37, 1, back, sizeof back);
+    EXPECT_EQ(back[0], 1.5);
+    EXPECT_EQ(back[1], -2.5);
+    rt::close(37);
+    rt::open(40, "link", rt::Form::Unformatted, rt::Access::Direct, 2);  // free again once closed
+    EXPECT_TRUE(rt::is_open(40));
+}
+
 TEST_F(Units, DirectRecordsSitAtTheirOffsetsWithZeroPaddingAsHoles) {
     const int recl = 22000;  // 88000-byte records
     rt::open(27, "sol.bin", rt::Form::Unformatted, rt::Access::Direct, recl);
