@@ -34,7 +34,7 @@ void check_file_clashes(const std::string& source, const std::vector<RunFileName
     std::vector<RunFileName> files = files_in;
     std::vector<rt::FileIdentity> ids;
     for (RunFileName& f : files) {
-        f.name = rt::trim_right(f.name);
+        f.name = rt::opened_name(f.name);
         ids.push_back(rt::file_identity(f.name));
     }
     for (std::size_t a = 0; a < files.size(); ++a)

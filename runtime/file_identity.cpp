@@ -1,5 +1,6 @@
 #include "runtime/file_identity.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // links followed in one name, as the system's own lookup does
 
-// Splits a path at its separators; empty parts and "." are dropped.
+// Puts the parts of a path in front of those still to be looked up; empty parts and "." drop out.
 void push_parts_front(std::deque<std::string>& parts, const std::string& path) {
     std::vector<std::string> split;
     std::size_t at = 0;
@@ -27,100 +28,135 @@ void push_parts_front(std::deque<std::string>& parts, const std::string& path) {
     parts.insert(parts.begin(), split.begin(), split.end());
 }
 
-std::string current_folder() {
-    std::vector<char> buf(4096);
-    while (::getcwd(buf.data(), buf.size()) == nullptr) {
-        if (buf.size() > (1u << 20)) return "/";
+// A folder held open for lookups below it, closed when left.
+class Folder {
+public:
+    explicit Folder(const char* path) : fd_(::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder() { close(); }
+    bool ok() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // Moves to the folder `part` reaches from here (links followed by the system); false and
+    // nowhere when the system cannot take it.
+    bool enter(const std::string& part) {
+        const int next = ::openat(fd_, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close();
+        fd_ = next;
+        return ok();
+    }
+    void restart(const char* path) {
+        close();
+        fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+
+private:
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+};
+
+// The target of a symbolic link, whatever its length; empty when it cannot be read.
+std::string link_target(int folder, const std::string& part) {
+    std::vector<char> buf(256);
+    for (;;) {
+        const ssize_t n = ::readlinkat(folder, part.c_str(), buf.data(), buf.size());
+        if (n < 0) return {};
+        if (std::size_t(n) < buf.size()) return std::string(buf.data(), std::size_t(n));
         buf.resize(buf.size() * 2);
     }
-    return buf.data();
 }
 
-std::string joined(const std::vector<std::string>& folders) {
-    std::string p;
-    for (const std::string& f : folders) p += "/" + f;
-    return p.empty() ? "/" : p;
-}
-
-// The absolute path a name reaches, or would create, looked up part by part as the system
-// does: links followed (each relative target from the link's own folder, at most 40 links),
-// ".." taken from the folder reached. A part that does not exist yet is taken as a folder the
-// run will make (the result directory), so ".." after it comes back out of it; trailing and
-// doubled separators and "." parts make no difference.
-std::string reached_path(const std::string& name) {
-    std::vector<std::string> at;  // the folders reached so far, from the root
-    if (name.empty() || name[0] != '/') {
-        std::deque<std::string> cwd;
-        push_parts_front(cwd, current_folder());
-        at.assign(cwd.begin(), cwd.end());
-    }
-    std::deque<std::string> parts;
-    push_parts_front(parts, name);
-    int not_made = 0;  // trailing parts of `at` that do not exist yet
-    int links = 0;
-    while (!parts.empty()) {
-        std::string part = std::move(parts.front());
-        parts.pop_front();
-        if (part == "..") {
-            if (!at.empty()) at.pop_back();
-            if (not_made > 0) --not_made;
-            continue;
-        }
-        at.push_back(part);
-        if (not_made > 0) {
-            ++not_made;
-            continue;
-        }
-        const std::string path = joined(at);
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) {
-            not_made = 1;
-            continue;
-        }
-        if (!S_ISLNK(st.st_mode) || links >= kMaxLinks) continue;
-        ++links;
-        std::vector<char> target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || std::size_t(n) >= target.size()) continue;
-        const std::string to(target.data(), std::size_t(n));
-        at.pop_back();
-        if (!to.empty() && to[0] == '/') at.clear();
-        push_parts_front(parts, to);
-    }
-    return joined(at);
+FileIdentity identity_of(const struct stat& st, std::string rest = {}) {
+    FileIdentity id;
+    id.dev = (unsigned long long)st.st_dev;
+    id.ino = (unsigned long long)st.st_ino;
+    id.rest = std::move(rest);
+    return id;
 }
 
 }  // namespace
 
+std::string opened_name(std::string_view field) {
+    const std::size_t nul = field.find('\0');
+    if (nul != std::string_view::npos) field = field.substr(0, nul);
+    std::size_t n = field.size();
+    while (n > 0 && field[n - 1] == ' ') --n;
+    return std::string(field.substr(0, n));
+}
+
 FileIdentity file_identity(std::string_view name_in) {
-    std::size_t n = name_in.size();
-    while (n > 0 && (name_in[n - 1] == ' ' || name_in[n - 1] == '\0')) --n;
-    const std::string name(name_in.substr(0, n));
+    const std::string name = opened_name(name_in);
     FileIdentity id;
-    if (name.empty()) return id;  // a blank name reaches no file; two blank names are one
-    struct stat st;
-    if (::stat(name.c_str(), &st) == 0) {
-        id.exists = true;
-        id.dev = (unsigned long long)st.st_dev;
-        id.ino = (unsigned long long)st.st_ino;
+    if (name.empty()) {  // a blank name reaches no file; two blank names are one
+        id.blank = true;
         return id;
     }
-    id.path = reached_path(name);
-    // A name that leads through a folder not made yet and back out of it reaches an existing
-    // file once that folder is made.
-    if (::stat(id.path.c_str(), &st) == 0) {
-        id.exists = true;
-        id.dev = (unsigned long long)st.st_dev;
-        id.ino = (unsigned long long)st.st_ino;
-        id.path.clear();
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0) return identity_of(st);
+    // The name is walked part by part from a folder held open (the current one, or the root),
+    // so no absolute path is ever needed: the system follows the links that lead somewhere and
+    // takes ".." from the folder reached; a dangling link is read, since it creates its target.
+    Folder folder(name[0] == '/' ? "/" : ".");
+    std::string file;                  // an existing part that is no folder, just reached
+    struct stat file_st {};
+    std::vector<std::string> pending;  // parts not made yet below the folder
+    std::deque<std::string> parts;
+    push_parts_front(parts, name);
+    int links = 0;
+    while (folder.ok() && !parts.empty()) {
+        std::string part = std::move(parts.front());
+        parts.pop_front();
+        if (!pending.empty() || !file.empty()) {
+            // Inside a folder not made yet (made as a plain folder), or below a file taken as
+            // one: ".." comes back out, other parts stay to be made.
+            if (!file.empty()) pending.push_back(std::move(file)), file.clear();
+            if (part == "..")
+                pending.pop_back();
+            else
+                pending.push_back(std::move(part));
+            continue;
+        }
+        if (part == "..") {
+            folder.enter(part);
+            continue;
+        }
+        if (::fstatat(folder.fd(), part.c_str(), &st, 0) == 0) {
+            if (S_ISDIR(st.st_mode))
+                folder.enter(part);
+            else
+                file = std::move(part), file_st = st;
+            continue;
+        }
+        if (::fstatat(folder.fd(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+            links < kMaxLinks) {
+            const std::string to = link_target(folder.fd(), part);
+            if (!to.empty()) {
+                ++links;
+                if (to[0] == '/') folder.restart("/");
+                push_parts_front(parts, to);
+                continue;
+            }
+        }
+        pending.push_back(std::move(part));
     }
-    return id;
+    if (!folder.ok() || ::fstat(folder.fd(), &st) != 0) {
+        // A folder on the way cannot be looked up (a folder that may not be searched): the open
+        // fails there too, and the name stands for itself.
+        id.rest = name;
+        return id;
+    }
+    if (!file.empty()) return identity_of(file_st);
+    std::string rest;
+    for (const std::string& p : pending) rest += "/" + p;
+    return identity_of(st, rest);
 }
 
 bool same_file(const FileIdentity& a, const FileIdentity& b) {
-    if (a.exists != b.exists) return false;
-    if (a.exists) return a.dev == b.dev && a.ino == b.ino;
-    return a.path == b.path;
+    if (a.blank || b.blank) return a.blank && b.blank;
+    return a.dev == b.dev && a.ino == b.ino && a.rest == b.rest;
 }
 
 }  // namespace rt

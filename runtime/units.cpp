@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/failure.hpp"
+#include "runtime/file_identity.hpp"
 
 namespace rt {
 
@@ -67,12 +68,6 @@ struct CachedFile {
 constexpr std::size_t kCacheBytes = std::size_t(384) << 20;  // the most the cache holds
 
 std::map<int, Unit>& table();
-
-std::string trimmed(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
 
 }  // namespace
 
@@ -292,7 +287,7 @@ bool move_all(int unit, const Unit& u, std::vector<iovec>& iov, long long at,
 }  // namespace
 
 void open(int unit, std::string_view name_in, Form form, Access access, int recl) {
-    const std::string name = trimmed(name_in);
+    const std::string name = opened_name(name_in);
     auto it = table().find(unit);
     if (it != table().end()) {
         if (same_file(it->second.name, name)) return;

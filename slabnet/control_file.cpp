@@ -9,6 +9,7 @@
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
@@ -25,7 +26,7 @@ std::string at(const char* table, int is, int l) {
 }
 
 void require_name(const std::string& name, const std::string& role) {
-    if (rt::trim_right(name).empty()) reject("the file name of " + role + " is blank");
+    if (rt::opened_name(name).empty()) reject("the file name of " + role + " is blank");
 }
 
 // Every file of the run needs a name.
@@ -33,7 +34,7 @@ void check_file_names(RunContext& ctx) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
     const int ndes = run.NDES;
-    if (rt::trim_right(run.OUTNAME).empty()) reject("OUTNAME is blank: the report needs a name");
+    if (rt::opened_name(run.OUTNAME).empty()) reject("OUTNAME is blank: the report needs a name");
     require_name(run.FN37, "the HSFLEX work file (FN37)");
     require_name(run.FN40, "the SLABSAVE work file (FN40)");
     require_name(run.FN50, "the CONTSOL work file (FN50)");

@@ -9,6 +9,7 @@
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "slabrun/run_files.hpp"
@@ -20,7 +21,7 @@ namespace {
 }
 
 struct NamedFile {
-    std::string name;  // without trailing blanks, as the file is opened
+    std::string name;  // as the file is opened
     std::string role;
 };
 
@@ -29,21 +30,25 @@ struct NamedFile {
 void check_file_names(RunContext& ctx) {
     RunSettings& run = ctx.run;
     SlabTables& slabs = ctx.slabs;
-    if (rt::trim_right(run.OUTNAME).empty())
+    const std::string dir = rt::opened_name(run.OUTNAME);
+    if (dir.empty())
         reject("OUTNAME is blank: the result directory needs a name (a blank one would put the result "
                "files at the root of the file system)");
+    if (rt::same_file(rt::file_identity(dir), rt::file_identity("/")))
+        reject("OUTNAME \"" + dir + "\" is the root of the file system: the result directory needs a folder of "
+               "its own");
     const std::vector<NamedFile> given = {
-        {rt::trim_right(run.FN37), "the HSFLEX work file (FN37)"},
-        {rt::trim_right(run.FN40), "the SLABSAVE work file (FN40)"},
-        {rt::trim_right(run.FN50), "the CONTSOL work file (FN50)"},
-        {rt::trim_right(run.FN60), "the LOADSOL work file (FN60)"},
-        {rt::trim_right(run.FN70), "the ECHOPAGE work file (FN70)"},
-        {rt::trim_right(slabs.fnfact(1)), "the SLABFACT file"},
-        {rt::trim_right(slabs.fnsol(1)), "the SLABSOL file"},
+        {rt::opened_name(run.FN37), "the HSFLEX work file (FN37)"},
+        {rt::opened_name(run.FN40), "the SLABSAVE work file (FN40)"},
+        {rt::opened_name(run.FN50), "the CONTSOL work file (FN50)"},
+        {rt::opened_name(run.FN60), "the LOADSOL work file (FN60)"},
+        {rt::opened_name(run.FN70), "the ECHOPAGE work file (FN70)"},
+        {rt::opened_name(slabs.fnfact(1)), "the SLABFACT file"},
+        {rt::opened_name(slabs.fnsol(1)), "the SLABSOL file"},
     };
     for (const NamedFile& f : given)
         if (f.name.empty()) reject("the file name of " + f.role + " is blank");
-    if (rt::trim_right(slabs.fndata(1)).empty()) reject("the file name of the slab data file is blank");
+    if (rt::opened_name(slabs.fndata(1)).empty()) reject("the file name of the slab data file is blank");
 
     check_run_file_clashes(ctx);
 }

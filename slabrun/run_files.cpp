@@ -7,6 +7,7 @@
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
+#include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
 #include "runtime/paths.hpp"
 
@@ -21,7 +22,7 @@ const std::array<ResultFile, 5> kResultFiles = {{
 void check_run_file_clashes(RunContext& ctx) {
     RunSettings& run = ctx.run;
     SlabTables& slabs = ctx.slabs;
-    const std::string dir = rt::trim_right(run.OUTNAME);
+    const std::string dir = rt::opened_name(run.OUTNAME);
     std::vector<RunFileName> files = {
         {"ZAZNAM_BEHU.TXT", "the run log \"ZAZNAM_BEHU.TXT\"", RunFileKind::Written},
         {dir, "the result directory (OUTNAME)", RunFileKind::Written},

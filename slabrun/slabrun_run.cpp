@@ -11,6 +11,7 @@
 #include "model/slab_tables.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
 #include "runtime/paths.hpp"
 #include "runtime/units.hpp"
@@ -37,7 +38,7 @@ struct SlabrunRunWork {
     rt::FArray<double, lim::MXSOL> BUF;
     rt::FArray<double, lim::MXEQC> PSOL;
     rt::FArray<double, lim::MXUZ> WN;
-    std::string result_dir;  // DIR without trailing blanks
+    std::string result_dir;  // OUTNAME as a file name is opened
 };
 
 void log(const char* text) { rt::write_list(unit::RUNLOG, text); }
@@ -61,13 +62,12 @@ void open_plate_solutions(RunContext& ctx, int is) {
     rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
 
-// The result directory DIR (OUTNAME and 10 blanks, used without its trailing blanks): created
+// The result directory (OUTNAME as a file name is opened): created
 // without a shell; an existing directory is used as it is.
 void make_result_directory(RunContext& ctx) {
     RunSettings& run = ctx.run;
     std::string& result_dir = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).result_dir;
-    const std::string DIR = run.OUTNAME + std::string(10, ' ');
-    result_dir = rt::trim_right(DIR);
+    result_dir = rt::opened_name(run.OUTNAME);
     if (!rt::make_directory(result_dir))
         rt::bad_input("control file \"INPUTFILE.TXT\": the result directory \"" + result_dir +
                       "\" (OUTNAME) can neither be created nor used");

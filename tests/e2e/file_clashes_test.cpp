@@ -91,6 +91,13 @@ TEST(FileClashes, SecondNamesOfOneFileAreRefusedAndNoInputChanges) {
          }},
         {"SLABSAVE hsflex/ beside HSFLEX hsflex, neither made yet",
          [] { e2e::replace_line("INPUTFILE", kFn40Line, "hsflex/"); }},
+        // A name is opened up to a NUL byte inside its field.
+        {"SLABFACT xs10, a NUL byte and more, a scratch file",
+         [] { slab_files("slab1.dat", std::string("xs10\0x", 6)); }},
+        {"SLABSOL hsflex, a NUL byte and more, beside HSFLEX hsflex",
+         [] { slab_files("slab1.dat", "slab1.fac", std::string("hsflex\0abc", 10)); }},
+        // Through the current folder as the system shows it.
+        {"SLABFACT a link to /proc/self/cwd/xs10", [] { fs::create_symlink("/proc/self/cwd/xs10", "slab1.fac"); }},
         {"CONTSOL a chain of links, the last to ./hsflex/.", [] {
              fs::create_symlink("./hsflex/.", "c2");
              fs::create_symlink("c2", "contsol");

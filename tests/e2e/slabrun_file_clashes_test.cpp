@@ -210,6 +210,18 @@ std::vector<Case> through_the_result_directory() {
              slab_files("slab1.dat", "w/x", "results/x");
          },
          {"w/x", "results/x"}},
+        // A name is opened up to a NUL byte inside its field.
+        {"SLABFACT xs10, a NUL byte and more", [=] { slab_files("slab1.dat", std::string("xs10\0x", 6), "slab1.sol"); },
+         {"xs10"}},
+        {"output r, HSFLEX r/../s, a NUL byte and /.., s a link to INPUTFILE.TXT", [=] {
+             out("r");
+             work_file(0, std::string("r/../s\0/..", 10));
+             sym("INPUTFILE.TXT", "s");
+         },
+         {"r/../s", "INPUTFILE.TXT"}},
+        // Through the current folder as the system shows it.
+        {"SLABSOL a link to /proc/self/cwd/results/../VEHICLE.TXT",
+         [=] { sym("/proc/self/cwd/results/../VEHICLE.TXT", "slab1.sol"); }, {"slab1.sol", "VEHICLE.TXT"}},
         // A trailing "/" or "/." names the same file.
         {"SLABSAVE hsflex/ beside HSFLEX hsflex", [=] { work_file(1, "hsflex/"); }, {"hsflex", "hsflex/"}},
         {"output r/, HSFLEX r", [=] {

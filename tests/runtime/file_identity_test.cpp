@@ -3,6 +3,8 @@
 // existing file when it will reach it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -72,5 +74,36 @@ TEST(FileIdentity, NamesThroughAFolderNotMadeYetAreTheFileTheyWillReach) {
         {"into", "fwd/./new", true},        {"out/new", "out/new/", true},      {"out", "out/", true},
         {"out", "out/.", true},             {"data/", "data", true},            {"out/data", "data", false},
         {"out/../gone", "data", false},     {"sub/up", "sub/data", false},      {"out/new", "sub/new", false},
+    });
+}
+
+// A name is the file it opens: up to a NUL byte inside its field, without trailing blanks.
+TEST(FileIdentity, ANameEndsAtANulByte) {
+    TempFolder tmp;
+    write_file("data", "x");
+    EXPECT_EQ(rt::opened_name(std::string("data\0/..  ", 10)), "data");
+    EXPECT_EQ(rt::opened_name("data  "), "data");
+    EXPECT_TRUE(rt::same_file(rt::file_identity(std::string("data\0x", 6)), rt::file_identity("data")));
+    EXPECT_TRUE(rt::same_file(rt::file_identity(std::string("new\0x", 5)), rt::file_identity("new")));
+    EXPECT_TRUE(rt::same_file(rt::file_identity(std::string("\0x", 2)), rt::file_identity("   ")));
+    EXPECT_FALSE(rt::same_file(rt::file_identity(std::string("\0x", 2)), rt::file_identity("data")));
+}
+
+// Deeper than the longest path the system gives for a folder (4096 bytes), names are looked up
+// from the current folder all the same, also through the system's own link to it.
+TEST(FileIdentity, NamesAreFoundInAFolderDeeperThanTheLongestPath) {
+    TempFolder tmp;
+    const std::string part(200, 'd');
+    for (int level = 0; level < 22; ++level) {  // 22 x 201 bytes below the temporary folder
+        fs::create_directory(part);
+        ASSERT_EQ(::chdir(part.c_str()), 0);
+    }
+    write_file("data", "x");
+    fs::create_symlink("xs10", "fac");
+    fs::create_symlink("out/../data", "back");
+    fs::create_symlink("/proc/self/cwd/../" + part + "/later", "proc");
+    expect_pairs({
+        {"fac", "xs10", true},    {"fac", "./xs10/", true},  {"back", "data", true}, {"out/../data", "data", true},
+        {"proc", "later", true},  {"fac", "later", false},    {"out/new", "new", false},
     });
 }
