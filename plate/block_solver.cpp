@@ -988,13 +988,10 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     // Every stored solution the run uses, read first, so that the assembly forms the combined loads:
     // the unit-load solutions, into the combinations that check them, and the load solution.
     StoredCombination comb = start_combination(ctx, ncol);
-    for (int c = 2; c <= ncol; ++c) {
-        read_stored_solution(IDES, c, work.XREC[0]);
-        add_stored_solution(ctx, IDES, comb, c, work.XREC[0]);
-    }
+    each_stored_solution(ctx, 2, ncol, [&](int c, const double* x) { add_stored_solution(ctx, IDES, comb, c, x); });
     {
         const WholeSystemAssembly whole(ctx, true);
-        assemble_system(ctx, IDES, seteq, true, 1, 1, &comb);
+        assemble_system(ctx, IDES, seteq, true, 0, 0, &comb);
     }
     // The factor: the stored one where it is the factor of this plate (as after the run that
     // wrote the solutions), else the plate eliminated anew.
@@ -1007,7 +1004,7 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
         stored = factor_mismatch(ctx, nns, probe, difference) < 0;
         if (!stored) {
             const WholeSystemAssembly whole(ctx, true);
-            assemble_system(ctx, IDES, seteq, true, 1, 1, &comb);
+            assemble_system(ctx, IDES, seteq, true, 0, 0, &comb);
         }
     }
     if (!stored) {

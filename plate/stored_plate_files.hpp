@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ std::string load_column_text(RunContext& ctx, int IDES, int column);
 PlateFile solution_file(int column);
 int solution_record(int IDES, int column);
 std::string solution_record_text(RunContext& ctx, int IDES, int column);
+
+// Reads records FIRST..LAST of the plate-solution file (6 * NNS values each) in one pass of its
+// own, past the unit's record cache, and hands each to EACH(record, values): a check reads every
+// record once more than the run, which should not make the run keep them all in memory.
+// Context: reads slab (NNS); files by unit.
+void each_stored_solution(RunContext& ctx, int first, int last, const std::function<void(int, const double*)>& each);
 
 // Ends the run ("damaged", naming the file, the record and the unknown) when one of the 6 * NNS
 // values of the stored solution X of load column COLUMN is not finite.
