@@ -646,7 +646,7 @@ void read_stored_solution(int IDES, int c, double* x) {
     rt::read_direct(c == 1 ? unit::LOADSOL : unit::SLABSOL, solution_record(IDES, c), x, sizeof(double) * lim::MXSOL);
 }
 
-// "3 to 99, 120, 130 to 139" for the ascending record numbers R, the first few runs only.
+// "3 to 99, 120, 121, 130 to 139" for the ascending record numbers R, the first few runs only.
 std::string record_ranges(const std::vector<int>& r) {
     std::string t;
     int runs = 0;
@@ -654,7 +654,8 @@ std::string record_ranges(const std::vector<int>& r) {
         std::size_t j = i;
         while (j + 1 < r.size() && r[j + 1] == r[j] + 1) ++j;
         if (++runs > 6) return t + ", ...";
-        t += (t.empty() ? "" : ", ") + std::to_string(r[i]) + (j > i ? " to " + std::to_string(r[j]) : "");
+        t += (t.empty() ? "" : ", ") + std::to_string(r[i]) +
+             (j > i + 1 ? " to " + std::to_string(r[j]) : j > i ? ", " + std::to_string(r[j]) : "");
         i = j + 1;
     }
     return t;

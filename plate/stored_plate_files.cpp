@@ -206,5 +206,5 @@ std::string solution_difference(RunContext& ctx, int IDES, const double* stored,
     const auto [a, b] = distinct(stored[at], fresh[at]);
     return "its " + unknown_text(at) + " is " + a + " where this plate gives " + b + under + " (a difference of " +
            (std::isfinite(worst) ? num(worst) + " of" : std::string("more than")) + " the largest " + kKind[at % 6] +
-           " there)";
+           " this plate gives under that load)";
 }

@@ -270,7 +270,7 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
         {"restart, the last record of a 0.21 m plate", net, restart, records_from(one_021, "slab1.sol", 140, 140),
          "slab1.sol", kUnsolved, "record 140 (the unit force at edge node 40 (node 91))"},
         {"restart, records 30 and 31 swapped", net, restart, swap_records("slab1.sol", 30, 31), "slab1.sol", kUnsolved,
-         "records 30 to 31"},
+         "records 30, 31"},
         {"reuse, record 77 zeroed", net, reuse, zero_record("slab1.sol", 77), "slab1.sol", kUnsolved,
          "record 77 (the unit pressure at node 76)"},
         {"slabrun reuse, record 100 (the last) zeroed", vp, reuse, zero_record("slab1.sol", 100), "slab1.sol", kUnsolved,
@@ -283,6 +283,8 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
          r50},
         {"restart, bit 24 of w at node 1 in record 50", net, restart, flip("slab1.sol", 50, 0, 24), "slab1.sol",
          kUnsolved, r50},
+        {"reuse, bit 20 of w at node 1 in record 50 (2E-10 of the largest w)", net, reuse, flip("slab1.sol", 50, 0, 20),
+         "slab1.sol", kUnsolved, r50},
         {"reuse, bit 30 of w,xy at node 59 in record 50", net, reuse, flip("slab1.sol", 50, 352, 30), "slab1.sol",
          kUnsolved, r50},
         {"reuse, the sign of w,y at node 20 in record 2", net, reuse, flip("slab1.sol", 2, 116, 63), "slab1.sol", kUnsolved,
@@ -354,6 +356,14 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
         EXPECT_EQ(r.err.find("slab data file"), std::string::npos) << r.err;  // the file at fault is named
         EXPECT_NE(r.err.find(c.verdict), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.at), std::string::npos) << r.err;
+        // A value quoted against the plate's own prints differently from it.
+        const std::size_t gives = r.err.find(" where this plate gives ");
+        if (gives != std::string::npos) {
+            const std::size_t is = r.err.rfind(" is ", gives);
+            const std::string stored = r.err.substr(is + 4, gives - is - 4);
+            const std::string fresh = r.err.substr(gives + 23, r.err.find(' ', gives + 23) - gives - 23);
+            EXPECT_NE(stored, fresh) << r.err;
+        }
         // Nothing kept is written before the refusal.
         for (const char* kept : {"slab1.sol", "slab1.fac", "loadsol"}) {
             if (before.count(kept)) {
