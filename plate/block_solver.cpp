@@ -668,14 +668,20 @@ std::array<double, 6> largest_of_kind(const double* x, int neq) {
     return most;
 }
 
+// D relative to SIZE; a difference that is not finite, or one against nothing, counts as
+// infinitely large.
+double relative(double d, double size) {
+    if (d == 0.0) return 0.0;
+    const double r = d / size;
+    return std::isfinite(r) ? r : HUGE_VAL;
+}
+
 // The largest difference of STORED from FRESH relative to the largest value of its kind in FRESH.
 double relative_difference(const double* stored, const double* fresh, int neq) {
     const std::array<double, 6> most = largest_of_kind(fresh, neq);
     double worst = 0.0;
-    for (int e = 0; e < neq; ++e) {
-        const double m = most[std::size_t(e % 6)], d = std::fabs(stored[e] - fresh[e]);
-        worst = std::max(worst, m > 0.0 ? d / m : (d > 0.0 ? HUGE_VAL : 0.0));
-    }
+    for (int e = 0; e < neq; ++e)
+        worst = std::max(worst, relative(std::fabs(stored[e] - fresh[e]), most[std::size_t(e % 6)]));
     return worst;
 }
 
@@ -763,10 +769,8 @@ double factored_residual(RunContext& ctx, const std::vector<double>& y, int k, i
             s += work.MF[t][m] * u[p];
             a += std::fabs(work.MF[t][m]) * usize[p];
         }
-        const double size = a + work.COMB_SIZE[t][k];
-        const double r = std::fabs(s - work.COMB_RHS[t][k]);
-        const double rel = size > 0.0 ? r / size : (r > 0.0 ? HUGE_VAL : 0.0);
-        if (!(rel <= worst)) {
+        const double rel = relative(std::fabs(s - work.COMB_RHS[t][k]), a + work.COMB_SIZE[t][k]);
+        if (rel > worst) {
             worst = rel;
             at = t;
         }
@@ -777,7 +781,7 @@ double factored_residual(RunContext& ctx, const std::vector<double>& y, int k, i
 // Checks the combinations of the stored unit-load solutions of COMB, their combined loads
 // assembled in COMB_RHS, against the factor in KR and its multipliers, and with LOAD (a restart)
 // the stored load solution of the slab against the external load (beside them) solved anew.
-// SEETQ assembles the load columns again when a record is to be named.
+// SETEQ assembles the load columns again when a record is to be named.
 void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb, bool load) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
