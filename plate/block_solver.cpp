@@ -10,6 +10,7 @@
 #include "plate/block_solver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,9 +61,25 @@ alignas(64) double RHS[kMaxEq][kStride];
 alignas(64) double XS[kMaxEq][kStride];
 
 constexpr int kGroup = 8;  // solution records gathered at once
-// Load columns whose stored solutions are checked, at most; they are solved in tables of their
-// own (the rows of RHS and XS are longer than a page: one column of them touches every page).
-constexpr int kSpare = 4;
+
+// The check of the stored unit-load solutions, by combinations of all of them. Honest files: a
+// combination solves the equations as factored to 5.2E-14 of the size of their terms, and the
+// solution of the combined load to 1.2E-11 of its largest value of a kind (the rounding of the
+// solutions, largest on strongly graded 21 x 21 meshes; 3E-13 on the examples). Measured, a
+// single flipped bit passes only where it moves a deflection by less than 5.2E-11, another value
+// by less than 1.5E-9, of the largest of its kind in the record, and no contact stress by more
+// than 4E-10 of the largest; records of another plate miss by 1.3E-7 of the terms and 3.3E-6 of
+// the solution or more (a modulus 30000.1 against 30000).
+constexpr double kResidualTolerance = 1.0e-12;
+constexpr double kLinearityTolerance = 1.0e-10;
+// The external load's stored solution is solved anew: honest, it is the same bit for bit.
+constexpr double kLoadSolutionTolerance = 1.0e-12;
+// After a failed check, a record differs from the solution this plate gives when a value differs
+// by more than this of the largest value of its kind.
+constexpr double kRoundingDifference = 1.0e-13;
+// The number of combinations, and the seed of their weights (apart from the probe's values).
+constexpr int kCombinations = 2;
+constexpr int kWeightSeed = 1 << 20;
 
 // Work tables of this file, owned by the run context.
 struct BlockSolverWork {
@@ -84,8 +101,11 @@ struct BlockSolverWork {
     rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
     std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
-    // Right-hand sides and solutions of the load columns checked (allocated when first needed).
-    std::unique_ptr<double[][kSpare]> SPARE_RHS, SPARE_X;
+    // The combined loads of the stored solutions checked and the external load beside them, and
+    // their solutions, in tables of their own (the rows of RHS and XS are longer than a page: one
+    // column of them touches every page); allocated when first needed.
+    std::unique_ptr<double[][kCombinations + 1]> COMB_RHS, COMB_X;
+    std::unique_ptr<double[][kCombinations]> COMB_SIZE;  // sizes of the terms of the combined loads
     bool plate_files_checked = false;     // the stored plate files passed their check in this run
 };
 
@@ -363,14 +383,60 @@ void edge_coefficients(RunContext& ctx, int IDES, int m, const double* x) {
     for (int k = 1; k <= joints.NEDGN(IDES); ++k) joints.WEDGINFL(IDES, m, k) = x[6 * joints.NODEDG(IDES, k) - 6];
 }
 
+double probe_value(int e);
+
+// The stored unit-load solutions a run uses (SLABSOL records 2..NCOL) are checked at once, in
+// combinations of all of them with fixed weights: a combination must solve the plate's equations
+// as the factor holds them, and must equal the solution of the same combination of the records'
+// loads. Both are linear in the records, so a record that does not solve this plate moves a
+// combination by its difference times its weight; records that differ together would have to
+// cancel one another at every value, which pseudo-random weights unrelated to the plate make a
+// chance of nothing. A weight is a number in [1, 2) with a random sign over the size of its
+// record: its largest deflection in one combination, its largest second derivative in the other,
+// so that every record counts alike in what the contact solution and the moments take from it.
+struct StoredCombination {
+    int ncol = 0;                               // load columns 2..ncol
+    std::vector<double> weight[kCombinations];  // per load column, 1-based
+    std::vector<double> sum[kCombinations];     // weighted sums of the stored solutions, 6 NNS values
+};
+
+StoredCombination start_combination(RunContext& ctx, int ncol) {
+    StoredCombination comb;
+    comb.ncol = ncol;
+    for (int k = 0; k < kCombinations; ++k) {
+        comb.weight[k].assign(std::size_t(ncol + 1), 0.0);
+        comb.sum[k].assign(std::size_t(6 * ctx.slab.NNS), 0.0);
+    }
+    return comb;
+}
+
+// Adds the stored solution X of load column C, every value of it finite, to the combinations.
+void add_stored_solution(RunContext& ctx, int IDES, StoredCombination& comb, int c, const double* x) {
+    require_finite_solution(ctx, IDES, c, x);
+    const int neq = 6 * ctx.slab.NNS;
+    double size[kCombinations] = {0.0, 0.0};
+    for (int e = 0; e < neq; ++e) {
+        const int kind = e % 6;
+        if (kind == 0) size[0] = std::max(size[0], std::fabs(x[e]));
+        if (kind >= 3) size[1] = std::max(size[1], std::fabs(x[e]));
+    }
+    for (int k = 0; k < kCombinations; ++k) {
+        const double w = probe_value(kWeightSeed * (k + 1) + c) / (size[k] > 0.0 ? size[k] : 1.0);
+        comb.weight[k][std::size_t(c)] = w;
+        double* sum = comb.sum[k].data();
+        for (int e = 0; e < neq; ++e) sum[e] += w * x[e];
+    }
+}
+
 // Reuse path: the stored unit-load solutions (records 2..NCOL of SLABSOL) go to "xs17" as they
-// are, the last first; record 1 is solved anew.
-void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol) {
+// are, the last first, and into the combination COMB when it is given; record 1 is solved anew.
+void copy_stored_solutions(RunContext& ctx, int IDES, int nns, int ncol, StoredCombination* comb) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& XREC = work.XREC;
     double* x = XREC[0];
     for (int c = ncol; c >= 2; --c) {
         rt::read_direct(unit::SLABSOL, c, x, sizeof(double) * lim::MXSOL);
+        if (comb) add_stored_solution(ctx, IDES, *comb, c, x);
         rt::write_direct(unit::XS17, c, x, sizeof(double) * lim::MXSOL);
         if (c > nns + 1) edge_coefficients(ctx, IDES, c - nns - 1, x);
     }
@@ -424,17 +490,19 @@ void coverage_codes(RunContext& ctx) {
 }
 
 // Assembly, node by node; the running count of assembled nodes is the block number. With
-// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD, and the
-// load columns CHECKED (at most kSpare) to SPARE_RHS, zero after them.
+// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD; with
+// COMB the combinations of load columns 2..comb->ncol go to COMB_RHS and the sizes of their terms
+// to COMB_SIZE, the external load beside them.
 void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad,
-                     const std::vector<int>& checked = {}) {
+                     const StoredCombination* comb = nullptr) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KB = ctx.plate.KB;
     auto& PX = ctx.plate.PX;
-    if (!checked.empty() && !work.SPARE_RHS) {
-        work.SPARE_RHS = std::make_unique<double[][kSpare]>(kMaxEq);
-        work.SPARE_X = std::make_unique<double[][kSpare]>(kMaxEq);
+    if (comb && !work.COMB_RHS) {
+        work.COMB_RHS = std::make_unique<double[][kCombinations + 1]>(kMaxEq);
+        work.COMB_X = std::make_unique<double[][kCombinations + 1]>(kMaxEq);
+        work.COMB_SIZE = std::make_unique<double[][kCombinations]>(kMaxEq);
     }
     int b = 0;
     for (int k = 1; k <= slab.IUZ; ++k) {
@@ -450,9 +518,19 @@ void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffne
             double* row = RHS[e];
             for (int c = 1; c <= nrhs; ++c) row[c - 1] = PX(i, c);
             for (int c = nrhs; c < npad; ++c) row[c] = 0.0;  // padding of the last group of columns
-            if (checked.empty()) continue;
-            for (int k = 0; k < kSpare; ++k)
-                work.SPARE_RHS[e][k] = k < int(checked.size()) ? PX(i, checked[std::size_t(k)]) : 0.0;
+            if (!comb) continue;
+            for (int k = 0; k < kCombinations; ++k) {
+                const double* w = comb->weight[k].data();
+                double s = 0.0, a = 0.0;
+                for (int c = 2; c <= comb->ncol; ++c) {
+                    const double t = w[c] * PX(i, c);
+                    s += t;
+                    a += std::fabs(t);
+                }
+                work.COMB_RHS[e][k] = s;
+                work.COMB_SIZE[e][k] = a;
+            }
+            work.COMB_RHS[e][kCombinations] = PX(i, 1);
         }
     }
 }
@@ -472,40 +550,6 @@ public:
 private:
     PlateRow& plate_;
 };
-
-// The load columns whose stored solutions are checked: on a restart the external load (its
-// LOADSOL record), and the first unit pressure, the last, and the last unit force at an edge node
-// where there are edge nodes (SLABSOL records 2, NNS+1, NCOL).
-std::vector<int> checked_columns(int nns, int ncol, bool restart) {
-    std::vector<int> columns;
-    if (restart) columns.push_back(1);
-    columns.push_back(2);
-    if (nns + 1 > 2) columns.push_back(nns + 1);
-    if (ncol > nns + 1) columns.push_back(ncol);
-    return columns;
-}
-
-// The stored solutions of the load columns COLUMNS, assembled into SPARE_RHS, against the
-// solutions of the factor in KR: solved together, each with the operations of a single-column
-// solve, and compared as a solution record holds them.
-void compare_stored_solutions(RunContext& ctx, int IDES, const std::vector<int>& columns) {
-    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
-    auto& XREC = work.XREC;
-    const int nns = ctx.slab.NNS;
-    const int neq = 6 * nns;
-    reduce_columns<kSpare, kSpare>(ctx, 0, neq, work.SPARE_RHS.get());
-    solve_columns<kSpare, kSpare>(ctx, 0, nns, work.SPARE_RHS.get(), work.SPARE_X.get());
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        const int c = columns[k];
-        for (int e = 0; e < neq; ++e) XREC[1][e] = work.SPARE_X[e][k];
-        free_edges(ctx, XREC[1], nns);
-        const bool load = c == 1;
-        rt::read_direct(load ? unit::LOADSOL : unit::SLABSOL, load ? IDES : c, XREC[0], sizeof(double) * lim::MXSOL);
-        compare_plate_solution(ctx, IDES, XREC[0], XREC[1], c, load ? PlateFile::LoadSolution : PlateFile::Solutions,
-                               "record " + std::to_string(load ? IDES : c) + " (" + load_column_text(ctx, IDES, c) +
-                                   ")");
-    }
-}
 
 // Pseudo-random probe value of unknown e in [1, 2) with a random sign: fixed, so that a run is
 // repeatable, and unrelated to any pattern of the plate.
@@ -596,6 +640,201 @@ bool check_due(RunContext& ctx, bool once) {
     return !once || !ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).plate_files_checked;
 }
 
+// Reads the stored solution of load column C into X (LOADSOL for the external load, SLABSOL
+// otherwise).
+void read_stored_solution(int IDES, int c, double* x) {
+    rt::read_direct(c == 1 ? unit::LOADSOL : unit::SLABSOL, solution_record(IDES, c), x, sizeof(double) * lim::MXSOL);
+}
+
+// "3 to 99, 120, 121, 130 to 139" for the ascending record numbers R, the first few runs only.
+std::string record_ranges(const std::vector<int>& r) {
+    std::string t;
+    int runs = 0;
+    for (std::size_t i = 0; i < r.size();) {
+        std::size_t j = i;
+        while (j + 1 < r.size() && r[j + 1] == r[j] + 1) ++j;
+        if (++runs > 6) return t + ", ...";
+        t += (t.empty() ? "" : ", ") + std::to_string(r[i]) +
+             (j > i + 1 ? " to " + std::to_string(r[j]) : j > i ? ", " + std::to_string(r[j]) : "");
+        i = j + 1;
+    }
+    return t;
+}
+
+// The largest value of each kind (w, w,x, ... w,yy) of X.
+std::array<double, 6> largest_of_kind(const double* x, int neq) {
+    std::array<double, 6> most{};
+    for (int e = 0; e < neq; ++e) most[std::size_t(e % 6)] = std::max(most[std::size_t(e % 6)], std::fabs(x[e]));
+    return most;
+}
+
+// D relative to SIZE; a difference that is not finite, or one against nothing, counts as
+// infinitely large.
+double relative(double d, double size) {
+    if (d == 0.0) return 0.0;
+    const double r = d / size;
+    return std::isfinite(r) ? r : HUGE_VAL;
+}
+
+// The largest difference of STORED from FRESH relative to the largest value of its kind in FRESH.
+double relative_difference(const double* stored, const double* fresh, int neq) {
+    const std::array<double, 6> most = largest_of_kind(fresh, neq);
+    double worst = 0.0;
+    for (int e = 0; e < neq; ++e)
+        worst = std::max(worst, relative(std::fabs(stored[e] - fresh[e]), most[std::size_t(e % 6)]));
+    return worst;
+}
+
+// After a combination failed: every unit-load column assembled again and solved with the factor,
+// and the stored records that differ from these solutions by more than rounding named, the one
+// that differs most with its value. FAILED says how the combination failed. Ends the run.
+[[noreturn]] void refuse_unsolved_records(RunContext& ctx, int IDES, NodeAssembly seteq, int ncol,
+                                          const std::string& failed) {
+    auto& XREC = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).XREC;
+    const int nns = ctx.slab.NNS;
+    const int neq = 6 * nns;
+    {
+        const WholeSystemAssembly whole(ctx, true);
+        assemble_system(ctx, IDES, seteq, false, ncol, (ncol + kChunk - 1) / kChunk * kChunk);
+    }
+    for (int c0 = 0; c0 < ncol; c0 += kChunk) {
+        reduce_columns<kChunk>(ctx, c0, neq);
+        solve_columns<kChunk>(ctx, c0, nns);
+    }
+    auto fresh = [&](int c, double* x) {
+        for (int e = 0; e < neq; ++e) x[e] = XS[e][c - 1];
+        free_edges(ctx, x, nns);
+    };
+    std::vector<int> differ;
+    int worst = 0;
+    double most = 0.0;
+    for (int c = 2; c <= ncol; ++c) {
+        read_stored_solution(IDES, c, XREC[0]);
+        fresh(c, XREC[1]);
+        const double d = relative_difference(XREC[0], XREC[1], neq);
+        if (d > kRoundingDifference) differ.push_back(c);
+        if (d > most) {
+            most = d;
+            worst = c;
+        }
+    }
+    if (differ.empty())
+        refuse_plate_file(ctx, IDES, PlateFile::Solutions, "", false,
+                          "its records 2 to " + std::to_string(ncol) + " taken together " + failed +
+                              ", though none alone differs by more than rounding");
+    read_stored_solution(IDES, worst, XREC[0]);
+    fresh(worst, XREC[1]);
+    const std::string how = solution_difference(ctx, IDES, XREC[0], XREC[1], worst);
+    if (differ.size() == 1)
+        refuse_plate_file(ctx, IDES, PlateFile::Solutions, solution_record_text(ctx, IDES, worst), false, how);
+    refuse_plate_file(ctx, IDES, PlateFile::Solutions, "", false,
+                      std::to_string(differ.size()) + " of its " + std::to_string(ncol - 1) +
+                          " records used differ from this plate's solutions, records " + record_ranges(differ) +
+                          "; the most, " + solution_record_text(ctx, IDES, worst) + ": " + how);
+}
+
+// How far the combination Y misses the equations as factored (KR and the multipliers), L U y =
+// the combined load (column K of COMB_RHS), relative to the size of the terms of each equation,
+// on the rows that are not overwritten after the solution: the values across free edges are those
+// of removed unknowns (0 in the solution), so they are taken as 0 here. Returns the largest
+// relative miss and its equation.
+double factored_residual(RunContext& ctx, const std::vector<double>& y, int k, int& at) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    const int nns = slab.NNS;
+    const int neq = 6 * nns;
+    const std::size_t n = std::size_t(neq);
+    std::vector<double> y0(y), u(n), usize(n);
+    for (int node = 1; node <= nns; ++node) {
+        const int t = slab.NTYPE(node);
+        if (t == 4 || t == 6) y0[std::size_t(6 * (node - 1) + t - 1)] = 0.0;
+    }
+    for (int e = 0; e < neq; ++e) {
+        const int len = std::min(work.WB[e / 6 + 1] - e % 6 - 1, neq - e);
+        double s = 0.0, a = 0.0;
+        for (int l = 0; l < len; ++l) {
+            const double t = work.KR[e][l] * y0[std::size_t(e + l)];
+            s += t;
+            a += std::fabs(t);
+        }
+        u[std::size_t(e)] = s;
+        usize[std::size_t(e)] = a;
+    }
+    double worst = 0.0;
+    at = 0;
+    for (int t = 0; t < neq; ++t) {
+        double s = u[std::size_t(t)], a = usize[std::size_t(t)];
+        for (int m = 0; m < work.MN[t]; ++m) {
+            const std::size_t p = std::size_t(t - work.MJ[t][m]);
+            s += work.MF[t][m] * u[p];
+            a += std::fabs(work.MF[t][m]) * usize[p];
+        }
+        const double rel = relative(std::fabs(s - work.COMB_RHS[t][k]), a + work.COMB_SIZE[t][k]);
+        if (rel > worst) {
+            worst = rel;
+            at = t;
+        }
+    }
+    return worst;
+}
+
+// Checks the combinations of the stored unit-load solutions of COMB, their combined loads
+// assembled in COMB_RHS, against the factor in KR and its multipliers, and with LOAD (a restart)
+// the stored load solution of the slab against the external load (beside them) solved anew.
+// SETEQ assembles the load columns again when a record is to be named.
+void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb, bool load) {
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    SlabModel& slab = ctx.slab;
+    const int nns = slab.NNS;
+    const int neq = 6 * nns;
+    std::string failed;
+    for (int k = 0; k < kCombinations; ++k) {
+        const std::vector<double>& y = comb.sum[k];
+        // The values across free edges: -NU times the other second derivative.
+        const std::array<double, 6> most = largest_of_kind(y.data(), neq);
+        for (int node = 1; node <= nns; ++node) {
+            const int t = slab.NTYPE(node);
+            if (t != 4 && t != 6) continue;
+            const int e = 6 * (node - 1) + t - 1;
+            const double d = std::fabs(y[std::size_t(e)] + slab.NU * y[std::size_t(6 * (node - 1) + 10 - t - 1)]);
+            if (failed.empty() && !(d <= kResidualTolerance * most[std::size_t(e % 6)]))
+                failed = "do not keep the " + unknown_text(e) + " at -NU times the other second derivative";
+        }
+        int at = 0;
+        const double residual = factored_residual(ctx, y, k, at);
+        if (failed.empty() && !(residual <= kResidualTolerance))
+            failed = "miss this plate's equation of " + unknown_text(at) + " by " + num(residual) +
+                     " of the size of its terms";
+    }
+    // The same combinations of the solutions of their loads.
+    auto& x = work.COMB_X;
+    reduce_columns<kCombinations + 1, kCombinations + 1>(ctx, 0, neq, work.COMB_RHS.get());
+    solve_columns<kCombinations + 1, kCombinations + 1>(ctx, 0, nns, work.COMB_RHS.get(), x.get());
+    double* z = work.XREC[0];
+    for (int k = 0; k < kCombinations; ++k) {
+        for (int e = 0; e < neq; ++e) z[e] = x[e][k];
+        free_edges(ctx, z, nns);
+        const double miss = relative_difference(comb.sum[k].data(), z, neq);
+        if (failed.empty() && !(miss <= kLinearityTolerance))
+            failed = "differ from the solution of their loads taken together by " + num(miss) +
+                     " of its largest value of a kind";
+    }
+
+    if (load) {
+        // The external load's record, solved anew with the same operations.
+        double* stored = work.XREC[1];
+        read_stored_solution(IDES, 1, stored);
+        require_finite_solution(ctx, IDES, 1, stored);
+        for (int e = 0; e < neq; ++e) z[e] = x[e][kCombinations];
+        free_edges(ctx, z, nns);
+        const double d = relative_difference(stored, z, neq);
+        if (!(d <= kLoadSolutionTolerance))
+            refuse_plate_file(ctx, IDES, PlateFile::LoadSolution, solution_record_text(ctx, IDES, 1), false,
+                              solution_difference(ctx, IDES, stored, z, 1));
+    }
+    if (!failed.empty()) refuse_unsolved_records(ctx, IDES, seteq, comb.ncol, failed);
+}
+
 }  // namespace
 
 void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
@@ -622,14 +861,16 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         const FactorFault fault = read_factor_file(ctx, work.FACTFILE);
         if (!fault.what.empty()) refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
         require_records(ctx, IDES, PlateFile::Solutions, ncol);
-        copy_stored_solutions(ctx, IDES, nns, ncol);
     }
+    // The stored unit-load solutions, into the combinations that check them.
+    StoredCombination comb = check ? start_combination(ctx, ncol) : StoredCombination{};
+    if (!full) copy_stored_solutions(ctx, IDES, nns, ncol, check ? &comb : nullptr);
 
     const int nload = full ? ncol : 1;
-    const std::vector<int> checked = check ? checked_columns(nns, ncol, false) : std::vector<int>{};
     if (check) {
+        // Every load column, for the combinations.
         const WholeSystemAssembly whole(ctx, false);
-        assemble_system(ctx, IDES, seteq, true, 1, 1, checked);
+        assemble_system(ctx, IDES, seteq, true, 1, 1, &comb);
     } else {
         assemble_system(ctx, IDES, seteq, full, nload, full ? (ncol + kChunk - 1) / kChunk * kChunk : 1);
     }
@@ -648,6 +889,12 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
                               "its equation of " + unknown_text(differs) + " differs from this plate's by " +
                                   num(difference) + " of the size of its terms");
         if (!check) multipliers(ctx, nns);
+        // The stored unit-load solutions must be those of the factor, before anything is written
+        // to a kept file.
+        if (check) {
+            check_stored_records(ctx, IDES, seteq, comb, false);
+            work.plate_files_checked = true;
+        }
     }
     // Only a full solution keeps or uses the last one.
     SolvedSystem* kept = full && keep ? &ctx.work.get<SolvedSystem>(WorkSlot::SolvedPlate) : nullptr;
@@ -703,13 +950,6 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         }
     }
 
-    // The stored unit-load solutions must be those of the factor, before anything is written to a
-    // kept file.
-    if (check) {
-        compare_stored_solutions(ctx, IDES, checked);
-        work.plate_files_checked = true;
-    }
-
     // Solution records, gathered a group of columns at a time; the last record goes first so
     // that "xs17" and SLABSOL are extended once.
     auto gather = [&, neq, nns](int c0, int g) {
@@ -750,10 +990,13 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     plate_integral_tables(ctx);
     STIFM(ctx);
     coverage_codes(ctx);
-    const std::vector<int> checked = checked_columns(nns, ncol, true);
+    // Every stored solution the run uses, read first, so that the assembly forms the combined loads:
+    // the unit-load solutions, into the combinations that check them, and the load solution.
+    StoredCombination comb = start_combination(ctx, ncol);
+    each_stored_solution(ctx, 2, ncol, [&](int c, const double* x) { add_stored_solution(ctx, IDES, comb, c, x); });
     {
         const WholeSystemAssembly whole(ctx, true);
-        assemble_system(ctx, IDES, seteq, true, 0, 0, checked);
+        assemble_system(ctx, IDES, seteq, true, 0, 0, &comb);
     }
     // The factor: the stored one where it is the factor of this plate (as after the run that
     // wrote the solutions), else the plate eliminated anew.
@@ -766,7 +1009,7 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
         stored = factor_mismatch(ctx, nns, probe, difference) < 0;
         if (!stored) {
             const WholeSystemAssembly whole(ctx, true);
-            assemble_system(ctx, IDES, seteq, true, 0, 0, checked);
+            assemble_system(ctx, IDES, seteq, true, 0, 0, &comb);
         }
     }
     if (!stored) {
@@ -775,7 +1018,7 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
         multipliers(ctx, nns);
     }
 
-    compare_stored_solutions(ctx, IDES, checked);
+    check_stored_records(ctx, IDES, seteq, comb, true);
     ctx.slab = *restored;
     work.plate_files_checked = true;
 }

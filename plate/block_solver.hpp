@@ -22,17 +22,17 @@ using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray
 //   (WEDGINFL); plate (all_columns while the reuse path assembles); files by unit.
 // With KEEP the full solution is kept in the context, and a later call with the very same
 // assembled system solves only the external load (same files and results bit for bit).
-// On the reuse path (IRES >= 1) the stored factor and unit-load solutions are checked against the
-// system assembled in the same pass (plate/stored_plate_files.hpp) before any kept file is
-// written; with CHECK_ONCE only at the first call of the run (slabrun: one slab, one plate).
+// On the reuse path (IRES >= 1) the stored factor and every stored unit-load solution are checked
+// against the system assembled in the same pass (plate/stored_plate_files.hpp) before any kept
+// file is written; with CHECK_ONCE only at the first call of the run (slabrun: one slab, one plate).
 void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
                         bool check_once);
 
-// Restart (first restart flag set): the stored plate solutions of slab IDES, its load-solution
-// record and SLABSOL records 2, NNS+1 and NCOL, checked against the plate of the restored model,
-// assembled anew with NCOL load columns, without trace lines or prints, and solved with the
-// stored factor where it is that plate's, else with the plate eliminated in memory; the model
-// stays as restored. With CHECK_ONCE only at the first call of the run.
+// Restart (first restart flag set): every stored plate solution of slab IDES that the run uses,
+// its load-solution record and SLABSOL records 2..NCOL, checked against the plate of the restored
+// model, assembled anew with NCOL load columns, without trace lines or prints, with the stored
+// factor where it is that plate's, else with the plate eliminated in memory; the model stays as
+// restored. With CHECK_ONCE only at the first call of the run.
 // Context: reads slab, loads, joints (NODEDG), slabs (IREA); writes element, plate (all_columns,
 //   quiet while it assembles); files by unit.
 void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once);

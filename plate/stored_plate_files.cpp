@@ -1,10 +1,14 @@
 #include "plate/stored_plate_files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "model/joint_data.hpp"
 #include "model/limits.hpp"
@@ -17,12 +21,8 @@
 
 namespace {
 
-// A stored solution of this plate is the one its elimination gives now, bit for bit; one of
-// another plate differs by 3E-3 of the largest value of a kind or more (a Poisson's ratio 0.16
-// against 0.15, the smallest change tried). Rounding-level differences would still pass.
-constexpr double kSolutionTolerance = 1.0e-9;
-
 constexpr int kBlockBytes = 6 * lim::MXBAND * 8;  // one block of the factor: 6624 bytes
+constexpr off_t kSolutionRecordBytes = 88000;     // one record of a plate-solution file
 constexpr std::size_t kFramed = kBlockBytes + 8;  // with its two length words
 
 std::string str(long long v) { return std::to_string(v); }
@@ -31,6 +31,17 @@ std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6E", v);
     return buf;
+}
+
+// A and B with the fewest digits (7 at least) that tell them apart.
+std::pair<std::string, std::string> distinct(double a, double b) {
+    char sa[40], sb[40];
+    for (int digits = 6; digits <= 16; ++digits) {
+        std::snprintf(sa, sizeof sa, "%.*E", digits, a);
+        std::snprintf(sb, sizeof sb, "%.*E", digits, b);
+        if (std::strcmp(sa, sb) != 0) break;
+    }
+    return {sa, sb};
 }
 
 int file_unit(PlateFile kind) {
@@ -61,8 +72,10 @@ void refuse_plate_file(RunContext& ctx, int IDES, PlateFile kind, const std::str
     const bool restart = ctx.slabs.IREA(IDES, 1) != 0;
     const std::string remedy = restart ? "solve the plate again (first restart flag 0)"
                                        : "solve the plate in full (IRES 0), which stores its factor and solutions anew";
+    const char* const unlike = kind == PlateFile::Factor ? " is not the factor of this plate" : " does not solve this plate";
     rt::bad_input("slab " + str(IDES) + ": the " + file_kind(kind) + " \"" + rt::file_name(file_unit(kind)) + "\"" +
-                  (at.empty() ? "" : ", " + at + ",") + (damaged ? " is damaged: " : " was made for another plate: ") +
+                  (at.empty() ? "" : ", " + at + ",") +
+                  (damaged ? std::string(" is damaged: ") : unlike + std::string(" (damaged, or made for another plate): ")) +
                   what + "; " + remedy);
 }
 
@@ -136,22 +149,62 @@ std::string load_column_text(RunContext& ctx, int IDES, int column) {
     return "the unit force at edge node " + str(m) + " (node " + str(ctx.joints.NODEDG(IDES, m)) + ")";
 }
 
-void compare_plate_solution(RunContext& ctx, int IDES, const double* stored, const double* fresh, int column,
-                            PlateFile kind, const std::string& at) {
+PlateFile solution_file(int column) { return column == 1 ? PlateFile::LoadSolution : PlateFile::Solutions; }
+
+int solution_record(int IDES, int column) { return column == 1 ? IDES : column; }
+
+std::string solution_record_text(RunContext& ctx, int IDES, int column) {
+    return "record " + str(solution_record(IDES, column)) + " (" + load_column_text(ctx, IDES, column) + ")";
+}
+
+void each_stored_solution(RunContext& ctx, int first, int last, const std::function<void(int, const double*)>& each) {
+    const std::size_t values = std::size_t(6 * ctx.slab.NNS), bytes = values * sizeof(double);
+    const int fd = ::open(rt::file_name(unit::SLABSOL).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) rt::io_error(unit::SLABSOL, "cannot read file");
+    std::vector<double> x(values);
+    for (int r = first; r <= last; ++r) {
+        const off_t at = off_t(r - 1) * kSolutionRecordBytes;
+        if (::pread(fd, x.data(), bytes, at) != ssize_t(bytes)) {
+            ::close(fd);
+            rt::io_error(unit::SLABSOL, "record " + str(r) + " cannot be read");
+        }
+        each(r, x.data());
+    }
+    ::close(fd);
+}
+
+void require_finite_solution(RunContext& ctx, int IDES, int column, const double* x) {
     const int neq = 6 * ctx.slab.NNS;
-    auto damaged = [&](const std::string& what) { refuse_plate_file(ctx, IDES, kind, at, true, what); };
-    bool zero = true, loaded = false;
+    for (int e = 0; e < neq; ++e)
+        if (!std::isfinite(x[e]))
+            refuse_plate_file(ctx, IDES, solution_file(column), solution_record_text(ctx, IDES, column), true,
+                              "its " + unknown_text(e) + " is " + (std::isnan(x[e]) ? "not a number" : "infinite"));
+}
+
+std::string solution_difference(RunContext& ctx, int IDES, const double* stored, const double* fresh, int column) {
+    static const char* const kKind[6] = {"w", "w,x", "w,y", "w,xx", "w,xy", "w,yy"};
+    const int neq = 6 * ctx.slab.NNS;
+    const std::string under = " under " + load_column_text(ctx, IDES, column);
+    bool zero = true;
     double most[6] = {0, 0, 0, 0, 0, 0};
     for (int e = 0; e < neq; ++e) {
-        if (!std::isfinite(stored[e])) damaged("its " + unknown_text(e) + " is not a number");
         zero = zero && stored[e] == 0.0;
-        loaded = loaded || fresh[e] != 0.0;
         most[e % 6] = std::max(most[e % 6], std::fabs(fresh[e]));
     }
-    if (zero && loaded) damaged("it holds only zeros, where this plate moves under " + load_column_text(ctx, IDES, column));
-    for (int e = 0; e < neq; ++e)
-        if (!(std::fabs(stored[e] - fresh[e]) <= kSolutionTolerance * most[e % 6]))
-            refuse_plate_file(ctx, IDES, kind, at, false,
-                              "its " + unknown_text(e) + " is " + num(stored[e]) + " where this plate gives " +
-                                  num(fresh[e]) + " under " + load_column_text(ctx, IDES, column));
+    if (zero && std::max({most[0], most[1], most[2], most[3], most[4], most[5]}) > 0.0)
+        return "it holds only zeros, where this plate moves" + under;
+    int at = 0;
+    double worst = -1.0;
+    for (int e = 0; e < neq; ++e) {
+        const double d = std::fabs(stored[e] - fresh[e]);
+        const double r = most[e % 6] > 0.0 ? d / most[e % 6] : (d > 0.0 ? HUGE_VAL : 0.0);
+        if (r > worst) {
+            worst = r;
+            at = e;
+        }
+    }
+    const auto [a, b] = distinct(stored[at], fresh[at]);
+    return "its " + unknown_text(at) + " is " + a + " where this plate gives " + b + under + " (a difference of " +
+           (std::isfinite(worst) ? num(worst) + " of" : std::string("more than")) + " the largest " + kKind[at % 6] +
+           " this plate gives under that load)";
 }

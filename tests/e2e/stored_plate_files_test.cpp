@@ -1,13 +1,18 @@
 // The plate files a run takes back from an earlier one (the factor under the reuse switch, the
-// plate and load solutions on a restart) must belong to the plate of the slab data file: files of
-// another plate or damaged ones end the run with exit status 2 naming the file, and honest reuse
-// and restarts give the first run's results bit for bit. Both programs.
+// plate and load solutions on a restart or under the reuse switch) must belong to the plate of the
+// slab data file: every record used must solve this plate, so files of another plate, partly of
+// another plate, or damaged in a single value end the run with exit status 2 naming the file (and
+// the record where one is at fault), and honest reuse and restarts leave every file as the first
+// run left it. Both programs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -19,12 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Program { Slabnet, Slabrun };
+// The input sets: slabnet's one-slab and two-slabs-edge-nodes examples, slabrun's vehicle-pass
+// example at one position (a restored plate belongs to one position).
+enum class Set { OneSlab, TwoSlabs, Vehicle };
 
 // How a run takes the plate: with the reuse switch IRES 1, with the first restart flag, or solved.
 enum class Path { Reuse, Restart, Solve };
 
-// Every file of the current folder, by name.
+// Every regular file under the current folder, by relative name, but the runner's own run.out
+// and run.err.
 using Files = std::map<std::string, std::string>;
 
 // The bytes of a file, read in one piece (the work files are megabytes).
@@ -37,56 +45,105 @@ std::string bytes_of(const fs::path& name) {
 
 Files files_here() {
     Files f;
-    for (const auto& e : fs::directory_iterator(fs::current_path()))
-        if (e.is_regular_file()) f[e.path().filename().string()] = bytes_of(e.path());
+    for (const auto& e : fs::recursive_directory_iterator(fs::current_path())) {
+        const std::string name = e.path().lexically_relative(fs::current_path()).string();
+        if (e.is_regular_file() && name != "run.out" && name != "run.err") f[name] = bytes_of(e.path());
+    }
     return f;
 }
 
 void put_files(const Files& files) {
-    for (const auto& [name, bytes] : files) e2e::write_file(name, bytes);
+    for (const auto& [name, bytes] : files) {
+        if (fs::path(name).has_parent_path()) fs::create_directories(fs::path(name).parent_path());
+        e2e::write_file(name, bytes);
+    }
 }
 
-// The one-slab example for slabnet; the vehicle-pass example at one position for slabrun (a
-// restored plate belongs to one position).
-void copy_input(Program p) {
-    if (p == Program::Slabnet) {
-        e2e::copy_example("one-slab");
-    } else {
+bool slabrun_set(Set s) { return s == Set::Vehicle; }
+
+void copy_input(Set s) {
+    if (s == Set::OneSlab) e2e::copy_example("one-slab");
+    if (s == Set::TwoSlabs) e2e::copy_example("two-slabs-edge-nodes");
+    if (s == Set::Vehicle) {
         e2e::copy_example("vehicle-pass");
         e2e::write_positions({{2.5, 2.0}});
     }
 }
 
-e2e::Run run(Program p) { return p == Program::Slabnet ? e2e::run_slabnet() : e2e::run_slabrun(); }
+e2e::Run run(Set s) { return slabrun_set(s) ? e2e::run_slabrun() : e2e::run_slabnet(); }
 
-// Line numbers (0-based) of the slab data file: the switches and the restart flags.
-int switch_line(Program p) { return p == Program::Slabnet ? 4 : 5; }
-int restart_line(Program p) { return p == Program::Slabnet ? 11 : 9; }
+// Line numbers (0-based) of slab 1's data file: the thickness, the switches, the restart flags.
+constexpr int kPlateLine = 1;
+int switch_line(Set s) { return slabrun_set(s) ? 5 : 4; }
+int restart_line(Set s) { return slabrun_set(s) ? 9 : 11; }
 
-// What a user keeps from a run: slabnet's final node table and load solution, slabrun's stress
-// table and load solution.
-std::string results(Program p) {
-    if (p == Program::Slabrun) return e2e::read_file("results/STRESS_CYCLE.TXT") + e2e::read_file("loadsol");
-    std::string t;
-    for (const auto& row : e2e::final_table(e2e::lines_of(e2e::read_file("oneslab.txt")), 1))
-        for (double v : row.v) t += std::to_string(v) + " ";
-    return t + e2e::read_file("loadsol");
+// A finished first run of the set (with a change of slab 1's data): every file it leaves.
+Files first_run(Set s, int line = -1, const std::string& text = "") {
+    TempFolder tmp;
+    copy_input(s);
+    if (line >= 0) e2e::replace_line("slab1.dat", line, text);
+    const e2e::Run r = run(s);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return files_here();
 }
 
-// A finished first run of the program's example (with a change of its slab data): the files of
-// its folder and its results.
-struct FirstRun {
-    Files files;
-    std::string results;
-};
+// Records of the plate-solution and load-solution files: 88000 bytes, 8-byte values from the start.
+constexpr std::size_t kRecord = 88000;
 
-FirstRun first_run(Program p, int line = -1, const std::string& text = "") {
-    TempFolder tmp;
-    copy_input(p);
-    if (line >= 0) e2e::replace_line("slab1.dat", line, text);
-    const e2e::Run r = run(p);
-    EXPECT_EQ(r.status, 0) << r.out;
-    return {files_here(), results(p)};
+// Sets value VALUE (0-based) of record RECORD of FILE to what CHANGE makes of it.
+void change_value(const std::string& file, int record, int value, const std::function<double(double)>& change) {
+    std::string b = bytes_of(file);
+    const std::size_t at = std::size_t(record - 1) * kRecord + std::size_t(value) * 8;
+    double v = 0.0;
+    std::memcpy(&v, &b[at], 8);
+    v = change(v);
+    std::memcpy(&b[at], &v, 8);
+    e2e::write_file(file, b);
+}
+
+// Flips bit BIT (0 the lowest of the mantissa, 51 its highest) of a value.
+std::function<void()> flip(const char* file, int record, int value, int bit) {
+    return [=] {
+        change_value(file, record, value, [bit](double v) {
+            std::uint64_t u = 0;
+            std::memcpy(&u, &v, 8);
+            u ^= std::uint64_t(1) << bit;
+            std::memcpy(&v, &u, 8);
+            return v;
+        });
+    };
+}
+
+std::function<void()> set_value(const char* file, int record, int value, double to) {
+    return [=] { change_value(file, record, value, [to](double) { return to; }); };
+}
+
+// Records FIRST..LAST of FILE taken from the files of another run.
+std::function<void()> records_from(const Files& other, const char* file, int first, int last) {
+    return [&other, file, first, last] {
+        std::string b = bytes_of(file);
+        const std::size_t at = std::size_t(first - 1) * kRecord, n = std::size_t(last - first + 1) * kRecord;
+        b.replace(at, n, other.at(file).substr(at, n));
+        e2e::write_file(file, b);
+    };
+}
+
+std::function<void()> swap_records(const char* file, int r1, int r2) {
+    return [=] {
+        std::string b = bytes_of(file);
+        const std::string one = b.substr(std::size_t(r1 - 1) * kRecord, kRecord);
+        b.replace(std::size_t(r1 - 1) * kRecord, kRecord, b.substr(std::size_t(r2 - 1) * kRecord, kRecord));
+        b.replace(std::size_t(r2 - 1) * kRecord, kRecord, one);
+        e2e::write_file(file, b);
+    };
+}
+
+std::function<void()> zero_record(const char* file, int record) {
+    return [=] {
+        std::string b = bytes_of(file);
+        b.replace(std::size_t(record - 1) * kRecord, kRecord, std::string(kRecord, '\0'));
+        e2e::write_file(file, b);
+    };
 }
 
 void zero_fill(const std::string& name) { e2e::write_file(name, std::string(std::size_t(fs::file_size(name)), '\0')); }
@@ -109,96 +166,214 @@ void two_slabs(const std::string& fact2, const std::string& sol2) {
 
 }  // namespace
 
-TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesReproduceTheFirstRun) {
-    const FirstRun slabnet = first_run(Program::Slabnet), slabrun = first_run(Program::Slabrun);
+// The slabs of one-slab and two-slabs-edge-nodes have 11 x 9 nodes: record 1 + k of a plate-
+// solution file is the unit pressure at node k (k = 1..99), record 100 + m the unit force at edge
+// node m (m = 1..40); value 6 (n - 1) of a record is the deflection w at node n. vehicle-pass has
+// the unit pressures only (records 2..100).
+TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeaveEveryFileAsTheFirstRun) {
+    const Files one = first_run(Set::OneSlab), two = first_run(Set::TwoSlabs), vehicle = first_run(Set::Vehicle);
+    const Files one_021 = first_run(Set::OneSlab, kPlateLine, "      0.21   30000.0      0.15");
+    const Files two_021 = first_run(Set::TwoSlabs, kPlateLine, "      0.21   30000.0      0.15");
+    const Files vehicle_016 = first_run(Set::Vehicle, kPlateLine, "      0.16   30000.0      0.15");
     const Files fine = [] {  // a 21 x 21 slab
         TempFolder tmp;
         e2e::copy_example("fine-grid");
         EXPECT_EQ(e2e::run_slabnet().status, 0);
         return files_here();
     }();
-    const Files thicker = first_run(Program::Slabnet, 1, "      0.25   30000.0      0.15").files;
 
-    const std::string kDamaged = "is damaged", kOther = "was made for another plate";
+    const std::string kDamaged = "is damaged", kUnsolved = "does not solve this plate (damaged, or made for another plate)",
+                      kNotFactor = "is not the factor of this plate (damaged, or made for another plate)";
     struct Case {
         const char* what;
-        Program program;
+        Set set;
         Path path;
         std::function<void()> change;
         const char* file;     // the file the message names; nullptr: an honest run
         std::string verdict;  // in the message ("" either)
+        std::string at = "";  // the record or records named
     };
     auto slab_line = [](int line, const char* text) { return [=] { e2e::replace_line("slab1.dat", line, text); }; };
     auto from = [](const Files& f, const char* name) { return [&f, name] { e2e::write_file(name, f.at(name)); }; };
-    const Program net = Program::Slabnet, run2 = Program::Slabrun;
+    auto both = [](std::function<void()> a, std::function<void()> b) { return [=] { a(); b(); }; };
+    const Set net = Set::OneSlab, joint = Set::TwoSlabs, vp = Set::Vehicle;
+    const Path reuse = Path::Reuse, restart = Path::Restart;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const auto share_with_thicker_slab = [] {
         e2e::write_file("slab2.dat", e2e::read_file("slab1.dat"));
         e2e::replace_line("slab2.dat", 1, "       0.3   30000.0      0.15");
         two_slabs("slab2.fac", "slab1.sol");
     };
+    const std::string r50 = "record 50 (the unit pressure at node 49)";
     const Case cases[] = {
-        {"honest reuse", net, Path::Reuse, [] {}, nullptr, ""},
-        {"honest restart", net, Path::Restart, [] {}, nullptr, ""},
-        {"honest restart without the factor file", net, Path::Restart, [] { fs::remove("slab1.fac"); }, nullptr, ""},
-        {"honest restart with the factor of a 21 x 21 slab", net, Path::Restart, from(fine, "slab1.fac"), nullptr, ""},
-        {"honest restart with the factor of a thicker plate", net, Path::Restart, from(thicker, "slab1.fac"), nullptr,
-         ""},
-        {"reuse, thickness 0.2 -> 0.25", net, Path::Reuse, slab_line(1, "      0.25   30000.0      0.15"), "slab1.fac", kOther},
-        {"reuse, modulus 30000 -> 60000", net, Path::Reuse, slab_line(1, "       0.2   60000.0      0.15"), "slab1.fac", kOther},
-        {"reuse, Poisson's ratio 0.15 -> 0.2", net, Path::Reuse, slab_line(1, "       0.2   30000.0       0.2"), "slab1.fac",
-         kOther},
-        {"reuse, length 5 -> 6", net, Path::Reuse, slab_line(0, "       6.0       4.0"), "slab1.fac", kOther},
-        {"reuse, factor of a 21 x 21 slab", net, Path::Reuse, from(fine, "slab1.fac"), "slab1.fac", kOther},
-        {"reuse, truncated factor", net, Path::Reuse, [] { cut_to("slab1.fac", 10000); }, "slab1.fac", kDamaged},
-        {"reuse, the right factor but the solutions of a thicker plate", net, Path::Reuse, from(thicker, "slab1.sol"),
-         "slab1.sol", kOther},
-        {"restart, zero-filled load solution", net, Path::Restart, [] { zero_fill("loadsol"); }, "loadsol", kDamaged},
-        {"restart, truncated load solution", net, Path::Restart, [] { cut_to("loadsol", 44000); }, "loadsol", kDamaged},
-        {"restart, random load solution", net, Path::Restart, [] { random_fill("loadsol"); }, "loadsol", ""},
-        {"restart, load solution of a 21 x 21 slab", net, Path::Restart, from(fine, "loadsol"), "loadsol", kOther},
-        {"restart, zero-filled plate solutions", net, Path::Restart, [] { zero_fill("slab1.sol"); }, "slab1.sol", kDamaged},
-        {"restart, truncated plate solutions", net, Path::Restart, [] { cut_to("slab1.sol", 100 * 88000); }, "slab1.sol",
+        // Honest: every file as the first run left it.
+        {"honest reuse", net, reuse, [] {}, nullptr, ""},
+        {"honest restart", net, restart, [] {}, nullptr, ""},
+        {"honest restart without the factor file", net, restart, [] { fs::remove("slab1.fac"); }, nullptr, ""},
+        {"honest restart with the factor of a 21 x 21 slab", net, restart, from(fine, "slab1.fac"), nullptr, ""},
+        {"honest restart with the factor of a thicker plate", net, restart, from(one_021, "slab1.fac"), nullptr, ""},
+        {"two slabs, honest reuse", joint, reuse, [] {}, nullptr, ""},
+        {"two slabs, honest restart", joint, restart, [] {}, nullptr, ""},
+        {"slabrun honest reuse", vp, reuse, [] {}, nullptr, ""},
+        {"slabrun honest restart", vp, restart, [] {}, nullptr, ""},
+
+        // The factor under the reuse switch.
+        {"reuse, thickness 0.2 -> 0.25", net, reuse, slab_line(1, "      0.25   30000.0      0.15"), "slab1.fac", kNotFactor},
+        {"reuse, modulus 30000 -> 60000", net, reuse, slab_line(1, "       0.2   60000.0      0.15"), "slab1.fac", kNotFactor},
+        {"reuse, Poisson's ratio 0.15 -> 0.2", net, reuse, slab_line(1, "       0.2   30000.0       0.2"), "slab1.fac",
+         kNotFactor},
+        {"reuse, length 5 -> 6", net, reuse, slab_line(0, "       6.0       4.0"), "slab1.fac", kNotFactor},
+        {"reuse, factor of a 21 x 21 slab", net, reuse, from(fine, "slab1.fac"), "slab1.fac", kNotFactor},
+        {"reuse, truncated factor", net, reuse, [] { cut_to("slab1.fac", 10000); }, "slab1.fac", kDamaged},
+        {"slabrun reuse, thickness 0.15 -> 0.25", vp, reuse, slab_line(1, "      0.25   30000.0      0.15"), "slab1.fac",
+         kNotFactor},
+        {"slabrun reuse, modulus 30000 -> 60000", vp, reuse, slab_line(1, "      0.15   60000.0      0.15"), "slab1.fac",
+         kNotFactor},
+
+        // Whole files of another plate, cut or filled.
+        {"reuse, the right factor but the solutions of a thicker plate", net, reuse, from(one_021, "slab1.sol"),
+         "slab1.sol", kUnsolved, "records 2 to 140"},
+        {"restart, zero-filled load solution", net, restart, [] { zero_fill("loadsol"); }, "loadsol", kUnsolved,
+         "record 1 (the external load)"},
+        {"restart, truncated load solution", net, restart, [] { cut_to("loadsol", 44000); }, "loadsol", kDamaged},
+        {"restart, random load solution", net, restart, [] { random_fill("loadsol"); }, "loadsol", ""},
+        {"restart, load solution of a 21 x 21 slab", net, restart, from(fine, "loadsol"), "loadsol", kUnsolved},
+        {"restart, zero-filled plate solutions", net, restart, [] { zero_fill("slab1.sol"); }, "slab1.sol", kUnsolved,
+         "records 2 to 140"},
+        {"restart, truncated plate solutions", net, restart, [] { cut_to("slab1.sol", 100 * 88000); }, "slab1.sol",
          kDamaged},
-        {"restart, random plate solutions", net, Path::Restart, [] { random_fill("slab1.sol"); }, "slab1.sol", ""},
-        {"restart, plate solutions of a 21 x 21 slab", net, Path::Restart, from(fine, "slab1.sol"), "slab1.sol", kOther},
-        {"restart, plate solutions of a thicker plate", net, Path::Restart, from(thicker, "slab1.sol"), "slab1.sol", kOther},
+        {"restart, random plate solutions", net, restart, [] { random_fill("slab1.sol"); }, "slab1.sol", ""},
+        {"restart, plate solutions of a 21 x 21 slab", net, restart, from(fine, "slab1.sol"), "slab1.sol", kUnsolved},
+        {"restart, plate solutions of a thicker plate", net, restart, from(one_021, "slab1.sol"), "slab1.sol", kUnsolved},
         {"two slabs of 0.2 and 0.3 m sharing one plate-solution file", net, Path::Solve, share_with_thicker_slab,
          "slab1.sol", "share the plate-solution file"},
-        {"slabrun honest reuse", run2, Path::Reuse, [] {}, nullptr, ""},
-        {"slabrun honest restart", run2, Path::Restart, [] {}, nullptr, ""},
-        {"slabrun reuse, thickness 0.15 -> 0.25", run2, Path::Reuse, slab_line(1, "      0.25   30000.0      0.15"), "slab1.fac",
-         kOther},
-        {"slabrun reuse, modulus 30000 -> 60000", run2, Path::Reuse, slab_line(1, "      0.15   60000.0      0.15"),
-         "slab1.fac", kOther},
-        {"slabrun restart, zero-filled load solution", run2, Path::Restart, [] { zero_fill("loadsol"); }, "loadsol", kDamaged},
-        {"slabrun restart, load solution of a 21 x 21 slab", run2, Path::Restart, from(fine, "loadsol"), "loadsol", kOther},
-        {"slabrun restart, truncated plate solutions", run2, Path::Restart, [] { cut_to("slab1.sol", 88000); }, "slab1.sol",
+        {"slabrun restart, zero-filled load solution", vp, restart, [] { zero_fill("loadsol"); }, "loadsol", kUnsolved},
+        {"slabrun restart, load solution of a 21 x 21 slab", vp, restart, from(fine, "loadsol"), "loadsol", kUnsolved},
+        {"slabrun restart, truncated plate solutions", vp, restart, [] { cut_to("slab1.sol", 88000); }, "slab1.sol",
          kDamaged},
-        {"slabrun restart, random plate solutions", run2, Path::Restart, [] { random_fill("slab1.sol"); }, "slab1.sol", ""},
+        {"slabrun restart, random plate solutions", vp, restart, [] { random_fill("slab1.sol"); }, "slab1.sol", ""},
+
+        // Part of a file from another plate: records 3..99 (as a rewrite interrupted after a change
+        // of the slab leaves them, the last record written first).
+        {"restart, records 3..99 of a 0.21 m plate", net, restart, records_from(one_021, "slab1.sol", 3, 99), "slab1.sol",
+         kUnsolved, "records 3 to 99"},
+        {"reuse, records 3..99 of a 0.21 m plate", net, reuse, records_from(one_021, "slab1.sol", 3, 99), "slab1.sol",
+         kUnsolved, "records 3 to 99"},
+        {"two slabs, restart, slab 1's edge-node records 106..139 of a 0.21 m plate", joint, restart,
+         records_from(two_021, "slab1.sol", 106, 139), "slab1.sol", kUnsolved, "records 106 to 139"},
+        {"two slabs, reuse, slab 1's edge-node records 106..139 of a 0.21 m plate", joint, reuse,
+         records_from(two_021, "slab1.sol", 106, 139), "slab1.sol", kUnsolved, "records 106 to 139"},
+        {"slabrun reuse, records 3..98 of a 0.16 m plate", vp, reuse, records_from(vehicle_016, "slab1.sol", 3, 98),
+         "slab1.sol", kUnsolved, "records 3 to 98"},
+        {"slabrun restart, records 3..98 of a 0.16 m plate", vp, restart, records_from(vehicle_016, "slab1.sol", 3, 98),
+         "slab1.sol", kUnsolved, "records 3 to 98"},
+        {"restart, the last record of a 0.21 m plate", net, restart, records_from(one_021, "slab1.sol", 140, 140),
+         "slab1.sol", kUnsolved, "record 140 (the unit force at edge node 40 (node 91))"},
+        {"restart, records 30 and 31 swapped", net, restart, swap_records("slab1.sol", 30, 31), "slab1.sol", kUnsolved,
+         "records 30, 31"},
+        {"reuse, record 77 zeroed", net, reuse, zero_record("slab1.sol", 77), "slab1.sol", kUnsolved,
+         "record 77 (the unit pressure at node 76)"},
+        {"slabrun reuse, record 100 (the last) zeroed", vp, reuse, zero_record("slab1.sol", 100), "slab1.sol", kUnsolved,
+         "record 100 (the unit pressure at node 99)"},
+
+        // One bit of one value.
+        {"restart, bit 51 of w at node 49 in record 50", net, restart, flip("slab1.sol", 50, 288, 51), "slab1.sol",
+         kUnsolved, r50},
+        {"reuse, bit 51 of w at node 49 in record 50", net, reuse, flip("slab1.sol", 50, 288, 51), "slab1.sol", kUnsolved,
+         r50},
+        {"restart, bit 24 of w at node 1 in record 50", net, restart, flip("slab1.sol", 50, 0, 24), "slab1.sol",
+         kUnsolved, r50},
+        {"reuse, bit 20 of w at node 1 in record 50 (2E-10 of the largest w)", net, reuse, flip("slab1.sol", 50, 0, 20),
+         "slab1.sol", kUnsolved, r50},
+        {"reuse, bit 62 (the exponent's highest) of w at node 49 in record 50", net, reuse, flip("slab1.sol", 50, 288, 62),
+         "slab1.sol", kUnsolved, r50},
+        {"restart, bit 52 (the exponent's lowest) of w,yy at node 49 in record 50", net, restart,
+         flip("slab1.sol", 50, 293, 52), "slab1.sol", kUnsolved, r50},
+        {"reuse, bit 30 of w,xy at node 59 in record 50", net, reuse, flip("slab1.sol", 50, 352, 30), "slab1.sol",
+         kUnsolved, r50},
+        {"reuse, the sign of w,y at node 20 in record 2", net, reuse, flip("slab1.sol", 2, 116, 63), "slab1.sol", kUnsolved,
+         "record 2 (the unit pressure at node 1)"},
+        {"restart, bit 40 of w,xx at node 5 on a free edge in record 60", net, restart, flip("slab1.sol", 60, 27, 40),
+         "slab1.sol", kUnsolved, "record 60"},
+        {"reuse, 1E-12 for the removed w,xy at corner node 1 in record 60", net, reuse, set_value("slab1.sol", 60, 4, 1e-12),
+         "slab1.sol", kUnsolved, "record 60"},
+        {"restart, bit 30 of w at the last node in the last record", net, restart, flip("slab1.sol", 140, 588, 30),
+         "slab1.sol", kUnsolved, "record 140"},
+        {"two slabs, restart, bit 51 of w at node 11 in slab 1's edge-node record 120", joint, restart,
+         flip("slab1.sol", 120, 60, 51), "slab1.sol", kUnsolved, "record 120 (the unit force at edge node 20"},
+        {"two slabs, reuse, bit 51 of w at node 11 in slab 1's edge-node record 120", joint, reuse,
+         flip("slab1.sol", 120, 60, 51), "slab1.sol", kUnsolved, "record 120 (the unit force at edge node 20"},
+        {"two slabs, restart, bit 36 of w at node 11 in slab 1's edge-node record 120", joint, restart,
+         flip("slab1.sol", 120, 60, 36), "slab1.sol", kUnsolved, "record 120"},
+        {"restart, bit 40 of w at node 30 in the load solution", net, restart, flip("loadsol", 1, 174, 40), "loadsol",
+         kUnsolved, "record 1 (the external load)"},
+        {"restart, bit 20 of w,xx at node 50 in the load solution", net, restart, flip("loadsol", 1, 297, 20), "loadsol",
+         kUnsolved, "record 1 (the external load)"},
+        {"slabrun restart, bit 45 of w at node 50 in the load solution", vp, restart, flip("loadsol", 1, 294, 45),
+         "loadsol", kUnsolved, "record 1 (the external load)"},
+        {"slabrun reuse, bit 28 of w at node 1 in record 51", vp, reuse, flip("slab1.sol", 51, 0, 28), "slab1.sol",
+         kUnsolved, "record 51 (the unit pressure at node 50)"},
+
+        // Values that are not numbers, in records used nowhere else.
+        {"restart, NaN in record 70", net, restart, set_value("slab1.sol", 70, 10, nan), "slab1.sol", kDamaged,
+         "record 70 (the unit pressure at node 69), is damaged: its w,xy at node 2 is not a number"},
+        {"reuse, Inf in record 70", net, reuse, set_value("slab1.sol", 70, 10, inf), "slab1.sol", kDamaged,
+         "record 70 (the unit pressure at node 69), is damaged: its w,xy at node 2 is infinite"},
+        {"two slabs, reuse, NaN in slab 1's edge-node record 130", joint, reuse, set_value("slab1.sol", 130, 0, nan),
+         "slab1.sol", kDamaged, "record 130 (the unit force at edge node 30"},
+        {"restart, -Inf in the load solution", net, restart, set_value("loadsol", 1, 3, -inf), "loadsol", kDamaged,
+         "record 1 (the external load), is damaged: its w,xx at node 1 is infinite"},
+        {"slabrun reuse, NaN in record 60", vp, reuse, set_value("slab1.sol", 60, 100, nan), "slab1.sol", kDamaged,
+         "record 60 (the unit pressure at node 59), is damaged"},
+        {"slabrun restart, Inf in record 3 and records 4..98 of a 0.16 m plate", vp, restart,
+         both(records_from(vehicle_016, "slab1.sol", 4, 98), set_value("slab1.sol", 3, 7, inf)), "slab1.sol", kDamaged,
+         "record 3 (the unit pressure at node 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tmp;
-        const FirstRun& start = c.program == net ? slabnet : slabrun;
-        put_files(start.files);
-        if (c.program == run2) fs::create_directory("results");
-        if (c.path == Path::Reuse)
-            e2e::replace_line("slab1.dat", switch_line(c.program), "    0    1    0    1    0    0");
-        else if (c.path == Path::Restart)
-            e2e::replace_line("slab1.dat", restart_line(c.program), "    1    0    0");
+        const Set set = c.set;
+        const Files& start = set == net ? one : set == joint ? two : vehicle;
+        put_files(start);
+        if (c.path == reuse)
+            e2e::replace_line("slab1.dat", switch_line(set), "    0    1    0    1    0    0");
+        else if (c.path == restart)
+            e2e::replace_line("slab1.dat", restart_line(set), "    1    0    0");
         c.change();
-        const e2e::Run r = run(c.program);
+        const Files before = files_here();
+        const e2e::Run r = run(set);
+        const Files after = files_here();
         if (c.file == nullptr) {
             EXPECT_EQ(r.status, 0) << r.out;
-            EXPECT_EQ(results(c.program), start.results);
-            for (const char* kept : {"slab1.sol", "loadsol", "slabsave"})
-                EXPECT_TRUE(bytes_of(kept) == start.files.at(kept)) << kept << " changed";
+            // Every file as the first run left it; the slab data file as edited, the factor file as
+            // it was (a missing one is opened, and so made, empty).
+            for (const auto& [name, bytes] : after) {
+                const Files& expected = name == "slab1.dat" || name == "slab1.fac" ? before : start;
+                EXPECT_TRUE(expected.count(name) ? expected.at(name) == bytes : name == "slab1.fac" && bytes.empty())
+                    << name << " differs";
+            }
+            EXPECT_EQ(after.size(), start.size());
             continue;
         }
         EXPECT_EQ(r.status, 2) << r.out;
         EXPECT_NE(r.err.find(std::string(" file \"") + c.file + "\""), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("slab data file"), std::string::npos) << r.err;  // the file at fault is named
         EXPECT_NE(r.err.find(c.verdict), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.at), std::string::npos) << r.err;
+        // A value quoted against the plate's own prints differently from it.
+        const std::size_t gives = r.err.find(" where this plate gives ");
+        if (gives != std::string::npos) {
+            const std::size_t is = r.err.rfind(" is ", gives);
+            const std::string stored = r.err.substr(is + 4, gives - is - 4);
+            const std::string fresh = r.err.substr(gives + 23, r.err.find(' ', gives + 23) - gives - 23);
+            EXPECT_NE(stored, fresh) << r.err;
+        }
+        // Nothing kept is written before the refusal.
+        for (const char* kept : {"slab1.sol", "slab1.fac", "loadsol"}) {
+            if (before.count(kept)) {
+                EXPECT_TRUE(after.count(kept) && after.at(kept) == before.at(kept)) << kept << " changed";
+            }
+        }
     }
 }
 
