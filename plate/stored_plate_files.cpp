@@ -1,8 +1,5 @@
 #include "plate/stored_plate_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +19,6 @@
 namespace {
 
 constexpr int kBlockBytes = 6 * lim::MXBAND * 8;  // one block of the factor: 6624 bytes
-constexpr off_t kSolutionRecordBytes = 88000;     // one record of a plate-solution file
 constexpr std::size_t kFramed = kBlockBytes + 8;  // with its two length words
 
 std::string str(long long v) { return std::to_string(v); }
@@ -158,19 +154,12 @@ std::string solution_record_text(RunContext& ctx, int IDES, int column) {
 }
 
 void each_stored_solution(RunContext& ctx, int first, int last, const std::function<void(int, const double*)>& each) {
-    const std::size_t values = std::size_t(6 * ctx.slab.NNS), bytes = values * sizeof(double);
-    const int fd = ::open(rt::file_name(unit::SLABSOL).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) rt::io_error(unit::SLABSOL, "cannot read file");
+    const std::size_t values = std::size_t(6 * ctx.slab.NNS);
     std::vector<double> x(values);
     for (int r = first; r <= last; ++r) {
-        const off_t at = off_t(r - 1) * kSolutionRecordBytes;
-        if (::pread(fd, x.data(), bytes, at) != ssize_t(bytes)) {
-            ::close(fd);
-            rt::io_error(unit::SLABSOL, "record " + str(r) + " cannot be read");
-        }
+        rt::read_direct_once_more(unit::SLABSOL, r, x.data(), values * sizeof(double));
         each(r, x.data());
     }
-    ::close(fd);
 }
 
 void require_finite_solution(RunContext& ctx, int IDES, int column, const double* x) {

@@ -60,9 +60,9 @@ PlateFile solution_file(int column);
 int solution_record(int IDES, int column);
 std::string solution_record_text(RunContext& ctx, int IDES, int column);
 
-// Reads records FIRST..LAST of the plate-solution file (6 * NNS values each) in one pass of its
-// own, past the unit's record cache, and hands each to EACH(record, values): a check reads every
-// record once more than the run, which should not make the run keep them all in memory.
+// Reads records FIRST..LAST of the plate-solution file (6 * NNS values each), reads that do not
+// count towards the unit's record cache, and hands each to EACH(record, values): a check reads
+// every record once more than the run, which should not make the run keep them all in memory.
 // Context: reads slab (NNS); files by unit.
 void each_stored_solution(RunContext& ctx, int first, int last, const std::function<void(int, const double*)>& each);
 

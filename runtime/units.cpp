@@ -470,7 +470,11 @@ void write_direct_records(int unit, int first, int count, const void* data, std:
     if (end > u.size) u.size = end;
 }
 
-void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
+namespace {
+
+// Reads record rec of a direct unit; `count` says whether the read counts towards keeping the
+// record in memory.
+void read_record(int unit, int rec, std::initializer_list<MutBytes> pieces, bool count) {
     Unit& u = connected_as(unit, Form::Unformatted, Access::Direct);
     const long long off = record_offset(unit, u, rec);
     std::vector<iovec> iov;
@@ -496,7 +500,7 @@ void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
         io_error(unit, "record " + std::to_string(rec) + " past the end of the file");
     // A record is kept from its third read on: most records are read once or twice in a run,
     // and keeping them would only cost memory.
-    if (files.cached_bytes + total > kCacheBytes) return;
+    if (!count || files.cached_bytes + total > kCacheBytes) return;
     if (!f) f = &files.cache[{u.dev, u.ino}];
     if (++f->reads[off] < 3) return;
     f->reads.erase(off);
@@ -509,6 +513,14 @@ void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) {
         to += v.iov_len;
     }
     files.cached_bytes += total;
+}
+
+}  // namespace
+
+void read_direct(int unit, int rec, std::initializer_list<MutBytes> pieces) { read_record(unit, rec, pieces, true); }
+
+void read_direct_once_more(int unit, int rec, void* data, std::size_t bytes) {
+    read_record(unit, rec, {MutBytes{data, bytes}}, false);
 }
 
 long long direct_record_count(int unit) {

@@ -83,6 +83,9 @@ inline void write_direct(int unit, int rec, const void* data, std::size_t bytes)
 inline void read_direct(int unit, int rec, void* data, std::size_t bytes) {
     read_direct(unit, rec, {MutBytes{data, bytes}});
 }
+// Reads record rec as read_direct does, for a check that reads records once more than the run
+// does: the read does not count towards keeping the record in memory.
+void read_direct_once_more(int unit, int rec, void* data, std::size_t bytes);
 // Number of whole records the file holds (its size divided by the record length).
 long long direct_record_count(int unit);
 
