@@ -109,6 +109,7 @@ void start_up(RunContext& ctx) {
     joints.QHIST.fill(0.0);
     joints.WDOW.fill(0.0);
     joints.QDOW.fill(0.0);
+    joints.field_load = 0.0;
     AINV = AINV_EXACT;
     scale_plate_table(ctx);
 
@@ -180,6 +181,10 @@ void set_up_slab(RunContext& ctx, int is) {
         DOWEDGE(ctx, is);
     }
     solve_or_restore_plate(ctx, is);
+    // The load on the field sets the scale of the joint forces.
+    FArray<double, 3> R;
+    load_resultant(ctx, R);
+    joints.field_load += std::fabs(R(1));
     if (slabs.IREA(is, 1) != 0) {
         // The edge influence coefficients again, from the edge-node records of SLABSOL.
         const int n = joints.NEDGN(is);

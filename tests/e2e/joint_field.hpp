@@ -39,6 +39,7 @@ inline std::string fixed_real(double v) {
 
 struct Settings {
     double TST = 1e-6, XTOL = 1e-3, ALPMAX = 1000.0, CBLEND = 0.5;
+    double XRED1 = 1.0, XRED2 = 1.0, XRED3 = 1.0;
     int IRW = 0;
     std::string blocks;  // dowel blocks as written after the IRW line
 };
@@ -60,6 +61,16 @@ inline std::string label_real(const char* label, double v) {
     return s;
 }
 
+// A real with as many decimals as its 10 columns hold (positions a micrometre from a corner).
+inline std::string label_fine(const char* label, double v) {
+    char b[40];
+    for (int decimals = 8; decimals >= 1; --decimals) {
+        std::snprintf(b, sizeof b, "%-10s%10.*f\n", label, decimals, v);
+        if (std::string(b).size() <= 21) break;
+    }
+    return b;
+}
+
 // Settings with the two tolerances of the coupled iterations given.
 inline Settings tolerances(double TST, double XTOL) {
     Settings s;
@@ -72,7 +83,7 @@ inline Settings tolerances(double TST, double XTOL) {
 inline std::string dowel_block(int S, int L, const std::vector<double>& pos, int KAPX = 0, double RAPX = 0.0) {
     std::string b = label_int("SLAB", S) + label_int("SIDE", L) + label_int("DOWELS", int(pos.size())) +
                     label_int("KAPX", KAPX) + label_real("RAPX", RAPX) + label_int("IQIN", 0);
-    for (double p : pos) b += label_real("POS", p);
+    for (double p : pos) b += label_fine("POS", p);
     return b;
 }
 
@@ -109,8 +120,8 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
         write_file("s" + n + ".dat", d);
     }
     write_file("INPUTFILE", in);
-    std::string m = label_real("TST", s.TST) + label_real("XTOL", s.XTOL) + label_real("XRED1", 1.0) +
-                    label_real("XRED2", 1.0) + label_real("XRED3", 1.0) + label_real("ALPMAX", s.ALPMAX) +
+    std::string m = label_real("TST", s.TST) + label_real("XTOL", s.XTOL) + label_real("XRED1", s.XRED1) +
+                    label_real("XRED2", s.XRED2) + label_real("XRED3", s.XRED3) + label_real("ALPMAX", s.ALPMAX) +
                     label_real("CBLEND", s.CBLEND) + label_int("IRW", s.IRW) + s.blocks;
     write_file("MURVELT.INI", m);
 }
