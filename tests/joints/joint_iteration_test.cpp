@@ -342,3 +342,60 @@ TEST_F(CornerOfFourSlabs, ForcesCirclingBesideTheCornerAreLeftOutWhenTheyCannotM
     const auto no_load = solve(1e-6, 1e-3);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(no_load(k), kept(k)) << "force " << k;
 }
+
+namespace {
+
+// Two slabs joined at slab 1 side 2 and slab 2 side 1 by ten points, with joint forces set by hand.
+class JointForceGuard : public ContextTest {
+protected:
+    void SetUp() override {
+        run.NDES = 2;
+        slabs.ITYPE(1, 2) = slabs.ITYPE(2, 1) = 1;
+        slabs.NEIGH(1, 2) = 2;
+        slabs.NEIGH(2, 1) = 1;
+        slabs.NUMDOW(1, 2) = slabs.NUMDOW(2, 1) = 10;
+        joints.NEDGS(1, 2) = joints.NEDGS(2, 1) = 10;
+        joints.field_load = 0.4;
+    }
+    // Forces q on slab 1's points and the opposite on slab 2's, in the table of the model.
+    void forces(int IJOINT, const std::vector<double>& q) {
+        FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? joints.QOKRAJ : joints.QDOW;
+        for (int J = 1; J <= 10; ++J) {
+            Q(1, 2, J) = J <= int(q.size()) ? q[std::size_t(J - 1)] : 0.01;
+            Q(2, 1, J) = -Q(1, 2, J);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(JointForceGuard, NamesThePointsBeyondTheLoadLargestFirstAndNoOther) {
+    forces(1, {0.1, 0.4, -0.41, 2.0, -0.4});  // 0.4 in either sense is the load itself: still within
+    const std::string m = forces_beyond_load(ctx, 1);
+    EXPECT_EQ(m, "the joint forces grew beyond the load on the field, 0.4: slab 1 side 2 dowel 4 (joint with slab 2) "
+                 "carries 2; slab 1 side 2 dowel 3 (joint with slab 2) carries -0.41");
+    forces(0, {0.1, 0.4, -0.41, 2.0, -0.4});
+    EXPECT_NE(forces_beyond_load(ctx, 0).find("slab 1 side 2 edge node 4 (joint with slab 2) carries 2;"),
+              std::string::npos);
+    forces(1, {0.4, -0.4});
+    EXPECT_EQ(forces_beyond_load(ctx, 1), "");
+}
+
+TEST_F(JointForceGuard, AForceThatIsNoNumberComesFirstAndALongListEndsWithACount) {
+    std::vector<double> q(10, 1.0);
+    q[5] = std::nan("");
+    q[8] = -3.0;
+    forces(1, q);
+    const std::string m = forces_beyond_load(ctx, 1);
+    EXPECT_EQ(m.find("slab 1 side 2 dowel 6 (joint with slab 2) carries nan; slab 1 side 2 dowel 9 (joint with slab 2) "
+                     "carries -3; slab 1 side 2 dowel 1 "),
+              m.find("slab 1 side 2 dowel 6")) << m;
+    EXPECT_NE(m.find("; and 2 more joint points"), std::string::npos) << m;
+    EXPECT_EQ(m.find("dowel 10 "), std::string::npos) << m;
+}
+
+TEST_F(JointForceGuard, AFieldWithoutLoadHasNoBound) {
+    forces(1, {5.0});
+    joints.field_load = 0.0;
+    EXPECT_EQ(forces_beyond_load(ctx, 1), "");
+}
