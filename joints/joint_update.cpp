@@ -43,9 +43,9 @@ double influence_accuracy(const RunContext& ctx) {
 // it, forces as large as the whole load on the field change no joint mismatch by more than the
 // smallest joint tolerance (XTOL times WMAX of a slab owning a joint). The least-squares steps
 // keep out of such directions, which four joints with their points beside a common corner make
-// (forces circling the corner, whose couples have next to no arm): the mismatch along them is
-// round-off and tolerance, and resolving it would take forces far beyond the load. 0 (no floor)
-// when the field carries no load or a tolerance is 0.
+// (forces circling the corner, whose couples have next to no arm): closing a mismatch along one
+// would take forces far beyond the load for a change no tolerance tells apart. 0 (no floor) when
+// the field carries no load or a tolerance is 0.
 double force_floor(const RunContext& ctx, int IJOINT) {
     const double load = ctx.joints.field_load;
     double tolerance = -1.0;
