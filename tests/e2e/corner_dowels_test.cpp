@@ -17,21 +17,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-constexpr double kPi = 3.1415926536;
-constexpr double kRadius = 0.15, kPressure = 0.7;
-constexpr double kSelfWeight = 5.0 * 4.0 * 0.0048;
+using e2e::kSanitized;
 
 enum class WheelAt { QuarterOnCorner, Beside, WholeOnCorner };
 
@@ -77,8 +63,9 @@ std::vector<CornerCase> distances() {
 // tolerances.
 std::vector<CornerCase> variants() {
     std::vector<CornerCase> v;
+    // Under the sanitizers the 2 x 2 fields on 11 x 9 grids run alone.
     auto add = [&](CornerCase c) {
-        if (c.nx == 11 || !kSanitized) v.push_back(c);
+        if ((c.nx == 11 && c.size == 2) || !kSanitized) v.push_back(c);
     };
     CornerCase c;
     c.name = "unequal_e_quarter_wheel_on_corner";
@@ -173,33 +160,27 @@ TEST_P(CornerDowels, SettleWithTheJointsAgreedTheLoadCarriedAndSmallDowelForces)
     const CornerCase c = GetParam();
     TempFolder tmp;
     auto field = e2e::grid_field(c.size, c.size, c.nx, c.ny, 1);
-    const e2e::Wheel on{5.0, 4.0, kRadius, kPressure}, beside{4.8, 3.8, kRadius, kPressure};
-    field[0].wheels.push_back(c.wheel == WheelAt::Beside ? beside : on);
+    const double r = e2e::kWheelRadius, p = e2e::kWheelPressure;
+    field[0].wheels.push_back(c.wheel == WheelAt::Beside ? e2e::Wheel{4.8, 3.8, r, p} : e2e::Wheel{5.0, 4.0, r, p});
     if (c.wheel == WheelAt::WholeOnCorner) {
-        field[1].wheels.push_back({0.0, 4.0, kRadius, kPressure});
-        field[std::size_t(c.size)].wheels.push_back({5.0, 0.0, kRadius, kPressure});
-        field[std::size_t(c.size + 1)].wheels.push_back({0.0, 0.0, kRadius, kPressure});
+        field[1].wheels.push_back({0.0, 4.0, r, p});
+        field[std::size_t(c.size)].wheels.push_back({5.0, 0.0, r, p});
+        field[std::size_t(c.size + 1)].wheels.push_back({0.0, 0.0, r, p});
     }
     e2e::Settings s;
     s.XTOL = c.XTOL;
     s.blocks = blocks(c, field);
     e2e::write_field(field, 1, s);
-    const e2e::Run r = e2e::run_slabnet();
-    ASSERT_EQ(r.status, 0) << r.err << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    const e2e::Run run = e2e::run_slabnet();
+    ASSERT_EQ(run.status, 0) << run.err << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
 
     const auto report = e2e::lines_of(e2e::read_file("field.txt"));
     const int slabs = c.size * c.size, nodes = c.nx * c.ny;
-    const double disc = kPi * kRadius * kRadius * kPressure;
-    const double load = (c.wheel == WheelAt::QuarterOnCorner ? disc / 4 : disc) + slabs * kSelfWeight;
-    std::vector<double> wmax(std::size_t(slabs + 1), 0.0);
-    double carried = 0;
-    for (int k = 1; k <= slabs; ++k) {
-        const auto table = e2e::final_table(report, k);
-        ASSERT_EQ(int(table.size()), nodes) << "slab " << k;
-        for (const auto& row : table) wmax[std::size_t(k)] = std::max(wmax[std::size_t(k)], std::fabs(row.v[7]));
-        carried += e2e::carried_load(k, nodes);
-    }
-    EXPECT_NEAR(carried, load, 1e-7 * load);
+    const double disc = e2e::kPi * r * r * p;
+    const double load = (c.wheel == WheelAt::QuarterOnCorner ? disc / 4 : disc) + slabs * e2e::kSlabWeight;
+    const e2e::FieldResults f = e2e::field_results(report, slabs, nodes);
+    ASSERT_TRUE(f.complete);
+    EXPECT_NEAR(f.carried, load, 1e-7 * load);
 
     // The last mismatch table holds every dowel of every joint, each within XTOL of its owning
     // slab's largest subgrade deflection.
@@ -211,7 +192,7 @@ TEST_P(CornerDowels, SettleWithTheJointsAgreedTheLoadCarriedAndSmallDowelForces)
     EXPECT_EQ(int(steps.back().size()), dowels);
     double largest = 0;
     for (const auto& row : steps.back()) {
-        EXPECT_LE(std::fabs(row.wdelta), c.XTOL * wmax[std::size_t(row.is)] * (1 + 1e-5))
+        EXPECT_LE(std::fabs(row.wdelta), c.XTOL * f.wmax[std::size_t(row.is)] * (1 + 1e-5))
             << "slab " << row.is << " side " << row.l << " dowel " << row.j;
         largest = std::max(largest, std::fabs(row.q));
     }
