@@ -22,7 +22,7 @@ double rank_fraction(double rcond_wanted) {
     return std::max(rcond_wanted, 100.0 * std::numeric_limits<double>::epsilon());
 }
 
-// Singular values of the m by n matrix a (kept), largest first.
+// Singular values of the m by n matrix a (kept), largest first; none when they do not converge.
 std::vector<double> singular_values(int m, int n, const double* a) {
     std::vector<double> copy(a, a + std::size_t(m) * std::size_t(n));
     std::vector<double> s(std::size_t(std::min(m, n)), 0.0);
@@ -35,6 +35,7 @@ std::vector<double> singular_values(int m, int n, const double* a) {
     std::vector<double> work(static_cast<std::size_t>(lwork));
     dgesvd_(&none, &none, &m, &n, copy.data(), &m, s.data(), &unused, &one, &unused, &one, work.data(), &lwork,
             &info);
+    if (info != 0) s.clear();
     return s;
 }
 
@@ -66,8 +67,8 @@ int least_squares(int m, int n, double* a, double* b, double* x, double rcond_wa
     if (m <= 0 || n <= 0) return 0;
     int below = 0;
     double largest = 0.0;
-    if (floor > 0.0) {
-        const std::vector<double> s = singular_values(m, n, a);
+    const std::vector<double> s = floor > 0.0 ? singular_values(m, n, a) : std::vector<double>();
+    if (!s.empty()) {
         largest = s.front();
         const double kept = rank_fraction(rcond_wanted) * largest;
         for (double v : s) below += v > kept && v <= floor ? 1 : 0;
@@ -83,14 +84,14 @@ int least_squares(int m, int n, double* a, double* b, double* x, double rcond_wa
     const double rcond = std::max(rank_fraction(rcond_wanted), floor / largest);
     std::vector<double> rhs(std::size_t(ldb), 0.0);
     std::copy(b, b + m, rhs.begin());
-    std::vector<double> s(std::size_t(std::min(m, n)), 0.0);
+    std::vector<double> values(s.size(), 0.0);
     int rank = 0, info = 0;
     int lwork = -1;
     double query = 0.0;
-    dgelss_(&m, &n, &nrhs, a, &m, rhs.data(), &ldb, s.data(), &rcond, &rank, &query, &lwork, &info);
+    dgelss_(&m, &n, &nrhs, a, &m, rhs.data(), &ldb, values.data(), &rcond, &rank, &query, &lwork, &info);
     lwork = std::max(1, int(query));
     std::vector<double> work(static_cast<std::size_t>(lwork));
-    dgelss_(&m, &n, &nrhs, a, &m, rhs.data(), &ldb, s.data(), &rcond, &rank, work.data(), &lwork, &info);
+    dgelss_(&m, &n, &nrhs, a, &m, rhs.data(), &ldb, values.data(), &rcond, &rank, work.data(), &lwork, &info);
     std::copy(rhs.begin(), rhs.begin() + n, x);
     std::copy(rhs.begin(), rhs.begin() + m, b);
     return below;
