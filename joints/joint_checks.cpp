@@ -84,6 +84,17 @@ void warn_surplus_dowels(const RunContext& ctx) {
         }
 }
 
+// A dowel joint whose two sides both count no dowel, after the dowel blocks, has no point to join:
+// the slabs run side by side unjoined, which the control file allows but hardly means.
+void warn_joints_without_dowels(const RunContext& ctx) {
+    for_owned_joints(ctx, [&](int IS, int L, int IB, int LO) {
+        if (ctx.slabs.NUMDOW(IS, L) != 0 || ctx.slabs.NUMDOW(IB, LO) != 0) return;
+        rt::warning("control file \"INPUTFILE\": the joint of " + side_of(IS, L) + " and " + side_of(IB, LO) +
+                    " has no dowel (NUMDOW(" + str(IS) + "," + str(L) + ") = NUMDOW(" + str(IB) + "," + str(LO) +
+                    ") = 0, and no dowel block places any), so the slabs run unjoined there");
+    });
+}
+
 // Point J of one side meets point J of the facing side: both sides need as many points, at the
 // same places along the joint in the common plane.
 void check_joint_points(const RunContext& ctx, int IJOINT) {
@@ -139,7 +150,10 @@ void check_joint_layout(const RunContext& ctx, int IJOINT) {
     const JointData& joints = ctx.joints;
     const RunSettings& run = ctx.run;
     warn_joint_geometry(ctx);
-    if (IJOINT > 0) warn_surplus_dowels(ctx);
+    if (IJOINT > 0) {
+        warn_surplus_dowels(ctx);
+        warn_joints_without_dowels(ctx);
+    }
     if (IJOINT == 0) check_edge_node_joints(ctx);
     check_joint_points(ctx, IJOINT);
     if (run.KAPX > 0 && joints.NTOTJ == 1)

@@ -1,7 +1,9 @@
 #include "joints/joint_mismatch.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "joints/joint_points.hpp"
 #include "joints/joint_update.hpp"
@@ -166,5 +168,34 @@ std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
         s << ", largest at slab " << worst_is << " side " << worst_l << " point " << worst_j << ": "
           << joints.WDELTA(worst_is, worst_l, worst_j) << " against the tolerance " << XTOL * slabs.WMAX(worst_is);
     s << "; the result tables were written, but the joint forces are not converged";
+    return s.str();
+}
+
+std::string forces_beyond_load(const RunContext& ctx, int IJOINT) {
+    const double load = ctx.joints.field_load;
+    if (!(load > 0.0)) return "";
+    const FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
+    struct Point {
+        int IS, L, J;
+        double q;
+    };
+    std::vector<Point> beyond;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
+        // A force that is not a number is beyond any load too.
+        if (!(std::fabs(Q(IS, L, J)) <= load)) beyond.push_back({IS, L, J, Q(IS, L, J)});
+    });
+    if (beyond.empty()) return "";
+    // Largest first, a force that is no number before all.
+    auto size = [](const Point& p) { return std::isnan(p.q) ? HUGE_VAL : std::fabs(p.q); };
+    std::stable_sort(beyond.begin(), beyond.end(), [&](const Point& a, const Point& b) { return size(a) > size(b); });
+    constexpr std::size_t kNamed = 8;
+    std::ostringstream s;
+    s << "the joint forces grew beyond the load on the field, " << load << ":";
+    for (std::size_t k = 0; k < std::min(beyond.size(), kNamed); ++k) {
+        const Point& p = beyond[k];
+        s << (k == 0 ? " " : "; ") << "slab " << p.IS << " side " << p.L << (IJOINT == 0 ? " edge node " : " dowel ")
+          << p.J << " (joint with slab " << ctx.slabs.NEIGH(p.IS, p.L) << ") carries " << p.q;
+    }
+    if (beyond.size() > kNamed) s << "; and " << beyond.size() - kNamed << " more joint points";
     return s.str();
 }

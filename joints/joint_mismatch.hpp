@@ -25,3 +25,11 @@ void NEIGQEDG(RunContext& ctx, int IJOINT);
 // The mismatch NEIGWEDG left, in words: points out of tolerance and the largest mismatch
 // relative to its tolerance. Reads joints.WDELTA, slabs.WMAX.
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL);
+
+// Joint forces beyond the load on the field: the owned joint points whose force exceeds
+// joints.field_load (or is no number), named with their forces, largest first; "" when there is
+// none or the field carries no load. No joint of a field that settles carries that much: its slabs
+// rest on a subgrade that pushes and never pulls, so such forces come only from joint steps that
+// lost their way, and contact solutions under them lift slabs off.
+// Reads joints (QOKRAJ or QDOW, field_load), slabs.NEIGH.
+std::string forces_beyond_load(const RunContext& ctx, int IJOINT);

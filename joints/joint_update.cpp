@@ -39,6 +39,24 @@ double influence_accuracy(const RunContext& ctx) {
     return acc;
 }
 
+// The mismatch per unit force below which a direction of the joint forces does not matter: along
+// it, forces as large as the whole load on the field change no joint mismatch by more than the
+// smallest joint tolerance (XTOL times WMAX of a slab owning a joint). The least-squares steps
+// keep out of such directions, which four joints with their points beside a common corner make
+// (forces circling the corner, whose couples have next to no arm): closing a mismatch along one
+// would take forces far beyond the load for a change no tolerance tells apart. 0 (no floor) when
+// the field carries no load or a tolerance is 0.
+double force_floor(const RunContext& ctx, int IJOINT) {
+    const double load = ctx.joints.field_load;
+    double tolerance = -1.0;
+    for_owned_points(ctx, IJOINT, [&](int IS, int, int) {
+        const double T = ctx.run.XTOL * ctx.slabs.WMAX(IS);
+        if (tolerance < 0.0 || T < tolerance) tolerance = T;
+    });
+    if (!(load > 0.0) || !(tolerance > 0.0)) return 0.0;
+    return tolerance / load;
+}
+
 }  // namespace
 
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
@@ -107,7 +125,7 @@ void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::
     // system by up to N e of its largest: a combination of forces that the system resolves no
     // better (the forces of four joints circling a corner where four slabs meet move no slab)
     // is the dependence it is, not a direction to push forces along.
-    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx));
+    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), force_floor(ctx, IJOINT));
 }
 
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
@@ -142,7 +160,7 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
 }
 
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
-            double RCOND) {
+            double RCOND, double FLOOR) {
     if (N < 1) return;
     std::vector<double> A(std::size_t(M) * std::size_t(N), 0.0), B(std::size_t(M), 0.0), x(std::size_t(N), 0.0);
     auto a = [&](int row, int col) -> double& { return A[std::size_t(col - 1) * std::size_t(M) + std::size_t(row - 1)]; };
@@ -159,6 +177,6 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
         a(M, I2) = -RAPX;
     }
     for (int i = 1; i <= N; ++i) B[std::size_t(i - 1)] = X(i);
-    rt::least_squares(M, N, A.data(), B.data(), x.data(), RCOND);
+    rt::least_squares(M, N, A.data(), B.data(), x.data(), RCOND, FLOOR);
     for (int i = 1; i <= N; ++i) X(i) = x[std::size_t(i - 1)];
 }

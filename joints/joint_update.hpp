@@ -9,15 +9,17 @@
 // or QDOW, QHIST, WDHIST, ALPHA, ALPMIN, BJ, XJ, AJ).
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED);
 // Assembles the joint flexibility and solves it for the right-hand side BJ into XJ, with the rank
-// decided on the accuracy of the influence coefficients.
-// Reads run (KAPX, RAPX), joints (WEDGINFL); writes joints.AJ.
+// decided on the accuracy of the influence coefficients, and leaving out every direction along
+// which forces as large as the field's load move no joint mismatch beyond its tolerance.
+// Reads run (KAPX, RAPX, XTOL), joints (WEDGINFL, field_load), slabs.WMAX; writes joints.AJ.
 void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ);
 // Joint flexibility AJ (NTOTJ by NTOTJ, by columns): mismatch at each variable per unit force at
 // each. Reads slabs, joints (IOFF, NTOTJ, EDGINF or DOWINFL, KEDG or KDOW).
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N);
 // Least-squares solution of the N by N system AJ (M = N + 1 adds the row x(I1) = RAPX x(I2));
 // X holds the right-hand side on entry and the solution on return. Directions resolved no better
-// than RCOND times the largest count as dependent and get no share of the solution.
+// than RCOND times the largest, or mapped to no more than FLOOR per unit force, count as dependent
+// and get no share of the solution.
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
-            double RCOND = 0.0);
+            double RCOND = 0.0, double FLOOR = 0.0);
 

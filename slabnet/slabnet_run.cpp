@@ -109,6 +109,7 @@ void start_up(RunContext& ctx) {
     joints.QHIST.fill(0.0);
     joints.WDOW.fill(0.0);
     joints.QDOW.fill(0.0);
+    joints.field_load = 0.0;
     AINV = AINV_EXACT;
     scale_plate_table(ctx);
 
@@ -180,6 +181,10 @@ void set_up_slab(RunContext& ctx, int is) {
         DOWEDGE(ctx, is);
     }
     solve_or_restore_plate(ctx, is);
+    // The load on the field sets the scale of the joint forces.
+    FArray<double, 3> R;
+    load_resultant(ctx, R);
+    joints.field_load += std::fabs(R(1));
     if (slabs.IREA(is, 1) != 0) {
         // The edge influence coefficients again, from the edge-node records of SLABSOL.
         const int n = joints.NEDGN(is);
@@ -327,19 +332,26 @@ std::string coupled_iterations(RunContext& ctx) {
         before->QOKRAJ = joints.QOKRAJ;
         before->QDOW = joints.QDOW;
         STYKDES(ctx, ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
+        // New forces beyond the load end the run before any contact solution is made with them.
+        const std::string grown = ISTYKDEL > 0 ? forces_beyond_load(ctx, run.IJOINT) : "";
         // The contact solutions were made with the forces before the step: the tables keep them,
-        // and at the bound on the steps so does "SPIN_S.DAT", for a later run to start from.
+        // and at the bound on the steps or beyond the load so does "SPIN_S.DAT", for a later run
+        // to start from.
         const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
         auto forces_before_step = [&] {
             joints.QOKRAJ = before->QOKRAJ;
             joints.QDOW = before->QDOW;
         };
-        if (bound) forces_before_step();
+        if (bound || !grown.empty()) forces_before_step();
         rt::console("for TRQEDGE");
         if (run.IJOINT > 0) {
             TRQEDGE(ctx);
             R_W_SPIN_SILY(ctx, 1);
         }
+        if (!grown.empty())
+            return grown + "; joint step " + std::to_string(ISTYKAP) + " set them, and the run stops before any " +
+                   "contact solution with them: the result tables" + (run.IJOINT > 0 ? " and \"SPIN_S.DAT\"" : "") +
+                   " keep the forces before that step; " + mismatch_left(ctx, run.IJOINT, run.XTOL);
         if (bound)
             return "the joint forces did not settle in " + std::to_string(kMaxJointSteps) + " joint steps; " +
                    mismatch_left(ctx, run.IJOINT, run.XTOL);

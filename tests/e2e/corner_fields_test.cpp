@@ -16,23 +16,7 @@
 
 namespace {
 
-// The sanitizer build is a Debug build some twenty times slower; there the 11 x 9 grids run alone
-// (the larger grids take the same code paths, and take minutes there).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-constexpr double kPi = 3.1415926536;
-constexpr double kRadius = 0.15, kPressure = 0.7;
-constexpr double kSelfWeight = 5.0 * 4.0 * 0.0048;
+using e2e::kSanitized;
 
 struct FieldCase {
     int IJOINT;    // 0 edge nodes; 1 a dowel on every edge node (the layout selector places none)
@@ -68,7 +52,8 @@ TEST_P(CornerField, SettlesWithTheJointsAgreedBoundedForcesAndTheLoadCarried) {
     TempFolder tmp;
     auto field = e2e::grid_field(c.size, c.size, c.nx, c.ny, c.IJOINT == 0 ? 0 : -1);
     // Slab 1's top right corner is the bottom left one of slabs 2, size + 1 and size + 2.
-    field[0].wheels.push_back(c.on ? e2e::Wheel{5.0, 4.0, kRadius, kPressure} : e2e::Wheel{4.6, 3.6, kRadius, kPressure});
+    field[0].wheels.push_back(c.on ? e2e::Wheel{5.0, 4.0, e2e::kWheelRadius, e2e::kWheelPressure}
+                                      : e2e::Wheel{4.6, 3.6, e2e::kWheelRadius, e2e::kWheelPressure});
     const e2e::Settings s = e2e::tolerances(1e-3, 1e-2);
     e2e::write_field(field, c.IJOINT, s, c.IJOINT == 0 ? 0 : 11);
     const e2e::Run r = e2e::run_slabnet();
@@ -76,16 +61,11 @@ TEST_P(CornerField, SettlesWithTheJointsAgreedBoundedForcesAndTheLoadCarried) {
 
     const auto report = e2e::lines_of(e2e::read_file("field.txt"));
     const int slabs = c.size * c.size, nodes = c.nx * c.ny;
-    const double load = kPi * kRadius * kRadius * kPressure / (c.on ? 4.0 : 1.0) + slabs * kSelfWeight;
-    std::vector<double> wmax(std::size_t(slabs + 1), 0.0);
-    double carried = 0;
-    for (int k = 1; k <= slabs; ++k) {
-        const auto table = e2e::final_table(report, k);
-        ASSERT_EQ(int(table.size()), nodes) << "slab " << k;
-        for (const auto& row : table) wmax[std::size_t(k)] = std::max(wmax[std::size_t(k)], std::fabs(row.v[7]));
-        carried += e2e::carried_load(k, nodes);
-    }
-    EXPECT_NEAR(carried, load, 1e-7 * load);
+    const double disc = e2e::kPi * e2e::kWheelRadius * e2e::kWheelRadius * e2e::kWheelPressure;
+    const double load = disc / (c.on ? 4.0 : 1.0) + slabs * e2e::kSlabWeight;
+    const e2e::FieldResults f = e2e::field_results(report, slabs, nodes);
+    ASSERT_TRUE(f.complete);
+    EXPECT_NEAR(f.carried, load, 1e-7 * load);
 
     // The last mismatch table: every point of every joint, each within XTOL of its owning slab's
     // largest subgrade deflection, and no force beyond the load on the whole field.
@@ -94,7 +74,7 @@ TEST_P(CornerField, SettlesWithTheJointsAgreedBoundedForcesAndTheLoadCarried) {
     const int per_direction = c.size * (c.size - 1);  // joints of ny points, and as many of nx
     EXPECT_EQ(int(steps.back().size()), per_direction * (c.ny + c.nx));
     for (const auto& row : steps.back()) {
-        EXPECT_LE(std::fabs(row.wdelta), s.XTOL * wmax[std::size_t(row.is)] * (1 + 1e-5))
+        EXPECT_LE(std::fabs(row.wdelta), s.XTOL * f.wmax[std::size_t(row.is)] * (1 + 1e-5))
             << "slab " << row.is << " side " << row.l << " point " << row.j;
         EXPECT_LE(std::fabs(row.q), load) << "slab " << row.is << " side " << row.l << " point " << row.j;
     }

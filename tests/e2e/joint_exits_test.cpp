@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/joint_field.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -43,5 +44,40 @@ TEST(JointExits, AtTheStepBoundTheForceFileKeepsTheForcesOfTheTables) {
     for (std::size_t k = 0; k < 8; ++k) {
         const double q = e2e::number(file.substr(30 * k + 10, 20));
         EXPECT_NEAR(steps.back()[k].q, q, 5e-6 * std::fabs(q)) << "dowel " << k + 1;  // six digits in the table
+    }
+}
+
+// A relaxation factor of 1000 on the first joint step pushes the joint forces far beyond the load
+// on the field; the contact solutions under them would lift a slab off. The run stops before any,
+// names the joint points and their forces, and keeps the tables (and "SPIN_S.DAT") of the forces
+// the last contact solutions were made with.
+TEST(JointExits, ForcesBeyondTheLoadEndTheRunNamingTheirJointPoints) {
+    for (int IJOINT : {0, 1}) {
+        SCOPED_TRACE(IJOINT == 0 ? "edge nodes" : "dowels");
+        TempFolder tmp;
+        e2e::Settings s = e2e::tolerances(1e-3, 1e-3);
+        s.XRED1 = 1000.0;
+        e2e::write_field(e2e::two_small_slabs({4.0, 2.0, 0.3, 0.7}, IJOINT == 0 ? 0 : 3), IJOINT, s);
+        const e2e::Run r = e2e::run_slabnet();
+        EXPECT_EQ(r.status, 3) << r.err;
+        const std::string point = IJOINT == 0 ? "slab 1 side 2 edge node " : "slab 1 side 2 dowel ";
+        const std::vector<std::string> parts = {
+            "the joint forces grew beyond the load on the field, 0.3", point, "(joint with slab 2) carries ",
+            "joint step 0 set them",
+            std::string("result tables") + (IJOINT == 0 ? "" : " and \"SPIN_S.DAT\"") + " keep the forces before that step"};
+        for (const std::string& part : parts)
+            EXPECT_NE(r.err.find(part), std::string::npos) << part << "\nin: " << r.err;
+        EXPECT_EQ(r.err.find("pivot"), std::string::npos) << r.err;
+
+        const auto report = e2e::lines_of(e2e::read_file("field.txt"));
+        EXPECT_EQ(e2e::final_table(report, 1).size(), 25u);
+        EXPECT_EQ(e2e::final_table(report, 2).size(), 25u);
+        const auto steps = e2e::joint_tables(report);
+        ASSERT_EQ(steps.size(), 1u);
+        for (const auto& row : steps.back()) EXPECT_EQ(row.q, 0.0);
+        if (IJOINT == 0) continue;
+        const std::string file = e2e::read_file("SPIN_S.DAT");
+        ASSERT_EQ(file.size(), 3u * 30u);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(e2e::number(file.substr(30 * k + 10, 20)), 0.0) << "dowel " << k + 1;
     }
 }

@@ -2,6 +2,8 @@
 // the current folder, and readers of the joint tables of a report.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +11,25 @@
 #include "tests/e2e/slabnet_runner.hpp"
 
 namespace e2e {
+
+// The sanitizer build is a Debug build some twenty times slower; there the field tests run their
+// small grids alone (the larger grids take the same code paths, and take minutes there).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The wheel of the field tests (radius and pressure) and the self-weight of a 5 x 4 m slab.
+constexpr double kPi = 3.1415926536;
+constexpr double kWheelRadius = 0.15, kWheelPressure = 0.7;
+constexpr double kSlabWeight = 5.0 * 4.0 * 0.0048;
 
 struct Wheel {
     double x, y, r, q;
@@ -39,6 +60,7 @@ inline std::string fixed_real(double v) {
 
 struct Settings {
     double TST = 1e-6, XTOL = 1e-3, ALPMAX = 1000.0, CBLEND = 0.5;
+    double XRED1 = 1.0, XRED2 = 1.0, XRED3 = 1.0;
     int IRW = 0;
     std::string blocks;  // dowel blocks as written after the IRW line
 };
@@ -60,6 +82,16 @@ inline std::string label_real(const char* label, double v) {
     return s;
 }
 
+// A real with as many decimals as its 10 columns hold (positions a micrometre from a corner).
+inline std::string label_fine(const char* label, double v) {
+    char b[40];
+    for (int decimals = 8; decimals >= 1; --decimals) {
+        std::snprintf(b, sizeof b, "%-10s%10.*f\n", label, decimals, v);
+        if (std::string(b).size() <= 21) break;
+    }
+    return b;
+}
+
 // Settings with the two tolerances of the coupled iterations given.
 inline Settings tolerances(double TST, double XTOL) {
     Settings s;
@@ -72,7 +104,7 @@ inline Settings tolerances(double TST, double XTOL) {
 inline std::string dowel_block(int S, int L, const std::vector<double>& pos, int KAPX = 0, double RAPX = 0.0) {
     std::string b = label_int("SLAB", S) + label_int("SIDE", L) + label_int("DOWELS", int(pos.size())) +
                     label_int("KAPX", KAPX) + label_real("RAPX", RAPX) + label_int("IQIN", 0);
-    for (double p : pos) b += label_real("POS", p);
+    for (double p : pos) b += label_fine("POS", p);
     return b;
 }
 
@@ -109,8 +141,8 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
         write_file("s" + n + ".dat", d);
     }
     write_file("INPUTFILE", in);
-    std::string m = label_real("TST", s.TST) + label_real("XTOL", s.XTOL) + label_real("XRED1", 1.0) +
-                    label_real("XRED2", 1.0) + label_real("XRED3", 1.0) + label_real("ALPMAX", s.ALPMAX) +
+    std::string m = label_real("TST", s.TST) + label_real("XTOL", s.XTOL) + label_real("XRED1", s.XRED1) +
+                    label_real("XRED2", s.XRED2) + label_real("XRED3", s.XRED3) + label_real("ALPMAX", s.ALPMAX) +
                     label_real("CBLEND", s.CBLEND) + label_int("IRW", s.IRW) + s.blocks;
     write_file("MURVELT.INI", m);
 }
@@ -155,6 +187,27 @@ inline double carried_load(int slab, int nodes) {
     const std::vector<double> sigma = direct_values("contsol", slab, 14400, nodes);
     double f = 0;
     for (int i = 1; i <= nodes; ++i) f -= sigma[std::size_t(i - 1)] * hsflex_entry("hsflex", 1, i, nodes + 1);
+    return f;
+}
+
+// What the final result tables of a field of `slabs` slabs of one type and `nodes` nodes each say:
+// per slab (1-based) its largest subgrade deflection, and the load that the contact stresses of
+// all slabs carry; `complete` is false when a slab's table lacks rows.
+struct FieldResults {
+    std::vector<double> wmax;
+    double carried = 0;
+    bool complete = true;
+};
+inline FieldResults field_results(const std::vector<std::string>& report, int slabs, int nodes) {
+    FieldResults f;
+    f.wmax.assign(std::size_t(slabs + 1), 0.0);
+    for (int k = 1; k <= slabs; ++k) {
+        const auto table = final_table(report, k);
+        f.complete = f.complete && int(table.size()) == nodes;
+        for (const auto& row : table)
+            if (row.v.size() > 7) f.wmax[std::size_t(k)] = std::max(f.wmax[std::size_t(k)], std::fabs(row.v[7]));
+        f.carried += carried_load(k, nodes);
+    }
     return f;
 }
 

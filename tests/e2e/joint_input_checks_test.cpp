@@ -167,6 +167,28 @@ const std::vector<Case>& cases() {
          0,
          {"warning: control file \"INPUTFILE\": slab 1 side 2 has 7 dowels but 5 edge nodes; IJ2 = 11 places no "
           "dowel", "dowels 6 to 7 keep position 0", "slab 2 side 1 has 7 dowels"}},
+        {"dowels_on_one_side_of_a_joint_only",
+         [] {
+             auto f = pair(3);
+             f[1].dowels[0] = 0;
+             e2e::write_field(f, 1, loose());
+         },
+         2,
+         {"NUMDOW(1,2) = 3 and NUMDOW(2,1) = 0 differ after the dowel blocks"}},
+        {"a_dowel_joint_without_dowels",
+         [] { e2e::write_field(pair(0), 1, loose()); },
+         0,
+         {"warning: control file \"INPUTFILE\": the joint of slab 1 side 2 and slab 2 side 1 has no dowel "
+          "(NUMDOW(1,2) = NUMDOW(2,1) = 0, and no dowel block places any), so the slabs run unjoined there"}},
+        {"dowels_a_block_places_on_a_joint_without_dowels",
+         [] {
+             e2e::Settings s = loose();
+             s.blocks = e2e::dowel_block(2, 1, {3.0, 1.0});
+             e2e::write_field(pair(0), 1, s);
+         },
+         0,
+         {},
+         {"warning"}},
         {"dowel_counts_a_block_makes_equal",
          [] {
              auto f = pair(3);
@@ -232,3 +254,57 @@ TEST_P(JointInputChecks, RefusedOrFlaggedAsTheyCanHold) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, JointInputChecks, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The final result tables and the joint tables of a run of the input set `write`.
+struct Tables {
+    std::vector<std::vector<e2e::NodeRow>> slabs;
+    std::vector<std::vector<e2e::JointRow>> joints;
+};
+Tables tables_of(const std::function<void()>& write) {
+    TempFolder tmp;
+    write();
+    const e2e::Run r = e2e::run_slabnet();
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto report = e2e::lines_of(e2e::read_file("field.txt"));
+    return {{e2e::final_table(report, 1), e2e::final_table(report, 2)}, e2e::joint_tables(report)};
+}
+
+void expect_same_results(const Tables& a, const Tables& b) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        ASSERT_EQ(a.slabs[k].size(), 25u);
+        ASSERT_EQ(a.slabs[k].size(), b.slabs[k].size());
+        for (std::size_t n = 0; n < a.slabs[k].size(); ++n)
+            EXPECT_EQ(a.slabs[k][n].v, b.slabs[k][n].v) << "slab " << k + 1 << " node " << n + 1;
+    }
+}
+
+}  // namespace
+
+// A dowel joint without dowels leaves its slabs as unjoined as sides that are no joint at all;
+// dowels that a block places there join them as the same count in the control file does.
+TEST(DowelJointsWithoutDowels, RunUnjoinedUntilABlockPlacesDowels) {
+    const Tables none = tables_of([] { e2e::write_field(pair(0), 1, loose()); });
+    const Tables unjoined = tables_of([] {
+        auto f = pair(0);
+        f[0].itype[1] = f[1].itype[0] = 0;
+        e2e::write_field(f, 1, loose());
+    });
+    expect_same_results(none, unjoined);
+    for (const auto& step : none.joints) EXPECT_TRUE(step.empty());
+
+    auto placed = [](int counted) {
+        return [counted] {
+            e2e::Settings s = loose();
+            s.blocks = e2e::dowel_block(2, 1, {3.0, 1.0});
+            e2e::write_field(pair(counted), 1, s);
+        };
+    };
+    const Tables by_block = tables_of(placed(0)), counted = tables_of(placed(2));
+    expect_same_results(by_block, counted);
+    ASSERT_FALSE(by_block.joints.empty());
+    EXPECT_EQ(by_block.joints.back().size(), 2u);
+    // The wheel on slab 1 beside the joint: the dowels carry a part of it to slab 2.
+    EXPECT_NE(by_block.slabs[1][12].v[0], none.slabs[1][12].v[0]);
+}

@@ -71,3 +71,73 @@ TEST(LeastSquares, ColumnsCloserThanTheRankToleranceCountAsOne) {
         }
     }
 }
+
+namespace {
+
+// The 2 x 2 system R diag(s1, s2) R^T (R a rotation by 30 degrees), column-major, and its
+// right-hand side R (c1, c2): the solution along the first singular direction is c1 / s1, along
+// the second c2 / s2.
+struct RotatedSystem {
+    double s1, s2, c1, c2;
+    double c = std::cos(3.1415926535897932 / 6), s = std::sin(3.1415926535897932 / 6);
+    std::vector<double> a() const {
+        return {c * c * s1 + s * s * s2, s * c * s1 - s * c * s2, s * c * s1 - s * c * s2, s * s * s1 + c * c * s2};
+    }
+    std::vector<double> b() const { return {c * c1 - s * c2, s * c1 + c * c2}; }
+    // The solution with parts d1 and d2 along the two directions.
+    void solution(double d1, double d2, double x[2]) const {
+        x[0] = c * d1 - s * d2;
+        x[1] = s * d1 + c * d2;
+    }
+};
+
+}  // namespace
+
+// The floor is absolute, in units of b per unit of x: a direction the system maps to no more than
+// it is left out whatever the largest direction, and one above it is solved as the rcond rule
+// alone would solve it, to the last bit.
+TEST(LeastSquares, DirectionsMappedBelowTheFloorGetNoShareOfTheSolution) {
+    struct Case {
+        double s1, s2, floor;
+        int left_out;
+    };
+    const Case cases[] = {
+        {2.0, 1e-7, 1e-8, 0},   // both directions above the floor
+        {2.0, 1e-7, 1e-6, 1},   // the weak one below it
+        {2.0, 1e-7, 3.0, 2},    // both below it: no force at all
+        {2e-5, 1e-7, 1e-6, 1},  // the same weak direction under a far smaller largest one
+        {2e-5, 1e-7, 1e-8, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "s1 " << k.s1 << " s2 " << k.s2 << " floor " << k.floor);
+        const RotatedSystem sys{k.s1, k.s2, 1.0, 3e-7};
+        std::vector<double> a = sys.a(), b = sys.b();
+        double x[2];
+        EXPECT_EQ(rt::least_squares(2, 2, a.data(), b.data(), x, 1e-12, k.floor), k.left_out);
+        double want[2];
+        sys.solution(k.left_out >= 2 ? 0.0 : sys.c1 / k.s1, k.left_out >= 1 ? 0.0 : sys.c2 / k.s2, want);
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(x[i], want[i], 1e-9 * (std::fabs(want[0]) + std::fabs(want[1]) + 1e-300));
+        if (k.left_out == 0) {
+            std::vector<double> a2 = sys.a(), b2 = sys.b();
+            double y[2];
+            rt::least_squares(2, 2, a2.data(), b2.data(), y, 1e-12);
+            EXPECT_EQ(x[0], y[0]);
+            EXPECT_EQ(x[1], y[1]);
+        }
+    }
+}
+
+// A direction the rcond rule already leaves out (a column that repeats another) is no reason to
+// leave the pivoted QR: the solution is its own.
+TEST(LeastSquares, ADependenceTheRankRuleFindsNeedsNoFloor) {
+    std::vector<double> a = {1, 2, 1, 2}, b = {3, 6};
+    double x[2];
+    EXPECT_EQ(rt::least_squares(2, 2, a.data(), b.data(), x, 0.0, 1e-3), 0);
+    std::vector<double> a2 = {1, 2, 1, 2}, b2 = {3, 6};
+    double y[2];
+    rt::least_squares(2, 2, a2.data(), b2.data(), y);
+    EXPECT_EQ(x[0], y[0]);
+    EXPECT_EQ(x[1], y[1]);
+    EXPECT_NEAR(x[0], 1.5, 1e-12);
+    EXPECT_NEAR(x[1], 1.5, 1e-12);
+}
