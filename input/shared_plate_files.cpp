@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,6 @@ struct PlateValues {
     int INEROV = 0, IOKR = 0, IRES = 0, NX = 0, NY = 0;
     std::vector<double> RX, RY;  // the relative positions read (first halves), INEROV not 0
 };
-
-std::string num(double v) {
-    std::ostringstream s;
-    s.precision(10);
-    s << v;
-    return s.str();
-}
 
 // One line of a text file as the run's readers take it: a CR LF line end is dropped whole, so
 // that a short line of a file written with CR LF reads its missing fields as blanks.
@@ -83,7 +75,7 @@ std::string plate_difference(const PlateValues& a, const std::string& na, const 
     const double va[5] = {a.LX, a.LY, a.H, a.E, a.NU}, vb[5] = {b.LX, b.LY, b.H, b.E, b.NU};
     const char* const names[5] = {"LX", "LY", "H", "E", "NU"};
     for (int k = 0; k < 5; ++k)
-        if (va[k] != vb[k]) return in_both(names[k], num(va[k]), num(vb[k]));
+        if (va[k] != vb[k]) return in_both(names[k], rt::message_number(va[k]), rt::message_number(vb[k]));
     if ((a.IOKR > 0) != (b.IOKR > 0)) return in_both("IOKR", std::to_string(a.IOKR), std::to_string(b.IOKR));
     if ((a.INEROV != 0) != (b.INEROV != 0) || a.RX != b.RX || a.RY != b.RY)
         return "the grid division (INEROV, RX, RY) differs between \"" + na + "\" and \"" + nb + "\"";

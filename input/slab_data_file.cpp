@@ -1,6 +1,5 @@
 #include "input/slab_data_file.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "model/limits.hpp"
@@ -12,12 +11,6 @@
 #include "runtime/units.hpp"
 
 namespace {
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
 
 std::string str(int v) { return std::to_string(v); }
 
@@ -32,11 +25,11 @@ namespace {
 [[noreturn]] void reject(int is, const std::string& what) { reject_slab_data(is, what); }
 
 void require_positive(int is, const char* name, double v) {
-    if (!(v > 0.0)) reject(is, std::string(name) + " = " + num(v) + ", must be above 0");
+    if (!(v > 0.0)) reject(is, std::string(name) + " = " + rt::message_number(v) + ", must be above 0");
 }
 
 void require_poisson(int is, const char* name, double v) {
-    if (!(v > -1.0 && v <= 0.5)) reject(is, std::string(name) + " = " + num(v) + ", must be above -1 and at most 0.5");
+    if (!(v > -1.0 && v <= 0.5)) reject(is, std::string(name) + " = " + rt::message_number(v) + ", must be above -1 and at most 0.5");
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ namespace {
 void check_relative_positions(int is, const char* name, const FArray<double, 21>& r, int nh) {
     for (int j = 2; j <= nh; ++j) {
         if (!(r(j) > r(j - 1) && r(j) < 0.5))
-            reject(is, std::string(name) + "(" + str(j) + ") = " + num(r(j)) + ", the relative positions " + name +
+            reject(is, std::string(name) + "(" + str(j) + ") = " + rt::message_number(r(j)) + ", the relative positions " + name +
                            "(2) to " + name + "(" + str(nh) + ") must rise strictly from 0 and stay below 0.5");
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "model/load_tables.hpp"
@@ -10,14 +9,9 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/units.hpp"
+#include "runtime/format.hpp"
 
 namespace {
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
 
 std::string source(int is) {
     return "slab data file \"" + rt::file_name(unit::SLABDATA) + "\" (slab " + std::to_string(is) + "): ";
@@ -34,14 +28,14 @@ bool bounded(double v) { return std::isfinite(v * v); }
 
 void require_scale(int is, const std::string& what, double v) {
     if (!carried(v))
-        rt::bad_input(source(is) + what + " = " + num(v) +
-                      " is out of the range the computation can carry (its square " + num(v * v) +
+        rt::bad_input(source(is) + what + " = " + rt::message_number(v) +
+                      " is out of the range the computation can carry (its square " + rt::message_number(v * v) +
                       (std::isfinite(v * v) ? " underflows)" : " overflows)"));
 }
 
 void require_bounded_in(const std::string& where, const std::string& what, double v) {
     if (!bounded(v))
-        rt::bad_input(where + what + " = " + num(v) + " is too large for the computation (its square overflows)");
+        rt::bad_input(where + what + " = " + rt::message_number(v) + " is too large for the computation (its square overflows)");
 }
 
 void require_bounded(int is, const std::string& what, double v) { require_bounded_in(source(is), what, v); }
@@ -55,7 +49,7 @@ double circle_force(double r, double q) {
 
 void check_circle_values(const std::string& where, const std::string& circle, const char* x_name,
                          const char* y_name, double x, double y, double r, double q) {
-    if (r < 0.0) rt::bad_input(where + circle + ": radius " + num(r) + ", must not be negative");
+    if (r < 0.0) rt::bad_input(where + circle + ": radius " + rt::message_number(r) + ", must not be negative");
     require_bounded_in(where, circle + ", " + x_name, x);
     require_bounded_in(where, circle + ", " + y_name, y);
     require_bounded_in(where, circle + ", radius", r);
@@ -90,8 +84,8 @@ void check_load_values(RunContext& ctx, int is) {
         const char* const names[4] = {"X1", "Y1", "X2", "Y2"};
         for (int k = 0; k < 4; ++k) require_bounded(is, names[k], corners[k]);
         if (loads.X1 > loads.X2 || loads.Y1 > loads.Y2) {
-            rt::warning(source(is) + "the load rectangle X1 = " + num(loads.X1) + ", Y1 = " + num(loads.Y1) +
-                        " to X2 = " + num(loads.X2) + ", Y2 = " + num(loads.Y2) + " has " +
+            rt::warning(source(is) + "the load rectangle X1 = " + rt::message_number(loads.X1) + ", Y1 = " + rt::message_number(loads.Y1) +
+                        " to X2 = " + rt::message_number(loads.X2) + ", Y2 = " + rt::message_number(loads.Y2) + " has " +
                         (loads.X1 > loads.X2 ? "X1 > X2" : "Y1 > Y2") + ": Q loads nothing, Q0 acts on the whole slab");
         }
     } else if (kind == 1) {

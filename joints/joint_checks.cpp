@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "joints/joint_points.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/format.hpp"
 
 namespace {
 
@@ -14,12 +14,6 @@ namespace {
 constexpr double kGeometryTolerance = 0.01;
 
 std::string str(int v) { return std::to_string(v); }
-std::string num(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
 std::string side_of(int IS, int L) { return "slab " + str(IS) + " side " + str(L); }
 
 // The coordinate along side L in the common plane: y on sides 1 and 2, x on sides 3 and 4.
@@ -62,9 +56,9 @@ void warn_joint_geometry(const RunContext& ctx) {
         const double overlap = std::min(s + len, so + leno) - std::max(s, so);
         if (std::fabs(a - b) <= tol && overlap >= std::min(len, leno) - tol) return;
         rt::warning("control file \"INPUTFILE\": the joined sides do not lie against each other: " + side_of(IS, L) +
-                    " runs at " + across_name(L) + " = " + num(a) + " from " + along_name(L) + " = " + num(s) +
-                    " to " + num(s + len) + ", " + side_of(IB, LO) + " at " + across_name(L) + " = " + num(b) +
-                    " from " + num(so) + " to " + num(so + leno) + " (slab origins XY0 and sizes LX, LY)");
+                    " runs at " + across_name(L) + " = " + rt::message_number(a) + " from " + along_name(L) + " = " + rt::message_number(s) +
+                    " to " + rt::message_number(s + len) + ", " + side_of(IB, LO) + " at " + across_name(L) + " = " + rt::message_number(b) +
+                    " from " + rt::message_number(so) + " to " + rt::message_number(so + leno) + " (slab origins XY0 and sizes LX, LY)");
     });
 }
 
@@ -113,9 +107,9 @@ void check_joint_points(const RunContext& ctx, int IJOINT) {
             const double a = s + joints.VOSDOW(IS, L, J), b = so + joints.VOSDOW(IB, LO, J);
             if (std::fabs(a - b) <= tol) continue;
             rt::bad_input(where + ": " + (IJOINT > 0 ? "dowel " : "edge node ") + str(J) + " lies at " + along_name(L) +
-                          " = " + num(a) + " on slab " + str(IS) + " and at " + along_name(L) + " = " + num(b) +
-                          " on slab " + str(IB) + " (common plane, positions " + num(joints.VOSDOW(IS, L, J)) +
-                          " and " + num(joints.VOSDOW(IB, LO, J)) + " along the sides); the joint would tie " +
+                          " = " + rt::message_number(a) + " on slab " + str(IS) + " and at " + along_name(L) + " = " + rt::message_number(b) +
+                          " on slab " + str(IB) + " (common plane, positions " + rt::message_number(joints.VOSDOW(IS, L, J)) +
+                          " and " + rt::message_number(joints.VOSDOW(IB, LO, J)) + " along the sides); the joint would tie " +
                           "points that do not meet");
         }
     });
@@ -129,7 +123,7 @@ void check_edge_node_joints(const RunContext& ctx) {
                                   side_of(IB, LO);
         const double len = joints.EDGLEN(IS, L), leno = joints.EDGLEN(IB, LO);
         if (std::fabs(len - leno) > 1.0e-9 * std::max(len, leno))
-            rt::bad_input(where + ": the sides are " + num(len) + " and " + num(leno) +
+            rt::bad_input(where + ": the sides are " + rt::message_number(len) + " and " + rt::message_number(leno) +
                           " long; an edge-node joint needs equal sides");
         const int n = joints.NEDGS(IS, L), no = joints.NEDGS(IB, LO);
         if (n != no)
@@ -138,7 +132,7 @@ void check_edge_node_joints(const RunContext& ctx) {
         for (int J = 1; J <= n; ++J) {
             const double a = joints.VOSDOW(IS, L, J), b = joints.VOSDOW(IB, LO, J);
             if (std::fabs(a - b) > 1.0e-9 * len)
-                rt::bad_input(where + ": node " + str(J) + " lies at " + num(a) + " on one side and at " + num(b) +
+                rt::bad_input(where + ": node " + str(J) + " lies at " + rt::message_number(a) + " on one side and at " + rt::message_number(b) +
                               " on the other; an edge-node joint needs the same division along it");
         }
     });

@@ -143,12 +143,6 @@ bool same_as_solved(RunContext& ctx, const SolvedSystem& s, int nns, int ncol) {
 
 const char* const kDofName[7] = {"", "w", "w,x", "w,y", "w,xx", "w,xy", "w,yy"};
 
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6E", v);
-    return buf;
-}
-
 // Node whose block number is b.
 int node_of_block(RunContext& ctx, int b) {
     SlabModel& slab = ctx.slab;
@@ -174,8 +168,8 @@ void pivot_test(RunContext& ctx, int IDES, int e, double p) {
     auto& DIAG = work.DIAG;
     const double d = DIAG[e];
     if (std::isfinite(p) && p != 0.0 && std::fabs(p) > kPivotTol * std::fabs(d)) return;
-    rt::numerical_failure(singular_at(ctx, IDES, e) + ": pivot " + num(p) +
-                          " against the assembled diagonal " + num(d));
+    rt::numerical_failure(singular_at(ctx, IDES, e) + ": pivot " + rt::message_number(p) +
+                          " against the assembled diagonal " + rt::message_number(d));
 }
 
 // The free plate is held by replacing the centre node's diagonals of w, w,x and w,y by 1.0,
@@ -191,7 +185,7 @@ void support_test(RunContext& ctx, int IDES) {
     for (int d = 1; d <= 3; ++d) {
         const int e = 6 * (b - 1) + d - 1;
         if (!std::isfinite(DIAG[e]) || std::fabs(DIAG[e] - 1.0) > kSupportTol * std::fabs(DIAG[e])) continue;
-        rt::numerical_failure(singular_at(ctx, IDES, e) + ": its assembled diagonal " + num(DIAG[e]) +
+        rt::numerical_failure(singular_at(ctx, IDES, e) + ": its assembled diagonal " + rt::message_number(DIAG[e]) +
                               " is within 1.0E-4 of the 1.0 written there for the rigid-body support, which then holds nothing");
     }
 }
@@ -803,7 +797,7 @@ void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const S
         int at = 0;
         const double residual = factored_residual(ctx, y, k, at);
         if (failed.empty() && !(residual <= kResidualTolerance))
-            failed = "miss this plate's equation of " + unknown_text(at) + " by " + num(residual) +
+            failed = "miss this plate's equation of " + unknown_text(at) + " by " + rt::message_number(residual) +
                      " of the size of its terms";
     }
     // The same combinations of the solutions of their loads.
@@ -816,7 +810,7 @@ void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const S
         free_edges(ctx, z, nns);
         const double miss = relative_difference(comb.sum[k].data(), z, neq);
         if (failed.empty() && !(miss <= kLinearityTolerance))
-            failed = "differ from the solution of their loads taken together by " + num(miss) +
+            failed = "differ from the solution of their loads taken together by " + rt::message_number(miss) +
                      " of its largest value of a kind";
     }
 
@@ -887,7 +881,7 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         if (differs >= 0)
             refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
                               "its equation of " + unknown_text(differs) + " differs from this plate's by " +
-                                  num(difference) + " of the size of its terms");
+                                  rt::message_number(difference) + " of the size of its terms");
         if (!check) multipliers(ctx, nns);
         // The stored unit-load solutions must be those of the factor, before anything is written
         // to a kept file.

@@ -23,12 +23,6 @@ constexpr std::size_t kFramed = kBlockBytes + 8;  // with its two length words
 
 std::string str(long long v) { return std::to_string(v); }
 
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6E", v);
-    return buf;
-}
-
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {
     char sa[40], sb[40];
@@ -132,7 +126,7 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
         for (int k = 0; k < 6 * lim::MXBAND; ++k)
             if (!std::isfinite(v[k]) || (k < 6 && v[k] == 0.0))
                 return {true, "block " + str(b),
-                        k < 6 ? "pivot " + str(k + 1) + " is " + num(v[k]) : "value " + str(k + 1) + " is not a number"};
+                        k < 6 ? "pivot " + str(k + 1) + " is " + rt::message_number(v[k]) : "value " + str(k + 1) + " is not a number"};
     }
     return {};
 }
@@ -194,6 +188,6 @@ std::string solution_difference(RunContext& ctx, int IDES, const double* stored,
     }
     const auto [a, b] = distinct(stored[at], fresh[at]);
     return "its " + unknown_text(at) + " is " + a + " where this plate gives " + b + under + " (a difference of " +
-           (std::isfinite(worst) ? num(worst) + " of" : std::string("more than")) + " the largest " + kKind[at % 6] +
+           (std::isfinite(worst) ? rt::message_number(worst) + " of" : std::string("more than")) + " the largest " + kKind[at % 6] +
            " this plate gives under that load)";
 }

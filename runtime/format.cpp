@@ -1,6 +1,7 @@
 // Edit-descriptor lists: parsing (once per distinct list), number editing and formatted writes.
 #include "runtime/format.hpp"
 
+#include <cstdio>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -497,6 +498,12 @@ std::string trim_right(std::string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
     return std::string(s.substr(0, n));
+}
+
+std::string message_number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }
 
 }  // namespace rt

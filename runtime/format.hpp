@@ -177,5 +177,8 @@ bool read_internal(std::string_view text, std::string_view fmt, A&&... a) {
 
 // Text helpers.
 std::string trim_right(std::string_view s);
+// A number as the messages show it: up to 10 significant digits, no trailing zeros ("0.2",
+// "30000", "1.234567891e-15"), so that an input value reads as it was written.
+std::string message_number(double v);
 
 }  // namespace rt

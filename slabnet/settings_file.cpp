@@ -1,6 +1,5 @@
 #include "slabnet/settings_file.hpp"
 
-#include <sstream>
 #include <string>
 
 #include "slabnet/control_file.hpp"
@@ -88,10 +87,8 @@ void check_tolerances(const RunContext& ctx, const rt::FArray<double, 5>& XINI) 
                            "the relative tolerance of the joint mismatch"};
     for (int k = 1; k <= 2; ++k) {
         if (XINI(k) > 0.0) continue;
-        std::ostringstream v;
-        v << XINI(k);
         rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", line " + str(k) + ": " + names[k - 1] +
-                      " = " + v.str() + ", " + what[k - 1] + " must be above 0 in a run of several slabs (NDES = " +
+                      " = " + rt::message_number(XINI(k)) + ", " + what[k - 1] + " must be above 0 in a run of several slabs (NDES = " +
                       str(ctx.run.NDES) + ")");
     }
 }

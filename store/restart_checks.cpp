@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,12 +35,6 @@ constexpr double kDeflectionTolerance = 1.0e-7;
 constexpr double kEquilibriumTolerance = 1.0e-6;
 
 std::string str(int v) { return std::to_string(v); }
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
 
 std::string quoted(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
 
@@ -127,7 +120,7 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
     const char* const names[3] = {"H", "E", "NU"};
     for (int k = 0; k < 3; ++k)
         if (stored[k] != read[k])
-            model_refused(ctx, is, std::string(names[k]) + " = " + num(stored[k]) + " there, " + num(read[k]) +
+            model_refused(ctx, is, std::string(names[k]) + " = " + rt::message_number(stored[k]) + " there, " + rt::message_number(read[k]) +
                                        " from the slab data file");
 
     same_int(ctx, is, "NN", slab.NN, m.NN);
@@ -139,8 +132,8 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
     for (int k = 1; k <= m.IUZ; ++k) {
         same_int(ctx, is, "IEQ", slab.IEQ(k), m.IEQ(k));
         if (slab.XY(1, k) != m.XY(1, k) || slab.XY(2, k) != m.XY(2, k))
-            model_refused(ctx, is, "node " + str(k) + " lies at (" + num(slab.XY(1, k)) + ", " + num(slab.XY(2, k)) +
-                                  ") there, at (" + num(m.XY(1, k)) + ", " + num(m.XY(2, k)) + ") in this mesh");
+            model_refused(ctx, is, "node " + str(k) + " lies at (" + rt::message_number(slab.XY(1, k)) + ", " + rt::message_number(slab.XY(2, k)) +
+                                  ") there, at (" + rt::message_number(m.XY(1, k)) + ", " + rt::message_number(m.XY(2, k)) + ") in this mesh");
     }
     for (int k = 1; k <= m.IUZ; ++k) {
         const int t = slab.NTYPE(k);
@@ -212,9 +205,9 @@ void check_records_towards(RunContext& ctx, int is, std::vector<double>& F) {
         const double want = hat_deflection(ctx, 1, x, y);
         if (!(std::fabs(F[0] - want) <= kDeflectionTolerance * std::fabs(want)))
             half_space_refused(ctx, is, rec, "the deflection at node 1 of slab " + str(j) +
-                                                 " under the pressure shape of node 1 is " + num(F[0]) +
-                                                 " there and " + num(want) + " for E0 = " + num(slab.E0) +
-                                                 ", NU0 = " + num(slab.NU0) + " and the slab origins of the control file");
+                                                 " under the pressure shape of node 1 is " + rt::message_number(F[0]) +
+                                                 " there and " + rt::message_number(want) + " for E0 = " + rt::message_number(slab.E0) +
+                                                 ", NU0 = " + rt::message_number(slab.NU0) + " and the slab origins of the control file");
     }
 }
 
@@ -247,8 +240,8 @@ void check_stored_half_space(RunContext& ctx, int is) {
         const double want = hat_deflection(ctx, 1, slab.XY(1, m), slab.XY(2, m));
         if (!(std::fabs(f(1, m) - want) <= kDeflectionTolerance * std::fabs(want)))
             half_space_refused(ctx, is, rec, "the deflection at node " + str(m) + " under the pressure shape of node 1 is " +
-                                                 num(f(1, m)) + " there and " + num(want) + " for E0 = " + num(slab.E0) +
-                                                 ", NU0 = " + num(slab.NU0) + " on this mesh");
+                                                 rt::message_number(f(1, m)) + " there and " + rt::message_number(want) + " for E0 = " + rt::message_number(slab.E0) +
+                                                 ", NU0 = " + rt::message_number(slab.NU0) + " on this mesh");
     }
 
     FArray<double, 441> A, Mx, My;
@@ -264,7 +257,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
         for (int c = 0; c < 3; ++c)
             if (!(std::fabs(got[c] - want[c]) <= scale[c]))
                 half_space_refused(ctx, is, rec, std::string("the ") + what[c] + " of node " + str(i) + " is " +
-                                                num(got[c]) + " there and " + num(want[c]) + " for this mesh of " +
+                                                rt::message_number(got[c]) + " there and " + rt::message_number(want[c]) + " for this mesh of " +
                                                 str(slab.NX) + " x " + str(slab.NY) + " grid lines");
     }
     check_records_towards(ctx, is, F);
@@ -286,7 +279,7 @@ void check_stored_contact(RunContext& ctx, int is) {
     // Compression is negative; a released node carries nothing.
     for (int k = 1; k <= n; ++k)
         if (X(k) > 1.0e-9 * xmax)
-            contact_refused(ctx, is, "node " + str(k) + " carries the tensile stress " + num(X(k)));
+            contact_refused(ctx, is, "node " + str(k) + " carries the tensile stress " + rt::message_number(X(k)));
 
     // The joint forces under the stored solution are not known here, so only a slab without
     // joints is held to equilibrium with its own loads.
@@ -311,8 +304,8 @@ void check_stored_contact(RunContext& ctx, int is) {
                                         "their moment about the centre in y is "};
     for (int c = 0; c < 3; ++c)
         if (!(std::fabs(s[c] + R(c + 1)) <= tol[c]))
-            contact_refused(ctx, is, std::string(what[c]) + num(-s[c]) + " where the loads give " + num(R(c + 1)) +
-                                    " (relative tolerance " + num(kEquilibriumTolerance) + ")");
+            contact_refused(ctx, is, std::string(what[c]) + rt::message_number(-s[c]) + " where the loads give " + rt::message_number(R(c + 1)) +
+                                    " (relative tolerance " + rt::message_number(kEquilibriumTolerance) + ")");
 }
 
 void solve_or_restore_plate(RunContext& ctx, int IS) {
