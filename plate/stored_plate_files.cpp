@@ -23,6 +23,10 @@ constexpr std::size_t kFramed = kBlockBytes + 8;  // with its two length words
 
 std::string str(long long v) { return std::to_string(v); }
 
+// What an empty stored file is: often one that was not there, which the run's open has made.
+constexpr const char* kNothingStored =
+    "it holds no record (it is empty, was not there before this run, or is no regular file)";
+
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {
     char sa[40], sb[40];
@@ -71,11 +75,13 @@ void refuse_plate_file(RunContext& ctx, int IDES, PlateFile kind, const std::str
 
 void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
     const long long have = rt::direct_record_count(file_unit(kind));
-    if (have < records)
-        refuse_plate_file(ctx, IDES, kind, "", true,
-                          "it holds " + str(have) + " records of 88000 bytes, " +
-                              (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
-                                                               : "this plate needs " + str(records)));
+    if (have >= records) return;
+    const bool none = have == 0;
+    refuse_plate_file(ctx, IDES, kind, "", true,
+                      (none ? std::string(kNothingStored) : "it holds " + str(have) + " records of 88000 bytes") + ", " +
+                          (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
+                                                           : "this plate needs " + str(records)) +
+                          (none && kind != PlateFile::LoadSolution ? " records of 88000 bytes" : ""));
 }
 
 std::size_t factor_block_offset(int b) { return std::size_t(b - 1) * kFramed + 4; }
@@ -119,6 +125,7 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
     }
     const std::string needs = "this plate needs " + str(nns) + " blocks of " + str(kBlockBytes) + " bytes";
     if (!framed) return {true, "", "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs};
+    if (file.empty()) return {true, "", std::string(kNothingStored) + "; " + needs};
     if (blocks != nns) return {blocks < nns, "", "it holds " + str(blocks) + " blocks, " + needs};
     for (int b = 1; b <= nns; ++b) {
         double v[6 * lim::MXBAND];
