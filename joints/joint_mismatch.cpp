@@ -171,31 +171,55 @@ std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
     return s.str();
 }
 
+namespace {
+
+struct ForcePoint {
+    int IS, L, J;
+    double q;
+};
+
+// The joint points with their forces, largest first (a force that is no number before all), the
+// first few of them named.
+std::string named_forces(const RunContext& ctx, int IJOINT, std::vector<ForcePoint> points) {
+    auto size = [](const ForcePoint& p) { return std::isnan(p.q) ? HUGE_VAL : std::fabs(p.q); };
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const ForcePoint& a, const ForcePoint& b) { return size(a) > size(b); });
+    constexpr std::size_t kNamed = 8;
+    std::ostringstream s;
+    for (std::size_t k = 0; k < std::min(points.size(), kNamed); ++k) {
+        const ForcePoint& p = points[k];
+        s << (k == 0 ? "" : "; ") << "slab " << p.IS << " side " << p.L << (IJOINT == 0 ? " edge node " : " dowel ")
+          << p.J << " (joint with slab " << ctx.slabs.NEIGH(p.IS, p.L) << ") carries " << p.q;
+    }
+    if (points.size() > kNamed) s << "; and " << points.size() - kNamed << " more joint points";
+    return s.str();
+}
+
+}  // namespace
+
 std::string forces_beyond_load(const RunContext& ctx, int IJOINT) {
     const double load = ctx.joints.field_load;
     if (!(load > 0.0)) return "";
     const FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
-    struct Point {
-        int IS, L, J;
-        double q;
-    };
-    std::vector<Point> beyond;
+    std::vector<ForcePoint> beyond;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
         // A force that is not a number is beyond any load too.
         if (!(std::fabs(Q(IS, L, J)) <= load)) beyond.push_back({IS, L, J, Q(IS, L, J)});
     });
     if (beyond.empty()) return "";
-    // Largest first, a force that is no number before all.
-    auto size = [](const Point& p) { return std::isnan(p.q) ? HUGE_VAL : std::fabs(p.q); };
-    std::stable_sort(beyond.begin(), beyond.end(), [&](const Point& a, const Point& b) { return size(a) > size(b); });
-    constexpr std::size_t kNamed = 8;
     std::ostringstream s;
-    s << "the joint forces grew beyond the load on the field, " << load << ":";
-    for (std::size_t k = 0; k < std::min(beyond.size(), kNamed); ++k) {
-        const Point& p = beyond[k];
-        s << (k == 0 ? " " : "; ") << "slab " << p.IS << " side " << p.L << (IJOINT == 0 ? " edge node " : " dowel ")
-          << p.J << " (joint with slab " << ctx.slabs.NEIGH(p.IS, p.L) << ") carries " << p.q;
+    s << "the joint forces grew beyond the load on the field, " << load << ": ";
+    return s.str() + named_forces(ctx, IJOINT, beyond);
+}
+
+std::string forces_on_slab(const RunContext& ctx, int IJOINT, int IS) {
+    const FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
+    std::vector<ForcePoint> on;
+    for (int L = 1; L <= 4; ++L) {
+        if (ctx.slabs.ITYPE(IS, L) == 0) continue;
+        const int n = joint_point_count(ctx, IS, L, IJOINT);
+        for (int J = 1; J <= n; ++J)
+            if (Q(IS, L, J) != 0.0) on.push_back({IS, L, J, Q(IS, L, J)});
     }
-    if (beyond.size() > kNamed) s << "; and " << beyond.size() - kNamed << " more joint points";
-    return s.str();
+    return on.empty() ? "" : named_forces(ctx, IJOINT, on);
 }

@@ -33,3 +33,8 @@ std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL);
 // lost their way, and contact solutions under them lift slabs off.
 // Reads joints (QOKRAJ or QDOW, field_load), slabs.NEIGH.
 std::string forces_beyond_load(const RunContext& ctx, int IJOINT);
+
+// The joint forces that act on slab IS (every point of its joint sides whose force is not 0),
+// named with their forces, largest first; "" when none acts.
+// Reads joints (QOKRAJ or QDOW), slabs (ITYPE, NEIGH, NUMDOW).
+std::string forces_on_slab(const RunContext& ctx, int IJOINT, int IS);

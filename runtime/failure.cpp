@@ -30,7 +30,7 @@ void bad_input(std::string message) {
 }
 
 void numerical_failure(std::string message) {
-    throw Failure(program_name() + ": cannot solve: " + message, kExitNumerical);
+    throw Failure(program_name() + ": cannot solve: " + message, kExitNumerical, message);
 }
 
 void warning(std::string_view message) {

@@ -19,11 +19,15 @@ enum ExitStatus : int {
 // Thrown to end the run; caught by run_program, which reports it and exits.
 class Failure : public std::runtime_error {
 public:
-    Failure(std::string message, int status) : std::runtime_error(std::move(message)), status_(status) {}
+    // MESSAGE as printed; CAUSE the part of it after the program name and the kind of failure.
+    Failure(std::string message, int status, std::string cause = "")
+        : std::runtime_error(message), status_(status), cause_(cause.empty() ? std::move(message) : std::move(cause)) {}
     int status() const { return status_; }
+    const std::string& cause() const { return cause_; }
 
 private:
     int status_;
+    std::string cause_;
 };
 
 // Ends the run with an input/output error naming the error, the unit and its file.

@@ -233,6 +233,24 @@ void number_joint_forces(RunContext& ctx) {
                       " the joint system holds");
 }
 
+// The contact solution of slab IS (KONTAK). One that fails while joint forces act on the slab
+// names them as the cause: the slab's own load rests on the subgrade, so forces the joint steps
+// (or the start forces, at joint step -1) put there are what lifted it or left it unsolvable.
+void contact_solution(RunContext& ctx, int is, const rt::FArray<double, 441>& WN, int joint_step) {
+    const int IJOINT = ctx.run.IJOINT;
+    try {
+        KONTAK(ctx, is, IJOINT, WN);
+    } catch (const rt::Failure& failure) {
+        const std::string forces = failure.status() == rt::kExitNumerical ? forces_on_slab(ctx, IJOINT, is) : "";
+        if (forces.empty()) throw;
+        const std::string when =
+            joint_step < 0 ? "the start forces" : "the forces joint step " + std::to_string(joint_step) + " set";
+        rt::numerical_failure("the joint forces grew beyond what slab " + std::to_string(is) +
+                              " can carry on the subgrade (under " + when + "; the load on the field is " +
+                              rt::message_number(ctx.joints.field_load) + "): " + forces + "; " + failure.cause());
+    }
+}
+
 void first_contact_solutions(RunContext& ctx) {
     auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
     SlabTables& slabs = ctx.slabs;
@@ -249,7 +267,7 @@ void first_contact_solutions(RunContext& ctx) {
         WN.fill(0.0);
         if (slabs.IREA(is, 3) == 0) {
             run.IAPX = 0;
-            KONTAK(ctx, is, run.IJOINT, WN);
+            contact_solution(ctx, is, WN, -1);
         } else {
             check_stored_contact(ctx, is);
             contact_flags_from_stored_solution(ctx, is);
@@ -300,7 +318,7 @@ std::string coupled_iterations(RunContext& ctx) {
                 open_plate_solutions(ctx, is);
                 SAVDAT(ctx, is, 1);
                 NEIGHB(ctx, is, 0, WN);
-                KONTAK(ctx, is, run.IJOINT, WN);
+                contact_solution(ctx, is, WN, ISTYKAP - 1);
                 rt::close(unit::SLABFACT);
                 rt::close(unit::SLABSOL);
             }

@@ -81,3 +81,20 @@ TEST(JointExits, ForcesBeyondTheLoadEndTheRunNamingTheirJointPoints) {
         for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(e2e::number(file.substr(30 * k + 10, 20)), 0.0) << "dowel " << k + 1;
     }
 }
+
+// Start forces read from "SPIN_S.DAT" that lift a slab off: its contact solution cannot be made,
+// and the message names the joint forces on that slab as the cause, not the contact pivot alone.
+TEST(JointExits, ForcesThatLiftASlabOffAreNamedAsTheCause) {
+    TempFolder tmp;
+    e2e::Settings s = e2e::tolerances(1e-3, 1e-3);
+    s.IRW = 1;
+    e2e::write_field(e2e::two_small_slabs({4.0, 2.0, 0.3, 0.7}, 3), 1, s);
+    std::string forces;
+    for (int k = 0; k < 3; ++k) forces += std::string(10, ' ') + "                0.25";  // +0.25 on slab 1, -0.25 on slab 2
+    e2e::write_file("SPIN_S.DAT", forces);
+    const e2e::Run r = e2e::run_slabnet();
+    EXPECT_EQ(r.status, 3) << r.err;
+    for (const std::string part : {"the joint forces grew beyond what slab ", "can carry on the subgrade (under the start forces",
+                                   " side ", " dowel ", "carries ", "contact solution of slab "})
+        EXPECT_NE(r.err.find(part), std::string::npos) << part << "\nin: " << r.err;
+}
