@@ -29,7 +29,8 @@ void require_positive(int is, const char* name, double v) {
 }
 
 void require_poisson(int is, const char* name, double v) {
-    if (!(v > -1.0 && v <= 0.5)) reject(is, std::string(name) + " = " + rt::message_number(v) + ", must be above -1 and at most 0.5");
+    if (!(v > -1.0 && v <= 0.5))
+        reject(is, std::string(name) + " = " + rt::message_number(v) + ", must be above -1 and at most 0.5");
 }
 
 }  // namespace
@@ -62,8 +63,9 @@ namespace {
 void check_relative_positions(int is, const char* name, const FArray<double, 21>& r, int nh) {
     for (int j = 2; j <= nh; ++j) {
         if (!(r(j) > r(j - 1) && r(j) < 0.5))
-            reject(is, std::string(name) + "(" + str(j) + ") = " + rt::message_number(r(j)) + ", the relative positions " + name +
-                           "(2) to " + name + "(" + str(nh) + ") must rise strictly from 0 and stay below 0.5");
+            reject(is, std::string(name) + "(" + str(j) + ") = " + rt::message_number(r(j)) +
+                           ", the relative positions " + name + "(2) to " + name + "(" + str(nh) +
+                           ") must rise strictly from 0 and stay below 0.5");
     }
 }
 

@@ -8,8 +8,8 @@
 #include "model/slab_model.hpp"
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
-#include "runtime/units.hpp"
 #include "runtime/format.hpp"
+#include "runtime/units.hpp"
 
 namespace {
 
@@ -35,7 +35,8 @@ void require_scale(int is, const std::string& what, double v) {
 
 void require_bounded_in(const std::string& where, const std::string& what, double v) {
     if (!bounded(v))
-        rt::bad_input(where + what + " = " + rt::message_number(v) + " is too large for the computation (its square overflows)");
+        rt::bad_input(where + what + " = " + rt::message_number(v) +
+                      " is too large for the computation (its square overflows)");
 }
 
 void require_bounded(int is, const std::string& what, double v) { require_bounded_in(source(is), what, v); }
@@ -84,8 +85,9 @@ void check_load_values(RunContext& ctx, int is) {
         const char* const names[4] = {"X1", "Y1", "X2", "Y2"};
         for (int k = 0; k < 4; ++k) require_bounded(is, names[k], corners[k]);
         if (loads.X1 > loads.X2 || loads.Y1 > loads.Y2) {
-            rt::warning(source(is) + "the load rectangle X1 = " + rt::message_number(loads.X1) + ", Y1 = " + rt::message_number(loads.Y1) +
-                        " to X2 = " + rt::message_number(loads.X2) + ", Y2 = " + rt::message_number(loads.Y2) + " has " +
+            rt::warning(source(is) + "the load rectangle X1 = " + rt::message_number(loads.X1) +
+                        ", Y1 = " + rt::message_number(loads.Y1) + " to X2 = " + rt::message_number(loads.X2) +
+                        ", Y2 = " + rt::message_number(loads.Y2) + " has " +
                         (loads.X1 > loads.X2 ? "X1 > X2" : "Y1 > Y2") + ": Q loads nothing, Q0 acts on the whole slab");
         }
     } else if (kind == 1) {

@@ -56,9 +56,10 @@ void warn_joint_geometry(const RunContext& ctx) {
         const double overlap = std::min(s + len, so + leno) - std::max(s, so);
         if (std::fabs(a - b) <= tol && overlap >= std::min(len, leno) - tol) return;
         rt::warning("control file \"INPUTFILE\": the joined sides do not lie against each other: " + side_of(IS, L) +
-                    " runs at " + across_name(L) + " = " + rt::message_number(a) + " from " + along_name(L) + " = " + rt::message_number(s) +
-                    " to " + rt::message_number(s + len) + ", " + side_of(IB, LO) + " at " + across_name(L) + " = " + rt::message_number(b) +
-                    " from " + rt::message_number(so) + " to " + rt::message_number(so + leno) + " (slab origins XY0 and sizes LX, LY)");
+                    " runs at " + across_name(L) + " = " + rt::message_number(a) + " from " + along_name(L) + " = " +
+                    rt::message_number(s) + " to " + rt::message_number(s + len) + ", " + side_of(IB, LO) + " at " +
+                    across_name(L) + " = " + rt::message_number(b) + " from " + rt::message_number(so) + " to " +
+                    rt::message_number(so + leno) + " (slab origins XY0 and sizes LX, LY)");
     });
 }
 
@@ -107,9 +108,10 @@ void check_joint_points(const RunContext& ctx, int IJOINT) {
             const double a = s + joints.VOSDOW(IS, L, J), b = so + joints.VOSDOW(IB, LO, J);
             if (std::fabs(a - b) <= tol) continue;
             rt::bad_input(where + ": " + (IJOINT > 0 ? "dowel " : "edge node ") + str(J) + " lies at " + along_name(L) +
-                          " = " + rt::message_number(a) + " on slab " + str(IS) + " and at " + along_name(L) + " = " + rt::message_number(b) +
-                          " on slab " + str(IB) + " (common plane, positions " + rt::message_number(joints.VOSDOW(IS, L, J)) +
-                          " and " + rt::message_number(joints.VOSDOW(IB, LO, J)) + " along the sides); the joint would tie " +
+                          " = " + rt::message_number(a) + " on slab " + str(IS) + " and at " + along_name(L) + " = " +
+                          rt::message_number(b) + " on slab " + str(IB) + " (common plane, positions " +
+                          rt::message_number(joints.VOSDOW(IS, L, J)) + " and " +
+                          rt::message_number(joints.VOSDOW(IB, LO, J)) + " along the sides); the joint would tie " +
                           "points that do not meet");
         }
     });
@@ -132,7 +134,8 @@ void check_edge_node_joints(const RunContext& ctx) {
         for (int J = 1; J <= n; ++J) {
             const double a = joints.VOSDOW(IS, L, J), b = joints.VOSDOW(IB, LO, J);
             if (std::fabs(a - b) > 1.0e-9 * len)
-                rt::bad_input(where + ": node " + str(J) + " lies at " + rt::message_number(a) + " on one side and at " + rt::message_number(b) +
+                rt::bad_input(where + ": node " + str(J) + " lies at " + rt::message_number(a) +
+                              " on one side and at " + rt::message_number(b) +
                               " on the other; an edge-node joint needs the same division along it");
         }
     });

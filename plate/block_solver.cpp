@@ -185,8 +185,9 @@ void support_test(RunContext& ctx, int IDES) {
     for (int d = 1; d <= 3; ++d) {
         const int e = 6 * (b - 1) + d - 1;
         if (!std::isfinite(DIAG[e]) || std::fabs(DIAG[e] - 1.0) > kSupportTol * std::fabs(DIAG[e])) continue;
-        rt::numerical_failure(singular_at(ctx, IDES, e) + ": its assembled diagonal " + rt::message_number(DIAG[e]) +
-                              " is within 1.0E-4 of the 1.0 written there for the rigid-body support, which then holds nothing");
+        rt::numerical_failure(
+            singular_at(ctx, IDES, e) + ": its assembled diagonal " + rt::message_number(DIAG[e]) +
+            " is within 1.0E-4 of the 1.0 written there for the rigid-body support, which then holds nothing");
     }
 }
 

@@ -78,7 +78,8 @@ void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
     if (have >= records) return;
     const bool none = have == 0;
     refuse_plate_file(ctx, IDES, kind, "", true,
-                      (none ? std::string(kNothingStored) : "it holds " + str(have) + " records of 88000 bytes") + ", " +
+                      (none ? std::string(kNothingStored) : "it holds " + str(have) + " records of 88000 bytes") +
+                          ", " +
                           (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
                                                            : "this plate needs " + str(records)) +
                           (none && kind != PlateFile::LoadSolution ? " records of 88000 bytes" : ""));
@@ -133,7 +134,8 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
         for (int k = 0; k < 6 * lim::MXBAND; ++k)
             if (!std::isfinite(v[k]) || (k < 6 && v[k] == 0.0))
                 return {true, "block " + str(b),
-                        k < 6 ? "pivot " + str(k + 1) + " is " + rt::message_number(v[k]) : "value " + str(k + 1) + " is not a number"};
+                        k < 6 ? "pivot " + str(k + 1) + " is " + rt::message_number(v[k])
+                              : "value " + str(k + 1) + " is not a number"};
     }
     return {};
 }
@@ -195,6 +197,6 @@ std::string solution_difference(RunContext& ctx, int IDES, const double* stored,
     }
     const auto [a, b] = distinct(stored[at], fresh[at]);
     return "its " + unknown_text(at) + " is " + a + " where this plate gives " + b + under + " (a difference of " +
-           (std::isfinite(worst) ? rt::message_number(worst) + " of" : std::string("more than")) + " the largest " + kKind[at % 6] +
-           " this plate gives under that load)";
+           (std::isfinite(worst) ? rt::message_number(worst) + " of" : std::string("more than")) + " the largest " +
+           kKind[at % 6] + " this plate gives under that load)";
 }

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "slabnet/control_file.hpp"
+#include "model/joint_data.hpp"
 #include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_tables.hpp"
-#include "model/joint_data.hpp"
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "slabnet/control_file.hpp"
 
 namespace {
 
@@ -88,8 +88,8 @@ void check_tolerances(const RunContext& ctx, const rt::FArray<double, 5>& XINI) 
     for (int k = 1; k <= 2; ++k) {
         if (XINI(k) > 0.0) continue;
         rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", line " + str(k) + ": " + names[k - 1] +
-                      " = " + rt::message_number(XINI(k)) + ", " + what[k - 1] + " must be above 0 in a run of several slabs (NDES = " +
-                      str(ctx.run.NDES) + ")");
+                      " = " + rt::message_number(XINI(k)) + ", " + what[k - 1] +
+                      " must be above 0 in a run of several slabs (NDES = " + str(ctx.run.NDES) + ")");
     }
 }
 

@@ -18,11 +18,13 @@ void warn_half_space_constants(const RunContext& ctx) {
     std::string differ;
     for (int IS = 1; IS < last; ++IS)
         if (slabs.E0S(IS) != slabs.E0S(last) || slabs.NU0S(IS) != slabs.NU0S(last))
-            differ += "; " + slab_file(ctx, IS) + " E0 = " + rt::message_number(slabs.E0S(IS)) + ", NU0 = " + rt::message_number(slabs.NU0S(IS));
+            differ += "; " + slab_file(ctx, IS) + " E0 = " + rt::message_number(slabs.E0S(IS)) +
+                      ", NU0 = " + rt::message_number(slabs.NU0S(IS));
     if (differ.empty()) return;
     rt::warning("the half-space constants E0 and NU0 differ between the slab data files" + differ +
                 "; the half-space is one, and the values of the last file read, " + slab_file(ctx, last) +
-                " E0 = " + rt::message_number(slabs.E0S(last)) + ", NU0 = " + rt::message_number(slabs.NU0S(last)) + ", serve every slab");
+                " E0 = " + rt::message_number(slabs.E0S(last)) + ", NU0 = " + rt::message_number(slabs.NU0S(last)) +
+                ", serve every slab");
 }
 
 void warn_overlapping_slabs(const RunContext& ctx) {
@@ -39,8 +41,10 @@ void warn_overlapping_slabs(const RunContext& ctx) {
             }
             if (!overlap) continue;
             auto extent = [&](int IS) {
-                return "x " + rt::message_number(slabs.XY0(IS, 1)) + " to " + rt::message_number(slabs.XY0(IS, 1) + size(IS, 1)) + ", y " +
-                       rt::message_number(slabs.XY0(IS, 2)) + " to " + rt::message_number(slabs.XY0(IS, 2) + size(IS, 2));
+                return "x " + rt::message_number(slabs.XY0(IS, 1)) + " to " +
+                       rt::message_number(slabs.XY0(IS, 1) + size(IS, 1)) + ", y " +
+                       rt::message_number(slabs.XY0(IS, 2)) + " to " +
+                       rt::message_number(slabs.XY0(IS, 2) + size(IS, 2));
             };
             rt::warning("control file \"INPUTFILE\": slabs " + std::to_string(a) + " and " + std::to_string(b) +
                         " overlap in the plane: slab " + std::to_string(a) + " covers " + extent(a) + ", slab " +

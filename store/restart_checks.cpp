@@ -8,19 +8,19 @@
 
 #include "contact/contact.hpp"
 #include "halfspace/half_space_records.hpp"
+#include "input/input_source.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
-#include "store/slab_store.hpp"
 #include "plate/block_solver.hpp"
 #include "plate/plate_driver.hpp"
-#include "input/input_source.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "store/slab_store.hpp"
 
 using rt::FArray;
 
@@ -120,8 +120,9 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
     const char* const names[3] = {"H", "E", "NU"};
     for (int k = 0; k < 3; ++k)
         if (stored[k] != read[k])
-            model_refused(ctx, is, std::string(names[k]) + " = " + rt::message_number(stored[k]) + " there, " + rt::message_number(read[k]) +
-                                       " from the slab data file");
+            model_refused(ctx, is,
+                          std::string(names[k]) + " = " + rt::message_number(stored[k]) + " there, " +
+                              rt::message_number(read[k]) + " from the slab data file");
 
     same_int(ctx, is, "NN", slab.NN, m.NN);
     same_int(ctx, is, "NX2", slab.NX2, m.NX2);
@@ -132,8 +133,10 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
     for (int k = 1; k <= m.IUZ; ++k) {
         same_int(ctx, is, "IEQ", slab.IEQ(k), m.IEQ(k));
         if (slab.XY(1, k) != m.XY(1, k) || slab.XY(2, k) != m.XY(2, k))
-            model_refused(ctx, is, "node " + str(k) + " lies at (" + rt::message_number(slab.XY(1, k)) + ", " + rt::message_number(slab.XY(2, k)) +
-                                  ") there, at (" + rt::message_number(m.XY(1, k)) + ", " + rt::message_number(m.XY(2, k)) + ") in this mesh");
+            model_refused(ctx, is,
+                          "node " + str(k) + " lies at (" + rt::message_number(slab.XY(1, k)) + ", " +
+                              rt::message_number(slab.XY(2, k)) + ") there, at (" + rt::message_number(m.XY(1, k)) +
+                              ", " + rt::message_number(m.XY(2, k)) + ") in this mesh");
     }
     for (int k = 1; k <= m.IUZ; ++k) {
         const int t = slab.NTYPE(k);
@@ -204,10 +207,12 @@ void check_records_towards(RunContext& ctx, int is, std::vector<double>& F) {
         const double y = slabs.XYS(j, 2, 1) + slabs.XY0(j, 2) - slabs.XY0(is, 2);
         const double want = hat_deflection(ctx, 1, x, y);
         if (!(std::fabs(F[0] - want) <= kDeflectionTolerance * std::fabs(want)))
-            half_space_refused(ctx, is, rec, "the deflection at node 1 of slab " + str(j) +
-                                                 " under the pressure shape of node 1 is " + rt::message_number(F[0]) +
-                                                 " there and " + rt::message_number(want) + " for E0 = " + rt::message_number(slab.E0) +
-                                                 ", NU0 = " + rt::message_number(slab.NU0) + " and the slab origins of the control file");
+            half_space_refused(
+                ctx, is, rec,
+                "the deflection at node 1 of slab " + str(j) + " under the pressure shape of node 1 is " +
+                    rt::message_number(F[0]) + " there and " + rt::message_number(want) +
+                    " for E0 = " + rt::message_number(slab.E0) + ", NU0 = " + rt::message_number(slab.NU0) +
+                    " and the slab origins of the control file");
     }
 }
 
@@ -239,9 +244,11 @@ void check_stored_half_space(RunContext& ctx, int is) {
     for (const int m : {1, centre}) {
         const double want = hat_deflection(ctx, 1, slab.XY(1, m), slab.XY(2, m));
         if (!(std::fabs(f(1, m) - want) <= kDeflectionTolerance * std::fabs(want)))
-            half_space_refused(ctx, is, rec, "the deflection at node " + str(m) + " under the pressure shape of node 1 is " +
-                                                 rt::message_number(f(1, m)) + " there and " + rt::message_number(want) + " for E0 = " + rt::message_number(slab.E0) +
-                                                 ", NU0 = " + rt::message_number(slab.NU0) + " on this mesh");
+            half_space_refused(ctx, is, rec,
+                               "the deflection at node " + str(m) + " under the pressure shape of node 1 is " +
+                                   rt::message_number(f(1, m)) + " there and " + rt::message_number(want) +
+                                   " for E0 = " + rt::message_number(slab.E0) +
+                                   ", NU0 = " + rt::message_number(slab.NU0) + " on this mesh");
     }
 
     FArray<double, 441> A, Mx, My;
@@ -256,9 +263,10 @@ void check_stored_half_space(RunContext& ctx, int is) {
         const char* const what[3] = {"hat-shape integral", "first moment in x", "first moment in y"};
         for (int c = 0; c < 3; ++c)
             if (!(std::fabs(got[c] - want[c]) <= scale[c]))
-                half_space_refused(ctx, is, rec, std::string("the ") + what[c] + " of node " + str(i) + " is " +
-                                                rt::message_number(got[c]) + " there and " + rt::message_number(want[c]) + " for this mesh of " +
-                                                str(slab.NX) + " x " + str(slab.NY) + " grid lines");
+                half_space_refused(ctx, is, rec,
+                                   std::string("the ") + what[c] + " of node " + str(i) + " is " +
+                                       rt::message_number(got[c]) + " there and " + rt::message_number(want[c]) +
+                                       " for this mesh of " + str(slab.NX) + " x " + str(slab.NY) + " grid lines");
     }
     check_records_towards(ctx, is, F);
 }
@@ -304,8 +312,10 @@ void check_stored_contact(RunContext& ctx, int is) {
                                         "their moment about the centre in y is "};
     for (int c = 0; c < 3; ++c)
         if (!(std::fabs(s[c] + R(c + 1)) <= tol[c]))
-            contact_refused(ctx, is, std::string(what[c]) + rt::message_number(-s[c]) + " where the loads give " + rt::message_number(R(c + 1)) +
-                                    " (relative tolerance " + rt::message_number(kEquilibriumTolerance) + ")");
+            contact_refused(ctx, is,
+                            std::string(what[c]) + rt::message_number(-s[c]) + " where the loads give " +
+                                rt::message_number(R(c + 1)) + " (relative tolerance " +
+                                rt::message_number(kEquilibriumTolerance) + ")");
 }
 
 void solve_or_restore_plate(RunContext& ctx, int IS) {
