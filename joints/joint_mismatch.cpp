@@ -215,11 +215,8 @@ std::string forces_beyond_load(const RunContext& ctx, int IJOINT) {
 std::string forces_on_slab(const RunContext& ctx, int IJOINT, int IS) {
     const FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
     std::vector<ForcePoint> on;
-    for (int L = 1; L <= 4; ++L) {
-        if (ctx.slabs.ITYPE(IS, L) == 0) continue;
-        const int n = joint_point_count(ctx, IS, L, IJOINT);
-        for (int J = 1; J <= n; ++J)
-            if (Q(IS, L, J) != 0.0) on.push_back({IS, L, J, Q(IS, L, J)});
-    }
+    for_slab_joint_points(ctx, IJOINT, IS, [&](int, int L, int J) {
+        if (Q(IS, L, J) != 0.0) on.push_back({IS, L, J, Q(IS, L, J)});
+    });
     return on.empty() ? "" : named_forces(ctx, IJOINT, on);
 }

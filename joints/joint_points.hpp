@@ -29,13 +29,18 @@ void for_owned_points(const RunContext& ctx, int IJOINT, F f) {
         }
 }
 
+// Calls f(IS, L, J) for every point of the joint sides of slab IS.
+template <typename F>
+void for_slab_joint_points(const RunContext& ctx, int IJOINT, int IS, F f) {
+    for (int L = 1; L <= 4; ++L) {
+        if (ctx.slabs.ITYPE(IS, L) == 0) continue;
+        const int n = joint_point_count(ctx, IS, L, IJOINT);
+        for (int J = 1; J <= n; ++J) f(IS, L, J);
+    }
+}
+
 // Calls f(IS, L, J) for every point of every joint side, both sides of every joint.
 template <typename F>
 void for_all_joint_points(const RunContext& ctx, int IJOINT, F f) {
-    for (int IS = 1; IS <= ctx.run.NDES; ++IS)
-        for (int L = 1; L <= 4; ++L) {
-            if (ctx.slabs.ITYPE(IS, L) == 0) continue;
-            const int n = joint_point_count(ctx, IS, L, IJOINT);
-            for (int J = 1; J <= n; ++J) f(IS, L, J);
-        }
+    for (int IS = 1; IS <= ctx.run.NDES; ++IS) for_slab_joint_points(ctx, IJOINT, IS, f);
 }
