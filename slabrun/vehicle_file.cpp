@@ -76,6 +76,18 @@ void warn_unnumbered(int at, const std::string& line, const double v[4]) {
                 "(a wheel needs its number in columns 1-2)");
 }
 
+// The header lines are never read as wheels: one that reads as a wheel line with a radius given
+// with a decimal point is most likely a wheel below a header a line short.
+void warn_wheel_in_header(int at, const std::string& line) {
+    int K = 0;
+    double v[4] = {0, 0, 0, 0};
+    if (!rt::read_internal(line, kWheelLine, K, v[0], v[1], v[2], v[3]) || K == 0 || !(v[2] > 0.0)) return;
+    if (line.size() <= 5 || line.find('.', 5) == std::string::npos) return;
+    rt::warning(std::string(kVehicleFile) + "header line " + str(at) + " reads as a wheel line (wheel number " + str(K) +
+                ") in the line \"" + rt::message_text(line) + "\"; the first " + str(kHeaderLines) +
+                " lines are header lines and are never read as wheels (is a header line missing?)");
+}
+
 // Coordinate c = p + d of a wheel centre against the slab's span [a, b]: a centre that misses
 // an edge only by the rounding of the sum (a few units in the last place of the largest of p,
 // d and the span's ends) lies on that edge and is put there, so that it loads the slab as one
@@ -95,7 +107,10 @@ void VEHICLE(RunContext& ctx) {
     vehicle.NVEH = 0;
     rt::open(unit::VEHICLE, "VEHICLE.TXT");
     std::string header;
-    for (int l = 1; l <= kHeaderLines; ++l) rt::read_fmt(unit::VEHICLE, "(A)", header);
+    for (int l = 1; l <= kHeaderLines; ++l) {
+        rt::read_fmt(unit::VEHICLE, "(A)", header);
+        warn_wheel_in_header(l, header);
+    }
     for (int l = kHeaderLines + 1; l <= kLastWheelLine; ++l) {
         std::string line;
         if (!rt::read_line(unit::VEHICLE, line)) return;

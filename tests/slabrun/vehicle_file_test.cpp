@@ -179,6 +179,28 @@ TEST_F(VehicleFile, EveryWheelTheTableLosesIsReported) {
     }
 }
 
+// A wheel below a header a line short is read as a header line: it says so. Header lines that
+// only look like numbers (a column ruler, a heading of the columns) say nothing.
+TEST_F(VehicleFile, WheelLinesReadAsHeaderLinesAreReported) {
+    const std::string wheels = wheel(1, -0.9, -0.8, 0.15, 0.7) + wheel(2, -0.9, 0.8, 0.15, 0.7) +
+                               wheel(3, 0.9, -0.8, 0.15, 0.7) + wheel(4, 0.9, 0.8, 0.15, 0.7);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read("ONE HEADER LINE\n" + wheels), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("header line 2 reads as a wheel line (wheel number 1) in the line \"" + wheels.substr(0, 45)),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("header line 3 reads as a wheel line (wheel number 2)"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read("VEHICLE\n1234567890123456789012345678901234567890123456\n K        DX        DY    RADIUS  PRESSURE\n" +
+                   wheels),
+              4);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+}
+
 // Every wheel read gets the value checks of a circular load; the message names the file, the
 // wheel (by its order) with its line, and the value.
 TEST_F(VehicleFile, WheelValuesOutOfRangeAreInputErrors) {
