@@ -17,12 +17,17 @@ std::string& name_store() {
 void set_program_name(std::string_view name) { name_store() = std::string(name); }
 const std::string& program_name() { return name_store(); }
 
-void io_error(int unit, std::string_view what) {
+void io_error(int unit, std::string_view what, std::string_view after) {
     std::string msg = program_name() + ": input/output error: " + std::string(what) + ", unit " +
                       std::to_string(unit);
     const std::string file = file_name(unit);
     if (!file.empty()) msg += ", file \"" + file + "\"";
+    if (!after.empty()) msg += ": " + std::string(after);
     throw Failure(msg, kExitIoError);
+}
+
+std::string empty_file_note(std::string_view items) {
+    return "it holds no " + std::string(items) + " (it is empty, was not there before this run, or is no regular file)";
 }
 
 void bad_input(std::string message) {

@@ -30,8 +30,13 @@ private:
     std::string cause_;
 };
 
-// Ends the run with an input/output error naming the error, the unit and its file.
-[[noreturn]] void io_error(int unit, std::string_view what);
+// Ends the run with an input/output error naming the error, the unit and its file; a non-empty
+// AFTER follows the file's name (what the file is, for instance empty).
+[[noreturn]] void io_error(int unit, std::string_view what, std::string_view after = {});
+
+// What a file that holds no ITEMS ("line", "record") may be: the run's open makes a missing
+// file, empty, so it may not have been there at all.
+std::string empty_file_note(std::string_view items);
 
 // Ends the run because an input value is unusable; the message names file, value and limit.
 [[noreturn]] void bad_input(std::string message);

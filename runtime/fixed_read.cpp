@@ -11,6 +11,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/format_parse.hpp"
+#include "runtime/units.hpp"
 
 namespace rt {
 
@@ -213,8 +214,9 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
     }
 }
 
-// Text for a message: control and non-ASCII bytes escaped, long texts cut.
-std::string shown(std::string_view s) {
+}  // namespace
+
+std::string message_text(std::string_view s) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     const std::size_t n = std::min<std::size_t>(s.size(), 80);
@@ -234,6 +236,8 @@ std::string shown(std::string_view s) {
     return out;
 }
 
+namespace {
+
 std::string describe(const Step& s) {
     switch (s.op) {
     case Op::Int:
@@ -248,8 +252,8 @@ std::string describe(const Step& s) {
 std::string unreadable(const BadField& b) {
     std::string cols = std::to_string(b.col + 1);
     if (b.step->w > 1) cols += "-" + std::to_string(b.col + std::size_t(b.step->w));
-    return "unreadable field \"" + shown(b.field) + "\" (" + describe(*b.step) + ", column" +
-           (b.step->w > 1 ? "s " : " ") + cols + ") in the line \"" + shown(b.line) + "\"";
+    return "unreadable field \"" + message_text(b.field) + "\" (" + describe(*b.step) + ", column" +
+           (b.step->w > 1 ? "s " : " ") + cols + ") in the line \"" + message_text(b.line) + "\"";
 }
 
 ReadStatus read_unit(int unit, std::string_view fmt, const Targets& t, BadField& bad) {
@@ -271,7 +275,7 @@ void read_fmt_targets(int unit, std::string_view fmt, const Targets& t) {
     case ReadStatus::Ok:
         return;
     case ReadStatus::End:
-        io_error(unit, "end of file");
+        end_of_text(unit);
     case ReadStatus::Error:
         io_error(unit, unreadable(bad));
     }
@@ -284,7 +288,7 @@ ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets
     return st;
 }
 
-bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t) {
+bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why) {
     BadField bad;
     bool used = false;
     const ReadStatus st = run_read(fmt, t.list(),
@@ -295,6 +299,7 @@ bool read_internal_targets(std::string_view text, std::string_view fmt, const Ta
                                        return true;
                                    },
                                    bad);
+    if (st == ReadStatus::Error && why != nullptr) *why = unreadable(bad);
     return st == ReadStatus::Ok;
 }
 

@@ -168,8 +168,9 @@ template <typename... A>
 ReadStatus read_fmt_status(int unit, std::string_view fmt, A&&... a) {
     return read_fmt_status_targets(unit, fmt, make_targets(a...));
 }
-// Internal read from a character string with a layout; false when a field is unreadable.
-bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t);
+// Internal read from a character string with a layout; false when a field is unreadable, and
+// then why (when given) receives the field, its columns and the text, as for a unit.
+bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why = nullptr);
 template <typename... A>
 bool read_internal(std::string_view text, std::string_view fmt, A&&... a) {
     return read_internal_targets(text, fmt, make_targets(a...));
@@ -177,6 +178,9 @@ bool read_internal(std::string_view text, std::string_view fmt, A&&... a) {
 
 // Text helpers.
 std::string trim_right(std::string_view s);
+// A text as the messages quote it: tabs as \t, other control and non-ASCII bytes as \xHH,
+// cut after 80 characters with "..." added.
+std::string message_text(std::string_view s);
 // A number as the messages show it: up to 10 significant digits, no trailing zeros ("0.2",
 // "30000", "1.234567891e-15"), so that an input value reads as it was written.
 std::string message_number(double v);

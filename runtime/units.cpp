@@ -425,8 +425,15 @@ bool read_line(int unit, std::string& line) {
 
 std::string read_line_or_fail(int unit) {
     std::string line;
-    if (!read_line(unit, line)) io_error(unit, "end of file");
+    if (!read_line(unit, line)) end_of_text(unit);
     return line;
+}
+
+void end_of_text(int unit) {
+    const auto it = table().find(unit);
+    if (it != table().end() && it->second.loaded && it->second.text.empty())
+        io_error(unit, "end of file", empty_file_note("line"));
+    io_error(unit, "end of file");
 }
 
 // --- unformatted direct access ---

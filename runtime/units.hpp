@@ -57,6 +57,9 @@ void write_line(int unit, std::string_view line);
 bool read_line(int unit, std::string& line);
 // Reads the next line; the end of the file ends the run with an input/output error.
 std::string read_line_or_fail(int unit);
+// Ends the run at the end of a text unit's file with an input/output error; a file that holds
+// no line at all says that it may not have been there before the run.
+[[noreturn]] void end_of_text(int unit);
 
 // --- unformatted direct access ---
 struct ConstBytes {

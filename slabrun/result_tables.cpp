@@ -7,6 +7,7 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "slabrun/fatigue_law.hpp"
+#include "slabrun/vehicle_file.hpp"
 #include "model/unit_numbers.hpp"
 
 namespace {
@@ -16,7 +17,7 @@ void position_line(RunContext& ctx, int out, int IPOL) {
     VehiclePass& vehicle = ctx.vehicle;
     rt::write_list(out);
     rt::write_list(out);
-    if (vehicle.POS(IPOL, 1) >= -1.0)
+    if (!self_weight_label(ctx, IPOL))
         rt::write_fmt(out, "(' POZICE ZATIZENI =  ',I2,',  X_VOZ =',F7.3,', Y_VOZ =',F7.3)", IPOL,
                       vehicle.POS(IPOL, 1), vehicle.POS(IPOL, 2));
     else

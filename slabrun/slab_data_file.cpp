@@ -134,4 +134,20 @@ void check_run_input(RunContext& ctx) {
                           ", more than the " + str(lim::MXKR - 1) +
                           " wheels the load table holds beside the self-weight circle");
     }
+
+    // The result heads of a position with x below -1 name the self-weight alone, while the
+    // wheels whose centres still lie on the slab load it there.
+    for (int p = 1; p <= vehicle.NPOL; ++p) {
+        if (!self_weight_label(ctx, p)) continue;
+        for (int i = 1; i <= vehicle.NVEH; ++i) {
+            double x = 0, y = 0;
+            if (!wheel_centre(ctx, IS, p, i, x, y)) continue;
+            char centre[80];
+            std::snprintf(centre, sizeof centre, " (centre x = %.10g, y = %.10g)", x, y);
+            rt::warning("control file \"" + rt::file_name(unit::CONTROL) + "\": " + position_text(ctx, p) +
+                        " is labelled as one with the slab's self-weight alone (x below -1), but wheel " + str(i) +
+                        " of \"VEHICLE.TXT\"" + centre + " stands on the slab there: its results carry that wheel "
+                        "and the self-weight");
+        }
+    }
 }

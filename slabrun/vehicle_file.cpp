@@ -1,5 +1,7 @@
 #include "slabrun/vehicle_file.hpp"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -15,24 +17,87 @@
 namespace {
 
 constexpr const char* kVehicleFile = "vehicle file \"VEHICLE.TXT\": ";
+constexpr const char* kWheelLine = "(I2,TR3,4F10.0)";
+constexpr int kHeaderLines = 3;
+constexpr int kLastWheelLine = kHeaderLines + lim::MXVEH;  // the lines after it are not read
 
-// The wheel table ended at an unreadable line (line `at` of the file); the lines after it up to
-// the last wheel line are read only to tell the user of any wheel they hold that was dropped.
-void note_dropped_wheels(int at, int last, const std::string& why) {
+std::string str(int v) { return std::to_string(v); }
+
+// The wheel number of a line, when columns 1-2 read as one other than 0.
+bool holds_wheel_number(const std::string& line, int& k) { return rt::read_internal(line, "(I2)", k) && k != 0; }
+
+// The end of a warning about wheels lost from line `from` on: that line and the wheels on the
+// lines after it (read to the end of the file), with those beyond the 20 wheel lines.
+std::string not_read_from(int from) {
     std::string line;
-    int dropped = 0, first = 0;
-    for (int l = at + 1; l <= last && rt::read_line(unit::VEHICLE, line); ++l) {
+    int later = 0, first = 0, beyond = 0;
+    for (int l = from + 1; rt::read_line(unit::VEHICLE, line); ++l) {
         int k = 0;
-        if (rt::read_internal(line, "(I2)", k) && k != 0) {
-            ++dropped;
-            if (first == 0) first = l;
-        }
+        if (!holds_wheel_number(line, k)) continue;
+        ++later;
+        if (first == 0) first = l;
+        if (l > kLastWheelLine) ++beyond;
     }
-    if (dropped == 0) return;
-    rt::warning(std::string(kVehicleFile) + "the wheel table ends at line " + std::to_string(at) + ", " + why + "; " +
-                std::to_string(dropped) +
-                (dropped == 1 ? " wheel on a later line (line " : " wheels on later lines (from line ") +
-                std::to_string(first) + (dropped == 1 ? ") was not read" : ") were not read"));
+    std::string text = "line " + str(from);
+    if (later == 1) text += " and 1 wheel on a later line (line " + str(first) + ")";
+    if (later > 1) text += " and " + str(later) + " wheels on later lines (from line " + str(first) + ")";
+    text += later == 0 ? " was not read" : " were not read";
+    if (beyond > 0 && from <= kLastWheelLine)
+        text += " (" + str(beyond) + " of them after the " + str(lim::MXVEH) + " wheel lines, which are never read)";
+    return text;
+}
+
+// A line of the wheel part that cannot be read ends the table there, as the format says.
+void warn_table_end(int at, const std::string& why) {
+    rt::warning(std::string(kVehicleFile) + "the wheel table ends at line " + str(at) + ", " + why + "; " +
+                not_read_from(at));
+}
+
+// After the 20th wheel line the file is not read: a wheel there is lost.
+void warn_wheels_after_the_table() {
+    std::string line;
+    for (int l = kLastWheelLine + 1; rt::read_line(unit::VEHICLE, line); ++l) {
+        int k = 0;
+        if (!holds_wheel_number(line, k)) continue;
+        rt::warning(std::string(kVehicleFile) + "the wheel table ends at line " + str(kLastWheelLine) + ", its " +
+                    str(lim::MXVEH) + "th wheel line; line " + str(l) + " holds wheel number " + str(k) +
+                    " (I2, columns 1-2) in the line \"" + rt::message_text(line) + "\"; " + not_read_from(l));
+        return;
+    }
+}
+
+// A wheel number typed beyond columns 1-2 leaves them blank: the line is skipped as one of
+// wheel number 0, though it holds a wheel.
+void warn_unnumbered(int at, const std::string& line, const double v[4]) {
+    if (line.substr(0, 2).find_first_not_of(' ') != std::string::npos) return;
+    if (v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0 && v[3] == 0.0) return;
+    rt::warning(std::string(kVehicleFile) + "line " + str(at) + " holds wheel values but no wheel number (I2, columns "
+                "1-2, blank) in the line \"" + rt::message_text(line) + "\"; it is skipped as a line of wheel number 0 "
+                "(a wheel needs its number in columns 1-2)");
+}
+
+// The header lines are never read as wheels: one that reads as a wheel line with a radius given
+// with a decimal point is most likely a wheel below a header a line short.
+void warn_wheel_in_header(int at, const std::string& line) {
+    int K = 0;
+    double v[4] = {0, 0, 0, 0};
+    if (!rt::read_internal(line, kWheelLine, K, v[0], v[1], v[2], v[3]) || K == 0 || !(v[2] > 0.0)) return;
+    if (line.size() <= 5 || line.find('.', 5) == std::string::npos) return;
+    rt::warning(std::string(kVehicleFile) + "header line " + str(at) + " reads as a wheel line (wheel number " + str(K) +
+                ") in the line \"" + rt::message_text(line) + "\"; the first " + str(kHeaderLines) +
+                " lines are header lines and are never read as wheels (is a header line missing?)");
+}
+
+// Coordinate c = p + d of a wheel centre against the slab's span [a, b]: a centre that misses
+// an edge only by the rounding of the sum (a few units in the last place of the largest of p,
+// d and the span's ends) lies on that edge and is put there, so that it loads the slab as one
+// given exactly on the edge.
+double onto_edge(double p, double d, double a, double b) {
+    const double c = p + d;
+    const double tol = 4.0 * DBL_EPSILON * std::max({std::fabs(p), std::fabs(d), std::fabs(a), std::fabs(b)});
+    if (std::fabs(c - a) <= tol) return a;
+    if (std::fabs(c - b) <= tol) return b;
+    return c;
 }
 
 }  // namespace
@@ -42,35 +107,49 @@ void VEHICLE(RunContext& ctx) {
     vehicle.NVEH = 0;
     rt::open(unit::VEHICLE, "VEHICLE.TXT");
     std::string header;
-    constexpr int kHeaderLines = 3;
-    for (int l = 1; l <= kHeaderLines; ++l) rt::read_fmt(unit::VEHICLE, "(A)", header);
-    for (int l = 1; l <= lim::MXVEH; ++l) {
+    for (int l = 1; l <= kHeaderLines; ++l) {
+        rt::read_fmt(unit::VEHICLE, "(A)", header);
+        warn_wheel_in_header(l, header);
+    }
+    for (int l = kHeaderLines + 1; l <= kLastWheelLine; ++l) {
+        std::string line;
+        if (!rt::read_line(unit::VEHICLE, line)) return;
         int K = 0;
         double v[4] = {0, 0, 0, 0};
         std::string why;
-        const rt::ReadStatus st = rt::read_fmt_status_targets(unit::VEHICLE, "(I2,TR3,4F10.0)",
-                                                              rt::make_targets(K, v[0], v[1], v[2], v[3]), &why);
-        if (st == rt::ReadStatus::Error) note_dropped_wheels(kHeaderLines + l, kHeaderLines + lim::MXVEH, why);
-        if (st != rt::ReadStatus::Ok) break;
-        if (K == 0) continue;
+        if (!rt::read_internal_targets(line, kWheelLine, rt::make_targets(K, v[0], v[1], v[2], v[3]), &why)) {
+            warn_table_end(l, why);
+            return;
+        }
+        if (K == 0) {
+            warn_unnumbered(l, line, v);
+            continue;
+        }
         ++vehicle.NVEH;
         for (int j = 1; j <= 4; ++j) vehicle.VEH(vehicle.NVEH, j) = v[j - 1];
         // Every wheel read is checked, whether or not it ever stands on the slab.
-        check_circle_values(kVehicleFile, "wheel " + std::to_string(vehicle.NVEH) + " (line " +
-                                              std::to_string(kHeaderLines + l) + ")",
-                            "x offset", "y offset", v[0], v[1], v[2], v[3]);
+        check_circle_values(kVehicleFile, "wheel " + str(vehicle.NVEH) + " (line " + str(l) + ")", "x offset",
+                            "y offset", v[0], v[1], v[2], v[3]);
     }
+    warn_wheels_after_the_table();
 }
 
-bool wheel_on_slab(RunContext& ctx, int IS, int IPOL, int i) {
+bool wheel_centre(RunContext& ctx, int IS, int IPOL, int i, double& x, double& y) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     VehiclePass& vehicle = ctx.vehicle;
     const double x0 = slabs.XY0(IS, 1), y0 = slabs.XY0(IS, 2);
-    const double x = vehicle.POS(IPOL, 1) + vehicle.VEH(i, 1);
-    const double y = vehicle.POS(IPOL, 2) + vehicle.VEH(i, 2);
+    x = onto_edge(vehicle.POS(IPOL, 1), vehicle.VEH(i, 1), x0, x0 + slab.LX);
+    y = onto_edge(vehicle.POS(IPOL, 2), vehicle.VEH(i, 2), y0, y0 + slab.LY);
     return x >= x0 && x <= x0 + slab.LX && y >= y0 && y <= y0 + slab.LY;
 }
+
+bool wheel_on_slab(RunContext& ctx, int IS, int IPOL, int i) {
+    double x = 0, y = 0;
+    return wheel_centre(ctx, IS, IPOL, i, x, y);
+}
+
+bool self_weight_label(const RunContext& ctx, int IPOL) { return ctx.vehicle.POS(IPOL, 1) < -1.0; }
 
 void XSUB_LOAD(RunContext& ctx, int IS, int IPOL) {
     SlabModel& slab = ctx.slab;
@@ -79,14 +158,15 @@ void XSUB_LOAD(RunContext& ctx, int IS, int IPOL) {
     int n = 0;
     if (loads.IDRUH <= 10) {
         for (int i = 1; i <= vehicle.NVEH; ++i) {
-            if (!wheel_on_slab(ctx, IS, IPOL, i)) continue;
+            double x = 0, y = 0;
+            if (!wheel_centre(ctx, IS, IPOL, i, x, y)) continue;
             // The run's input checks keep one circle free for the self-weight.
             if (n + 1 >= lim::MXKR)
-                rt::bad_input("\"VEHICLE.TXT\": more than " + std::to_string(lim::MXKR - 1) +
-                              " wheels stand on the slab at load position " + std::to_string(IPOL));
+                rt::bad_input("\"VEHICLE.TXT\": more than " + str(lim::MXKR - 1) +
+                              " wheels stand on the slab at load position " + str(IPOL));
             ++n;
-            loads.CIRC(1, n) = vehicle.POS(IPOL, 1) + vehicle.VEH(i, 1);
-            loads.CIRC(2, n) = vehicle.POS(IPOL, 2) + vehicle.VEH(i, 2);
+            loads.CIRC(1, n) = x;
+            loads.CIRC(2, n) = y;
             loads.CIRC(3, n) = vehicle.VEH(i, 3);
             loads.CIRC(4, n) = vehicle.VEH(i, 4);
         }

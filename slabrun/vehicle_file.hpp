@@ -5,19 +5,30 @@
 
 // Reads the wheel table VEH and its count NVEH (ctx.vehicle) from "VEHICLE.TXT" on unit 10:
 // three header lines, then at most 20 wheel lines; a line with wheel number 0 (a blank line too)
-// is skipped and counted, and the end of the file or an unreadable line ends the table. When
-// later wheel lines hold wheels, an unreadable line says so on standard error. Every wheel
-// gets the value checks of a circular load (an input error naming the file, wheel and value).
+// is skipped and counted, and the end of the file or an unreadable line ends the table. What
+// the table loses says so on standard error: an unreadable line (with the wheels after it), a
+// wheel after the 20th wheel line, a line of wheel values whose number columns are blank.
+// Every wheel gets the value checks of a circular load (an input error naming the file, wheel
+// and value).
 // Context: writes vehicle (NVEH, VEH); files by unit.
 void VEHICLE(RunContext& ctx);
 
-// Whether wheel i stands on slab IS at position IPOL: its centre lies in the closed slab
-// rectangle. Reads ctx.vehicle, ctx.slab (LX, LY) and ctx.slabs (XY0).
+// The centre (x, y) of wheel i at position IPOL, and whether it stands on slab IS: in the
+// closed slab rectangle. A centre that misses an edge only by the rounding of position plus
+// offset is put onto that edge.
+// Context: reads slab (LX, LY); slabs (XY0); vehicle (POS, VEH).
+bool wheel_centre(RunContext& ctx, int IS, int IPOL, int i, double& x, double& y);
+// Whether wheel i stands on slab IS at position IPOL (its centre as wheel_centre puts it).
 // Context: reads slab (LX, LY); slabs (XY0); vehicle (POS, VEH).
 bool wheel_on_slab(RunContext& ctx, int IS, int IPOL, int i);
 
+// Whether the result heads name position IPOL as one with the slab's self-weight alone: its
+// x below -1.
+// Context: reads vehicle (POS).
+bool self_weight_label(const RunContext& ctx, int IPOL);
+
 // The circles of position IPOL on slab IS into ctx.loads (CIRC, NLOAD): the wheels whose
-// centres lie on the slab, in vehicle-file order (none for a load kind above 10), then the
+// centres lie on the slab (as wheel_centre puts them), in vehicle-file order (none for a load kind above 10), then the
 // self-weight circle GAMMA H. Reads ctx.vehicle, ctx.slab, ctx.slabs, IDRUH.
 // Context: reads slab (H, LX, LY); slabs (XY0); loads (IDRUH); vehicle (GAMMA, NVEH, POS, VEH);
 //   writes loads (CIRC, NLOAD).

@@ -7,13 +7,37 @@
 
 #include "tests/e2e/slabnet_runner.hpp"
 
-TEST(RunFailures, MissingControlFileIsCreatedEmptyAndEndsTheRunAtItsFirstRead) {
-    TempFolder tmp;
-    const e2e::Run run = e2e::run_slabnet();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("end of file, unit 5, file \"INPUTFILE\""), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("end of file, unit 5, file \"INPUTFILE\""), std::string::npos) << run.err;
-    EXPECT_TRUE(std::filesystem::exists("INPUTFILE"));
+// A missing text input of either program is created empty by the run's open; its first read ends
+// the run with the end-of-file error, which says the file may not have been there.
+TEST(RunFailures, MissingInputIsCreatedEmptyAndItsFirstReadSaysSo) {
+    struct Case {
+        const char* example;
+        const char* file;
+        int unit;
+    };
+    const Case cases[] = {
+        {"one-slab", "INPUTFILE", 5},         {"one-slab", "MURVELT.INI", 19},
+        {"one-slab", "slab1.dat", 3},         {"vehicle-pass", "INPUTFILE.TXT", 5},
+        {"vehicle-pass", "VEHICLE.TXT", 10},  {"vehicle-pass", "slab1.dat", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " without " + c.file);
+        TempFolder tmp;
+        e2e::copy_example(c.example);
+        std::filesystem::remove(c.file);
+        const bool net = std::string(c.example) == "one-slab";
+        const e2e::Run run = e2e::run_in_folder(net ? SLABNET_EXE : SLABRUN_EXE);
+        EXPECT_EQ(run.status, 1);
+        const std::string msg = std::string(net ? "slabnet" : "slabrun") +
+                                ": input/output error: end of file, unit " + std::to_string(c.unit) + ", file \"" +
+                                c.file +
+                                "\": it holds no line (it is empty, was not there before this run, or is no regular "
+                                "file)\n";
+        EXPECT_NE(run.out.find(msg), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, msg);
+        EXPECT_TRUE(std::filesystem::exists(c.file));
+        EXPECT_EQ(std::filesystem::file_size(c.file), 0u);
+    }
 }
 
 TEST(RunFailures, ControlFileValuesAreCheckedBeforeAnyOutputFileIsOpened) {

@@ -222,12 +222,17 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
     EXPECT_NE(end.find("end of file"), std::string::npos) << end;
     EXPECT_NE(end.find("unit 3"), std::string::npos) << end;
     EXPECT_NE(end.find("\"slab.dat\""), std::string::npos) << end;
+    EXPECT_EQ(end.find("holds no line"), std::string::npos) << end;
 
-    // a missing input file is created empty: its first read is the end of the file
+    // a missing input file is created empty: its first read is the end of the file, and the
+    // message says the file may not have been there
     const std::string missing = failure_of([] {
         rt::open(19, "MURVELT.INI");
         double t = 0;
         rt::read_fmt(19, "(TR10,F10.0)", t);
     }).what();
-    EXPECT_NE(missing.find("end of file, unit 19, file \"MURVELT.INI\""), std::string::npos) << missing;
+    EXPECT_NE(missing.find("end of file, unit 19, file \"MURVELT.INI\": it holds no line (it is empty, was not "
+                           "there before this run, or is no regular file)"),
+              std::string::npos)
+        << missing;
 }

@@ -65,7 +65,9 @@ TEST_F(Units, MissingInputIsCreatedEmptyAndItsFirstReadIsEndOfFile) {
         const std::string msg = f.what();
         EXPECT_NE(msg.find("end of file"), std::string::npos) << msg;
         EXPECT_NE(msg.find("unit 3"), std::string::npos) << msg;
-        EXPECT_NE(msg.find("\"slab1.dat\""), std::string::npos) << msg;
+        EXPECT_NE(msg.find("\"slab1.dat\": it holds no line (it is empty, was not there before this run"),
+                  std::string::npos)
+            << msg;
         EXPECT_EQ(f.status(), rt::kExitIoError);
     }
 }

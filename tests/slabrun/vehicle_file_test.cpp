@@ -1,7 +1,9 @@
 // The vehicle file and the circles of a load position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,55 +60,107 @@ TEST_F(VehicleFile, WheelsKeepFileOrderAndSkipNumberZero) {
     EXPECT_EQ(vehicle.VEH(2, 4), 0.6);
 }
 
-// Blank lines are skipped but count toward the 20 wheel lines read.
+// Blank lines are skipped but count toward the 20 wheel lines read (the wheel after them is
+// not read, and a warning says so).
 TEST_F(VehicleFile, BlankLinesCountTowardTheTwentyLines) {
     std::string t = kHeader;
     for (int i = 0; i < 19; ++i) t += "\n";
     t += wheel(1, 0, 0, 0.1, 1) + wheel(2, 0, 0, 0.1, 1);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(read(t), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("line 24 holds wheel number 2"), std::string::npos) << err;
 }
 
 TEST_F(VehicleFile, OnlyTheFirstTwentyWheelLinesAreRead) {
     std::string t = kHeader;
     for (int i = 1; i <= 25; ++i) t += wheel(i, i, 0, 0.1, 1);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(read(t), 20);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(vehicle.VEH(20, 1), 20.0);
+    EXPECT_NE(err.find("line 24 and 4 wheels on later lines (from line 25) were not read"), std::string::npos) << err;
 }
 
 // An unreadable line or the end of the file ends the table; the wheels before it stand.
 TEST_F(VehicleFile, UnreadableLineOrEndOfFileEndsTheTable) {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1) + " 2        abc\n" + wheel(3, 3, 0, 0.1, 1)), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the wheel table ends at line 5"), std::string::npos);
     EXPECT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1)), 1);
     EXPECT_EQ(read(kHeader), 0);
 }
 
-// A table cut short by an unreadable line says so on standard error when later wheel lines (up
-// to the 20th) hold wheels: the line where it ended, its text and the wheels not read.
-TEST_F(VehicleFile, UnreadableLineBeforeLaterWheelsIsReported) {
+// Whatever wheel the table loses says so on standard error, in one warning: a line that ends
+// the table (the line, the field and its columns, the text, the wheels not read from there on),
+// a wheel after the 20th wheel line, wheel values on a line whose number columns are blank.
+// What the table keeps is as the format says.
+TEST_F(VehicleFile, EveryWheelTheTableLosesIsReported) {
     struct Case {
         const char* what;
         std::string wheels;  // after the header
         int kept;
-        std::vector<std::string> note;  // its parts; empty: no note
+        std::vector<std::string> note;  // its parts; empty: no warning at all
     };
-    std::string twenty_then_more;
-    for (int i = 1; i <= 19; ++i) twenty_then_more += wheel(i, i, 0, 0.1, 1);
-    twenty_then_more += raw_wheel("20", "0.0", "nan", "0.1", "1.0") + wheel(21, 0, 0, 0.1, 1);
+    const std::string four = wheel(1, -0.9, -0.8, 0.15, 0.7) + wheel(2, -0.9, 0.8, 0.15, 0.7) +
+                             wheel(3, 0.9, -0.8, 0.15, 0.7);
+    std::string nineteen, twenty;
+    for (int i = 1; i <= 19; ++i) nineteen += wheel(i, i, 0, 0.1, 1);
+    twenty = nineteen + wheel(20, 20, 0, 0.1, 1);
+    std::string crlf;
+    for (const char* l : {" 1       -0.9      -0.8      0.15       0.7", "", " 2        0.9       0.8      0.15       0.7"})
+        crlf += std::string(l) + "\r\n";
     const Case cases[] = {
         {"a radius nan before two wheels",
          wheel(1, 1, 0, 0.1, 1) + raw_wheel("2", "0.0", "0.0", "nan", "1.0") + wheel(3, 3, 0, 0.1, 1) + "\n" +
              wheel(0, 0, 0, 0, 0) + wheel(5, 5, 0, 0.1, 1),
          1,
          {"VEHICLE.TXT", "line 5", "\"" + raw_wheel("2", "0.0", "0.0", "nan", "1.0").substr(0, 45) + "\"",
-          "2 wheels on later lines (from line 6) were not read"}},
+          "line 5 and 2 wheels on later lines (from line 6) were not read"}},
         {"a comma decimal first", raw_wheel("1", "0,8", "0.0", "0.1", "1.0") + wheel(2, 2, 0, 0.1, 1), 0,
-         {"line 4", "0,8", "1 wheel on a later line (line 5) was not read"}},
+         {"line 4", "0,8", "line 4 and 1 wheel on a later line (line 5) were not read"}},
         {"a wheel number xx", wheel(1, 1, 0, 0.1, 1) + raw_wheel("xx", "0.0", "0.0", "0.1", "1.0") +
                                  wheel(3, 3, 0, 0.1, 1),
-         1, {"line 5", "xx", "(line 6) was not read"}},
-        {"only blank and number-0 lines later",
-         wheel(1, 1, 0, 0.1, 1) + " 2        abc\n\n" + wheel(0, 3, 0, 0.1, 1) + "xx  trailing text\n", 1, {}},
-        {"the 20th line unreadable, a wheel on the 21st", twenty_then_more, 19, {}},
+         1, {"line 5", "\"xx\" (I2, columns 1-2)", "(line 6) were not read"}},
+        {"a wheel number 1x in the last line", four + raw_wheel("1x", "0.9", "0.8", "0.15", "0.7"), 3,
+         {"line 7", "\"1x\" (I2, columns 1-2)", "line 7 was not read"}},
+        {"pressure 0.7q in the last line", four + raw_wheel("4", "0.9", "0.8", "0.15", "0.7q"), 3,
+         {"the wheel table ends at line 7", "\"      0.7q\" (F10.0, columns 36-45)",
+          "in the line \" 4" , "line 7 was not read"}},
+        {"nan in the last line", four + raw_wheel("4", "nan", "0.8", "0.15", "0.7"), 3,
+         {"line 7", "\"       nan\" (F10.0, columns 6-15)", "line 7 was not read"}},
+        {"Infinity in the last line", four + raw_wheel("4", "0.9", "Infinity", "0.15", "0.7"), 3,
+         {"line 7", "\"  Infinity\" (F10.0, columns 16-25)", "line 7 was not read"}},
+        {"a value beyond the doubles in the last line", four + raw_wheel("4", "0.9", "0.8", "1.0E400", "0.7"), 3,
+         {"line 7", "\"   1.0E400\" (F10.0, columns 26-35)", "line 7 was not read"}},
+        {"tab-separated fields in the last line", four + " 4\t0.9\t0.8\t0.15\t0.7\n", 3,
+         {"line 7", "in the line \" 4\\t0.9\\t0.8\\t0.15\\t0.7\"", "line 7 was not read"}},
+        {"a vehicle of one wheel with a slip", raw_wheel("1", "0.0", "0.0", "0.15", "0,7"), 0,
+         {"line 4", "0,7", "line 4 was not read"}},
+        {"only blank and number-0 lines after the slip",
+         wheel(1, 1, 0, 0.1, 1) + " 2        abc\n\n" + wheel(0, 3, 0, 0.1, 1) + "xx  trailing text\n", 1,
+         {"line 5", "abc", "line 5 was not read"}},
+        {"the 20th line unreadable, a wheel on the 21st",
+         nineteen + raw_wheel("20", "0.0", "nan", "0.1", "1.0") + wheel(21, 0, 0, 0.1, 1), 19,
+         {"line 23", "nan", "line 23 and 1 wheel on a later line (line 24) were not read",
+          "1 of them after the 20 wheel lines"}},
+        {"25 wheel lines", twenty + wheel(21, 0, 0, 0.1, 1) + wheel(22, 0, 0, 0.1, 1) + "\n" +
+                               wheel(0, 0, 0, 0.1, 1) + wheel(23, 0, 0, 0.1, 1),
+         20,
+         {"the wheel table ends at line 23, its 20th wheel line",
+          "line 24 holds wheel number 21 (I2, columns 1-2) in the line \"" + wheel(21, 0, 0, 0.1, 1).substr(0, 45),
+          "line 24 and 2 wheels on later lines (from line 25) were not read"}},
+        {"a 21st line blank, one with number 0 and text after it", twenty + "\n" + wheel(0, 1, 1, 1, 1) + "END\n",
+         20, {}},
+        {"a wheel number typed in column 3", wheel(1, 1, 0, 0.1, 1) + "  2  " + wheel(0, 2, 0, 0.1, 1).substr(5) +
+                                                 wheel(3, 3, 0, 0.1, 1),
+         2,
+         {"line 5 holds wheel values but no wheel number (I2, columns 1-2, blank)",
+          "skipped as a line of wheel number 0"}},
+        {"blank lines and number 0 between the wheels", wheel(1, 1, 0, 0.1, 1) + "\n   \n" + wheel(0, 2, 0, 0.1, 1) +
+                                                            wheel(3, 3, 0, 0.1, 1),
+         2, {}},
+        {"CR LF line ends", crlf, 2, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,9 +170,35 @@ TEST_F(VehicleFile, UnreadableLineBeforeLaterWheelsIsReported) {
         EXPECT_EQ(n, c.kept);
         if (c.note.empty()) {
             EXPECT_EQ(err, "");
+            continue;
         }
+        // one warning, through the runtime's warning writer
+        EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": "), err.find(": ") + 2) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         for (const std::string& part : c.note) EXPECT_NE(err.find(part), std::string::npos) << part << "\n" << err;
     }
+}
+
+// A wheel below a header a line short is read as a header line: it says so. Header lines that
+// only look like numbers (a column ruler, a heading of the columns) say nothing.
+TEST_F(VehicleFile, WheelLinesReadAsHeaderLinesAreReported) {
+    const std::string wheels = wheel(1, -0.9, -0.8, 0.15, 0.7) + wheel(2, -0.9, 0.8, 0.15, 0.7) +
+                               wheel(3, 0.9, -0.8, 0.15, 0.7) + wheel(4, 0.9, 0.8, 0.15, 0.7);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read("ONE HEADER LINE\n" + wheels), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("header line 2 reads as a wheel line (wheel number 1) in the line \"" + wheels.substr(0, 45)),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("header line 3 reads as a wheel line (wheel number 2)"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read("VEHICLE\n1234567890123456789012345678901234567890123456\n K        DX        DY    RADIUS  PRESSURE\n" +
+                   wheels),
+              4);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
 }
 
 // Every wheel read gets the value checks of a circular load; the message names the file, the
@@ -148,11 +228,28 @@ TEST_F(VehicleFile, WheelValuesOutOfRangeAreInputErrors) {
     }
 }
 
+// Fewer than three header lines end the run with the end-of-file error; a file without any line
+// (a missing one is made so by the run's open) says it may not have been there.
 TEST_F(VehicleFile, FewerThanThreeHeaderLinesIsAnEndOfFileError) {
-    write_file("VEHICLE.TXT", "ONLY ONE LINE\n");
-    const rt::Failure f = failure_of([this] { VEHICLE(ctx); });
-    EXPECT_EQ(f.status(), rt::kExitIoError) << f.what();
-    EXPECT_NE(std::string(f.what()).find("VEHICLE.TXT"), std::string::npos) << f.what();
+    const std::string missing = "it holds no line (it is empty, was not there before this run, or is no regular file)";
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        bool empty;
+    };
+    for (const Case& c : {Case{"one line", "ONLY ONE LINE\n", false}, Case{"a blank line", "\n", false},
+                          Case{"no line", "", true}, Case{"no file", nullptr, true}}) {
+        SCOPED_TRACE(c.what);
+        rt::close(unit::VEHICLE);
+        std::filesystem::remove("VEHICLE.TXT");
+        if (c.text != nullptr) write_file("VEHICLE.TXT", c.text);
+        const rt::Failure f = failure_of([this] { VEHICLE(ctx); });
+        const std::string msg = f.what();
+        EXPECT_EQ(f.status(), rt::kExitIoError) << msg;
+        EXPECT_NE(msg.find("end of file, unit 10, file \"VEHICLE.TXT\""), std::string::npos) << msg;
+        EXPECT_EQ(msg.find(missing) != std::string::npos, c.empty) << msg;
+        EXPECT_TRUE(std::filesystem::exists("VEHICLE.TXT"));
+    }
 }
 
 namespace {
@@ -218,5 +315,46 @@ TEST_F(PositionLoads, NoWheelOnTheSlabOrLoadKindAboveTenGivesTheSelfWeightAlone)
         XSUB_LOAD(ctx, 1, ipol);
         ASSERT_EQ(loads.NLOAD, 1) << idruh;
         EXPECT_DOUBLE_EQ(loads.CIRC(4, 1), 0.024 * 0.2);
+    }
+}
+
+// A centre that misses an edge only by the rounding of position + offset lies on that edge: it is
+// kept and put there, so that its circle is the one of the wheel given exactly on the edge. A
+// miss a user could mean (1e-12 m) still drops the wheel.
+TEST_F(PositionLoads, CentresOffAnEdgeByRoundingAreKeptOnTheEdge) {
+    struct Case {
+        const char* what;
+        double px, py, dx, dy;
+        bool kept;
+        double x, y;  // the centre kept
+    };
+    const Case cases[] = {
+        {"right edge, 4.025 - 0.525 above 3.5", 4.025, 2.0, -0.525, 0.0, true, 3.5, 2.0},
+        {"right edge, -4.999 + 8.499 above 3.5", -4.999, 2.0, 8.499, 0.0, true, 3.5, 2.0},
+        {"right edge, -4.998 + 8.498 below 3.5", -4.998, 2.0, 8.498, 0.0, true, 3.5, 2.0},
+        {"top edge, 4.004 - 0.004 below 4", 1.0, 4.004, 0.0, -0.004, true, 1.0, 4.0},
+        {"top edge, -4.999 + 8.999 above 4", 1.0, -4.999, 0.0, 8.999, true, 1.0, 4.0},
+        {"left edge, a position of many decimals", 0.1 + 0.2, 1.0, -0.3, 0.0, true, 0.0, 1.0},
+        {"bottom edge, a negative position of many decimals", 1.0, -(0.1 + 0.2), 0.0, 0.3, true, 1.0, 0.0},
+        {"the far corner", 4.025, 4.004, -0.525, -0.004, true, 3.5, 4.0},
+        {"the origin corner exactly", 0.5, 0.5, -0.5, -0.5, true, 0.0, 0.0},
+        {"1e-12 beyond the right edge", 3.5 + 1e-12, 2.0, 0.0, 0.0, false, 0.0, 0.0},
+        {"1e-12 below the bottom edge", 1.0, 0.3, 0.0, -0.3 - 1e-12, false, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_slab(2);
+        slab.LX = 3.5;
+        set_wheels({{c.dx, c.dy}});
+        vehicle.POS(1, 1) = c.px;
+        vehicle.POS(1, 2) = c.py;
+        EXPECT_EQ(wheel_on_slab(ctx, 1, 1, 1), c.kept);
+        XSUB_LOAD(ctx, 1, 1);
+        ASSERT_EQ(loads.NLOAD, c.kept ? 2 : 1);
+        if (!c.kept) continue;
+        EXPECT_EQ(loads.CIRC(1, 1), c.x);
+        EXPECT_EQ(loads.CIRC(2, 1), c.y);
+        EXPECT_EQ(loads.CIRC(3, 1), vehicle.VEH(1, 3));
+        EXPECT_EQ(loads.CIRC(4, 1), vehicle.VEH(1, 4));
     }
 }
