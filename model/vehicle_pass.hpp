@@ -8,6 +8,7 @@
 struct VehiclePass {
     rt::FArray<double, lim::MXVEH, 4> VEH;  // per wheel: x offset, y offset, radius, intensity
     int NVEH = 0;                           // wheels read
+    rt::FArray<int, lim::MXVEH> wheel_line; // per wheel: its line in the vehicle file
     rt::FArray<double, lim::MXPOS, 2> POS;  // vehicle reference point of every load position
     int NPOL = 0;                           // load positions
     double GAMMA = 0;                       // specific weight of the slab

@@ -1,6 +1,5 @@
 #include "slabrun/slab_data_file.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "input/slab_data_file.hpp"
@@ -43,11 +42,68 @@ void read_slab_records(RunContext& ctx, int IS) {
     if (slab.INEROV != 0) read_relative_division(ctx, IS);
 }
 
+std::string num(double v) { return rt::message_number(v); }
+
 std::string position_text(RunContext& ctx, int p) {
+    const VehiclePass& vehicle = ctx.vehicle;
+    return "load position " + str(p) + " (x = " + num(vehicle.POS(p, 1)) + ", y = " + num(vehicle.POS(p, 2)) + ")";
+}
+
+// The wheels whose centres lie on slab IS at position p.
+int wheels_on_slab(RunContext& ctx, int IS, int p) {
+    int n = 0;
+    for (int i = 1; i <= ctx.vehicle.NVEH; ++i) n += wheel_on_slab(ctx, IS, p, i) ? 1 : 0;
+    return n;
+}
+
+// Where a wheel centre off the slab lies beyond it: the edge or corner of the nearest slab
+// point (nx, ny) to the centre (x, y).
+std::string beyond_text(double x, double y, double nx, double ny) {
+    if (x != nx && y != ny) return "beyond the slab's corner (x = " + num(nx) + ", y = " + num(ny) + ")";
+    return x != nx ? "beyond the slab's edge x = " + num(nx) : "beyond the slab's edge y = " + num(ny);
+}
+
+// What a position carries that its label or the wheels' discs do not tell, once each: a vehicle
+// file without a wheel (every position carries the self-weight alone); per position, a label of
+// self-weight alone (x below -1) with a wheel centre on the slab, a label of a vehicle position
+// with no wheel centre on the slab, and a wheel of a vehicle position whose centre lies off the
+// slab while its disc reaches onto it (only the centre decides, so the wheel is not carried).
+void warn_position_loads(RunContext& ctx, int IS) {
     VehiclePass& vehicle = ctx.vehicle;
-    char xy[64];
-    std::snprintf(xy, sizeof xy, " (x = %.10g, y = %.10g)", vehicle.POS(p, 1), vehicle.POS(p, 2));
-    return "load position " + str(p) + xy;
+    const std::string control = "control file \"" + rt::file_name(unit::CONTROL) + "\": ";
+    int vehicle_positions = 0;
+    for (int p = 1; p <= vehicle.NPOL; ++p) vehicle_positions += self_weight_label(ctx, p) ? 0 : 1;
+    if (vehicle.NVEH == 0) {
+        if (vehicle_positions > 0)
+            rt::warning("vehicle file \"VEHICLE.TXT\": no wheel was read, so every load position carries the "
+                        "slab's self-weight alone (" + str(vehicle_positions) + " of the " + str(vehicle.NPOL) +
+                        " positions are labelled as vehicle positions, x -1 or above)");
+        return;
+    }
+    for (int p = 1; p <= vehicle.NPOL; ++p) {
+        const bool alone = self_weight_label(ctx, p);
+        if (!alone && wheels_on_slab(ctx, IS, p) == 0)
+            rt::warning(control + position_text(ctx, p) + " is labelled as a vehicle position (x -1 or above), but "
+                        "no wheel centre of \"VEHICLE.TXT\" lies on the slab there: its results are those of the "
+                        "slab's self-weight alone");
+        for (int i = 1; i <= vehicle.NVEH; ++i) {
+            double x = 0, y = 0;
+            const bool stands = wheel_centre(ctx, IS, p, i, x, y);
+            const std::string centre = " (centre x = " + num(x) + ", y = " + num(y) + ")";
+            if (alone && stands)
+                rt::warning(control + position_text(ctx, p) + " is labelled as one with the slab's self-weight alone "
+                            "(x below -1), but " + wheel_text(ctx, i) + " of \"VEHICLE.TXT\"" + centre +
+                            " stands on the slab there: its results carry that wheel and the self-weight");
+            if (alone || stands || vehicle.VEH(i, 4) == 0.0) continue;
+            double nx = 0, ny = 0;
+            const double off = wheel_off_slab(ctx, IS, p, i, nx, ny);
+            if (!(off < vehicle.VEH(i, 3))) continue;
+            rt::warning(control + position_text(ctx, p) + ": " + wheel_text(ctx, i) + " of \"VEHICLE.TXT\"" + centre +
+                        " lies " + num(off) + " " + beyond_text(x, y, nx, ny) + ", while its disc (radius " +
+                        num(vehicle.VEH(i, 3)) + ") reaches onto the slab: only a wheel whose centre lies on the slab "
+                        "is carried, so this one is not");
+        }
+    }
 }
 
 }  // namespace
@@ -113,41 +169,25 @@ void check_run_input(RunContext& ctx) {
     // A position needs a load to press the slab onto the half-space: the self-weight or a wheel
     // with a positive force, whatever makes the others zero.
     const double self_weight = vehicle.GAMMA * slab.H * slab.LX * slab.LY;
-    char gamma[48];
-    std::snprintf(gamma, sizeof gamma, "GAMMA = %.10g", vehicle.GAMMA);
+    const std::string gamma = "GAMMA = " + num(vehicle.GAMMA);
     for (int p = 1; p <= vehicle.NPOL; ++p) {
         bool loaded = self_weight > 0.0;
         for (int i = 1; i <= vehicle.NVEH && !loaded; ++i)
             loaded = wheel_on_slab(ctx, IS, p, i) && circle_force(vehicle.VEH(i, 3), vehicle.VEH(i, 4)) > 0.0;
         if (!loaded)
-            reject_slab_data(IS, std::string(gamma) + " gives no self-weight and no wheel with a positive "
+            reject_slab_data(IS, gamma + " gives no self-weight and no wheel with a positive "
                                  "force (pi*r^2*q) stands on the slab at " + position_text(ctx, p) +
                                  ": that position carries no load, so the slab has no contact solution");
     }
     rt::close(unit::SLABDATA);
 
     for (int p = 1; p <= vehicle.NPOL; ++p) {
-        int n = 0;
-        for (int i = 1; i <= vehicle.NVEH; ++i) n += wheel_on_slab(ctx, IS, p, i) ? 1 : 0;
+        const int n = wheels_on_slab(ctx, IS, p);
         if (n > lim::MXKR - 1)
             rt::bad_input("\"VEHICLE.TXT\": " + str(n) + " wheel centres lie on the slab at " + position_text(ctx, p) +
                           ", more than the " + str(lim::MXKR - 1) +
                           " wheels the load table holds beside the self-weight circle");
     }
 
-    // The result heads of a position with x below -1 name the self-weight alone, while the
-    // wheels whose centres still lie on the slab load it there.
-    for (int p = 1; p <= vehicle.NPOL; ++p) {
-        if (!self_weight_label(ctx, p)) continue;
-        for (int i = 1; i <= vehicle.NVEH; ++i) {
-            double x = 0, y = 0;
-            if (!wheel_centre(ctx, IS, p, i, x, y)) continue;
-            char centre[80];
-            std::snprintf(centre, sizeof centre, " (centre x = %.10g, y = %.10g)", x, y);
-            rt::warning("control file \"" + rt::file_name(unit::CONTROL) + "\": " + position_text(ctx, p) +
-                        " is labelled as one with the slab's self-weight alone (x below -1), but wheel " + str(i) +
-                        " of \"VEHICLE.TXT\"" + centre + " stands on the slab there: its results carry that wheel "
-                        "and the self-weight");
-        }
-    }
+    warn_position_loads(ctx, IS);
 }

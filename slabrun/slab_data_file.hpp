@@ -16,7 +16,11 @@ void INREAD(RunContext& ctx, int IS, int IPOL);
 // Reads the whole slab data file of the control file once before anything is written, with
 // every value check, builds the mesh and closes the file again; then checks what the run needs
 // of the positions, the vehicle and the load kind (ctx.vehicle). Each unusable value ends the
-// run with an input error naming the file, the value and the limit; a position labelled as one
-// with the self-weight alone (x below -1) at which a wheel stands on the slab draws a warning.
-// Context: as INREAD for the slab; reads slabs (FNDATA); vehicle (NPOL, NVEH, POS, VEH); files by unit.
+// run with an input error naming the file, the value and the limit. Warnings tell where the
+// load of a position is not what its label suggests: a vehicle file without a wheel (once), a
+// position labelled as one with the self-weight alone (x below -1) at which a wheel stands on
+// the slab, one labelled as a vehicle position with no wheel centre on the slab, and a wheel of
+// a vehicle position whose centre lies off the slab while its disc reaches onto it.
+// Context: as INREAD for the slab; reads slabs (FNDATA); vehicle (NPOL, NVEH, POS, VEH, wheel_line);
+//   files by unit.
 void check_run_input(RunContext& ctx);

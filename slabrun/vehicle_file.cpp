@@ -23,27 +23,55 @@ constexpr int kLastWheelLine = kHeaderLines + lim::MXVEH;  // the lines after it
 
 std::string str(int v) { return std::to_string(v); }
 
-// The wheel number of a line, when columns 1-2 read as one other than 0.
-bool holds_wheel_number(const std::string& line, int& k) { return rt::read_internal(line, "(I2)", k) && k != 0; }
+// Wheel values (not all 0) under blank number columns 1-2: a wheel whose number was typed
+// beyond them, or left out. The format skips such a line as one of wheel number 0.
+bool holds_unnumbered_wheel(const std::string& line) {
+    if (line.substr(0, 2).find_first_not_of(' ') != std::string::npos) return false;
+    int K = 0;
+    double v[4] = {0, 0, 0, 0};
+    if (!rt::read_internal(line, kWheelLine, K, v[0], v[1], v[2], v[3])) return false;
+    return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0 || v[3] != 0.0;
+}
+
+// A line the table does not read that holds a wheel: its number in columns 1-2 (k, not 0), or
+// wheel values under blank number columns (k = 0).
+bool holds_wheel(const std::string& line, int& k) {
+    if (rt::read_internal(line, "(I2)", k) && k != 0) return true;
+    k = 0;
+    return holds_unnumbered_wheel(line);
+}
+
+// What a warning says of a line that holds wheel values but no wheel number.
+std::string unnumbered_text(int at, const std::string& line) {
+    return "line " + str(at) + " holds wheel values but no wheel number (I2, columns 1-2, blank) in the line \"" +
+           rt::message_text(line) + "\"";
+}
 
 // The end of a warning about wheels lost from line `from` on: that line and the wheels on the
-// lines after it (read to the end of the file), with those beyond the 20 wheel lines.
+// lines after it (read to the end of the file), with those beyond the 20 wheel lines and those
+// without a wheel number.
 std::string not_read_from(int from) {
     std::string line;
-    int later = 0, first = 0, beyond = 0;
+    int later = 0, first = 0, beyond = 0, unnumbered = 0;
     for (int l = from + 1; rt::read_line(unit::VEHICLE, line); ++l) {
         int k = 0;
-        if (!holds_wheel_number(line, k)) continue;
+        if (!holds_wheel(line, k)) continue;
         ++later;
         if (first == 0) first = l;
         if (l > kLastWheelLine) ++beyond;
+        if (k == 0) ++unnumbered;
     }
     std::string text = "line " + str(from);
     if (later == 1) text += " and 1 wheel on a later line (line " + str(first) + ")";
     if (later > 1) text += " and " + str(later) + " wheels on later lines (from line " + str(first) + ")";
     text += later == 0 ? " was not read" : " were not read";
+    std::string of_them;
     if (beyond > 0 && from <= kLastWheelLine)
-        text += " (" + str(beyond) + " of them after the " + str(lim::MXVEH) + " wheel lines, which are never read)";
+        of_them = str(beyond) + " of them after the " + str(lim::MXVEH) + " wheel lines, which are never read";
+    if (unnumbered > 0)
+        of_them += (of_them.empty() ? "" : "; ") + str(unnumbered) +
+                   " of them wheel values without a wheel number in columns 1-2";
+    if (!of_them.empty()) text += " (" + of_them + ")";
     return text;
 }
 
@@ -58,22 +86,42 @@ void warn_wheels_after_the_table() {
     std::string line;
     for (int l = kLastWheelLine + 1; rt::read_line(unit::VEHICLE, line); ++l) {
         int k = 0;
-        if (!holds_wheel_number(line, k)) continue;
+        if (!holds_wheel(line, k)) continue;
+        const std::string what = k != 0 ? "line " + str(l) + " holds wheel number " + str(k) +
+                                               " (I2, columns 1-2) in the line \"" + rt::message_text(line) + "\""
+                                         : unnumbered_text(l, line);
         rt::warning(std::string(kVehicleFile) + "the wheel table ends at line " + str(kLastWheelLine) + ", its " +
-                    str(lim::MXVEH) + "th wheel line; line " + str(l) + " holds wheel number " + str(k) +
-                    " (I2, columns 1-2) in the line \"" + rt::message_text(line) + "\"; " + not_read_from(l));
+                    str(lim::MXVEH) + "th wheel line; " + what + "; " + not_read_from(l));
         return;
     }
 }
 
 // A wheel number typed beyond columns 1-2 leaves them blank: the line is skipped as one of
 // wheel number 0, though it holds a wheel.
-void warn_unnumbered(int at, const std::string& line, const double v[4]) {
-    if (line.substr(0, 2).find_first_not_of(' ') != std::string::npos) return;
-    if (v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0 && v[3] == 0.0) return;
-    rt::warning(std::string(kVehicleFile) + "line " + str(at) + " holds wheel values but no wheel number (I2, columns "
-                "1-2, blank) in the line \"" + rt::message_text(line) + "\"; it is skipped as a line of wheel number 0 "
-                "(a wheel needs its number in columns 1-2)");
+void warn_unnumbered(int at, const std::string& line) {
+    if (!holds_unnumbered_wheel(line)) return;
+    rt::warning(std::string(kVehicleFile) + unnumbered_text(at, line) +
+                "; it is skipped as a line of wheel number 0 (a wheel needs its number in columns 1-2)");
+}
+
+// A wheel of radius or pressure 0 (a blank field, a line of a wheel number alone, a value typed
+// across a column boundary) loads nothing wherever it stands; one of negative pressure pulls the
+// slab up. Either is read as written.
+void warn_wheel_force(RunContext& ctx, int i, const std::string& line) {
+    const double r = ctx.vehicle.VEH(i, 3), q = ctx.vehicle.VEH(i, 4);
+    std::string what;
+    if (r == 0.0 && q == 0.0) what = "radius 0 (F10.0, columns 26-35) and pressure 0 (F10.0, columns 36-45)";
+    else if (r == 0.0) what = "radius 0 (F10.0, columns 26-35)";
+    else if (q == 0.0) what = "pressure 0 (F10.0, columns 36-45)";
+    if (!what.empty()) {
+        rt::warning(std::string(kVehicleFile) + wheel_text(ctx, i) + " has " + what + " in the line \"" +
+                    rt::message_text(line) + "\": it loads nothing wherever it stands");
+        return;
+    }
+    if (q < 0.0)
+        rt::warning(std::string(kVehicleFile) + wheel_text(ctx, i) + " has the negative pressure " +
+                    rt::message_number(q) + " (F10.0, columns 36-45) in the line \"" + rt::message_text(line) +
+                    "\": it pulls the slab up wherever it stands");
 }
 
 // The header lines are never read as wheels: one that reads as a wheel line with a radius given
@@ -122,16 +170,22 @@ void VEHICLE(RunContext& ctx) {
             return;
         }
         if (K == 0) {
-            warn_unnumbered(l, line, v);
+            warn_unnumbered(l, line);
             continue;
         }
         ++vehicle.NVEH;
         for (int j = 1; j <= 4; ++j) vehicle.VEH(vehicle.NVEH, j) = v[j - 1];
+        vehicle.wheel_line(vehicle.NVEH) = l;
         // Every wheel read is checked, whether or not it ever stands on the slab.
-        check_circle_values(kVehicleFile, "wheel " + str(vehicle.NVEH) + " (line " + str(l) + ")", "x offset",
-                            "y offset", v[0], v[1], v[2], v[3]);
+        check_circle_values(kVehicleFile, wheel_text(ctx, vehicle.NVEH), "x offset", "y offset", v[0], v[1], v[2],
+                            v[3]);
+        warn_wheel_force(ctx, vehicle.NVEH, line);
     }
     warn_wheels_after_the_table();
+}
+
+std::string wheel_text(const RunContext& ctx, int i) {
+    return "wheel " + str(i) + " (line " + str(ctx.vehicle.wheel_line(i)) + ")";
 }
 
 bool wheel_centre(RunContext& ctx, int IS, int IPOL, int i, double& x, double& y) {
@@ -147,6 +201,15 @@ bool wheel_centre(RunContext& ctx, int IS, int IPOL, int i, double& x, double& y
 bool wheel_on_slab(RunContext& ctx, int IS, int IPOL, int i) {
     double x = 0, y = 0;
     return wheel_centre(ctx, IS, IPOL, i, x, y);
+}
+
+double wheel_off_slab(RunContext& ctx, int IS, int IPOL, int i, double& nx, double& ny) {
+    const double x0 = ctx.slabs.XY0(IS, 1), y0 = ctx.slabs.XY0(IS, 2);
+    double x = 0, y = 0;
+    wheel_centre(ctx, IS, IPOL, i, x, y);
+    nx = std::clamp(x, x0, x0 + ctx.slab.LX);
+    ny = std::clamp(y, y0, y0 + ctx.slab.LY);
+    return std::hypot(x - nx, y - ny);
 }
 
 bool self_weight_label(const RunContext& ctx, int IPOL) { return ctx.vehicle.POS(IPOL, 1) < -1.0; }

@@ -150,8 +150,25 @@ TEST_F(VehicleFile, EveryWheelTheTableLosesIsReported) {
          {"the wheel table ends at line 23, its 20th wheel line",
           "line 24 holds wheel number 21 (I2, columns 1-2) in the line \"" + wheel(21, 0, 0, 0.1, 1).substr(0, 45),
           "line 24 and 2 wheels on later lines (from line 25) were not read"}},
-        {"a 21st line blank, one with number 0 and text after it", twenty + "\n" + wheel(0, 1, 1, 1, 1) + "END\n",
-         20, {}},
+        {"a 21st line blank, one with number 0 and text after it",
+         twenty + "\n" + wheel(0, 1, 1, 1, 1) + "END\n" + "   (end of the wheels)\n", 20, {}},
+        {"wheel values without a number after the 20th wheel line",
+         twenty + "\n" + "  2  " + wheel(0, 2, 0, 0.1, 1).substr(5), 20,
+         {"the wheel table ends at line 23, its 20th wheel line; line 25 holds wheel values but no wheel number "
+          "(I2, columns 1-2, blank) in the line \"" + ("  2  " + wheel(0, 2, 0, 0.1, 1).substr(5, 40)) + "\"",
+          "line 25 was not read"}},
+        {"a wheel and wheel values without a number after the 20th wheel line",
+         twenty + wheel(21, 0, 0, 0.1, 1) + raw_wheel("", "0.0", "0.0", "0.1", "1.0") + wheel(0, 9, 9, 9, 9), 20,
+         {"line 24 holds wheel number 21",
+          "line 24 and 1 wheel on a later line (line 25) were not read (1 of them wheel values without a wheel "
+          "number in columns 1-2)"}},
+        {"wheel values without a number after an unreadable line",
+         wheel(1, 1, 0, 0.1, 1) + " 2        abc\n" + raw_wheel("", "3.0", "0.0", "0.1", "1.0") +
+             wheel(4, 4, 0, 0.1, 1),
+         1,
+         {"the wheel table ends at line 5",
+          "line 5 and 2 wheels on later lines (from line 6) were not read (1 of them wheel values without a wheel "
+          "number in columns 1-2)"}},
         {"a wheel number typed in column 3", wheel(1, 1, 0, 0.1, 1) + "  2  " + wheel(0, 2, 0, 0.1, 1).substr(5) +
                                                  wheel(3, 3, 0, 0.1, 1),
          2,
@@ -176,6 +193,47 @@ TEST_F(VehicleFile, EveryWheelTheTableLosesIsReported) {
         EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": "), err.find(": ") + 2) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         for (const std::string& part : c.note) EXPECT_NE(err.find(part), std::string::npos) << part << "\n" << err;
+    }
+}
+
+// A wheel of radius or pressure 0 loads nothing and one of negative pressure pulls the slab up:
+// each is kept as read and draws one warning naming the wheel, its line, the value(s) and the
+// line's text.
+TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
+    struct Case {
+        const char* what;
+        std::string line;  // the wheel line after a wheel and a blank line: wheel 2, line 6
+        double r, q;       // as kept
+        std::string part;  // of the warning
+    };
+    const Case cases[] = {
+        {"a blank radius", raw_wheel("4", "0.9", "0.8", "", "0.7"), 0.0, 0.7,
+         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) in the line \"" +
+             raw_wheel("4", "0.9", "0.8", "", "0.7").substr(0, 45) + "\": it loads nothing"},
+        {"a blank pressure", " 4        0.9       0.8      0.15\n", 0.15, 0.0,
+         "wheel 2 (line 6) has pressure 0 (F10.0, columns 36-45) in the line \" 4        0.9       0.8      0.15\""},
+        {"a wheel number alone", " 4\n", 0.0, 0.0,
+         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) and pressure 0 (F10.0, columns 36-45) in the line "
+         "\" 4\""},
+        // "0.15" typed two columns right: the radius field reads "0.", the pressure field "15     0.7"
+        {"a radius typed across the column boundary", " 4          0.9       0.8        0.15     0.7\n", 0.0, 150.7,
+         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) in the line"},
+        {"a pressure that underflows to 0", raw_wheel("4", "0.9", "0.8", "0.15", "1.0E-999"), 0.15, 0.0,
+         "wheel 2 (line 6) has pressure 0"},
+        {"a negative pressure", raw_wheel("4", "0.9", "0.8", "0.15", "-0.7"), 0.15, -0.7,
+         "wheel 2 (line 6) has the negative pressure -0.7 (F10.0, columns 36-45) in the line \"" +
+             raw_wheel("4", "0.9", "0.8", "0.15", "-0.7").substr(0, 45) + "\": it pulls the slab up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(read(kHeader + wheel(1, 1, 0, 0.1, 1) + "\n" + c.line), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(vehicle.VEH(2, 3), c.r);
+        EXPECT_EQ(vehicle.VEH(2, 4), c.q);
+        EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": "), err.find(": ") + 2) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.part), std::string::npos) << c.part << "\n" << err;
     }
 }
 
@@ -302,6 +360,37 @@ TEST_F(PositionLoads, WheelCentresOnTheEdgesAreKeptInFileOrderSelfWeightLast) {
     EXPECT_EQ(loads.CIRC(2, 5), 2.0);
     EXPECT_DOUBLE_EQ(loads.CIRC(3, 5), std::sqrt(41.0));
     EXPECT_DOUBLE_EQ(loads.CIRC(4, 5), 0.024 * 0.2);
+}
+
+// How far a centre lies off the slab is its distance to the nearest slab point: across an edge,
+// from a corner, 0 on the slab and for a centre off an edge only by rounding.
+TEST_F(PositionLoads, DistanceOfAWheelCentreOffTheSlab) {
+    struct Case {
+        const char* what;
+        double px, py, dx;
+        double off, nx, ny;
+    };
+    const Case cases[] = {
+        {"inside", 2.0, 1.0, 0.0, 0.0, 2.0, 1.0},
+        {"on the right edge", 5.0, 1.0, 0.0, 0.0, 5.0, 1.0},
+        {"beyond the right edge", 5.0, 1.0, 0.25, 0.25, 5.0, 1.0},
+        {"below the bottom edge", 3.0, -0.5, 0.0, 0.5, 3.0, 0.0},
+        {"beyond the far corner", 6.0, 8.0, 2.0, 5.0, 5.0, 4.0},
+        {"beyond the origin corner", -3.0, -4.0, 0.0, 5.0, 0.0, 0.0},
+        {"off the left edge by rounding only", 0.1 + 0.2, 1.0, -0.3, 0.0, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_slab(2);
+        set_wheels({{c.dx, 0.0}});
+        vehicle.POS(1, 1) = c.px;
+        vehicle.POS(1, 2) = c.py;
+        double nx = -1, ny = -1;
+        EXPECT_DOUBLE_EQ(wheel_off_slab(ctx, 1, 1, 1, nx, ny), c.off);
+        EXPECT_EQ(nx, c.nx);
+        EXPECT_EQ(ny, c.ny);
+        EXPECT_EQ(wheel_on_slab(ctx, 1, 1, 1), c.off == 0.0);
+    }
 }
 
 TEST_F(PositionLoads, NoWheelOnTheSlabOrLoadKindAboveTenGivesTheSelfWeightAlone) {
