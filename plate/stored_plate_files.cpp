@@ -23,9 +23,6 @@ constexpr std::size_t kFramed = kBlockBytes + 8;  // with its two length words
 
 std::string str(long long v) { return std::to_string(v); }
 
-// What an empty stored file is: often one that was not there, which the run's open has made.
-constexpr const char* kNothingStored =
-    "it holds no record (it is empty, was not there before this run, or is no regular file)";
 
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {
@@ -78,7 +75,7 @@ void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
     if (have >= records) return;
     const bool none = have == 0;
     refuse_plate_file(ctx, IDES, kind, "", true,
-                      (none ? std::string(kNothingStored) : "it holds " + str(have) + " records of 88000 bytes") +
+                      (none ? std::string(rt::kEmptyRecordFile) : "it holds " + str(have) + " records of 88000 bytes") +
                           ", " +
                           (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
                                                            : "this plate needs " + str(records)) +
@@ -126,7 +123,7 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
     }
     const std::string needs = "this plate needs " + str(nns) + " blocks of " + str(kBlockBytes) + " bytes";
     if (!framed) return {true, "", "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs};
-    if (file.empty()) return {true, "", std::string(kNothingStored) + "; " + needs};
+    if (file.empty()) return {true, "", std::string(rt::kEmptyRecordFile) + "; " + needs};
     if (blocks != nns) return {blocks < nns, "", "it holds " + str(blocks) + " blocks, " + needs};
     for (int b = 1; b <= nns; ++b) {
         double v[6 * lim::MXBAND];

@@ -30,6 +30,11 @@ private:
     std::string cause_;
 };
 
+// What an empty file that a run reads records from often is: one that was not there before the
+// run, which the run's open-or-create has made. Messages about such a file say so.
+inline constexpr const char* kEmptyRecordFile =
+    "it holds no record (it is empty, was not there before this run, or is no regular file)";
+
 // Ends the run with an input/output error naming the error, the unit and its file.
 [[noreturn]] void io_error(int unit, std::string_view what);
 
