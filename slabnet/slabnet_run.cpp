@@ -25,6 +25,7 @@
 #include "model/slab_model.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
+#include "store/stored_contact.hpp"
 #include "model/slab_tables.hpp"
 #include "joints/dowel_deflections.hpp"
 #include "joints/dowel_force_file.hpp"
@@ -256,6 +257,8 @@ void first_contact_solutions(RunContext& ctx) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
     auto& WN = work.WN;
+    // A field's stored contact solutions depend on each other: checked once every record is there.
+    const bool field = field_contact_checked(ctx);
     for (int is = 1; is <= run.NDES; ++is) {
         SAVDAT(ctx, is, 1);
         if (slabs.IREA(is, 2) == 0) POLPRS(ctx, is);
@@ -277,6 +280,7 @@ void first_contact_solutions(RunContext& ctx) {
         rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
         rt::close(unit::SLABSOL);
     }
+    if (field) check_field_contacts(ctx, [&ctx](int is) { open_plate_solutions(ctx, is); });
 }
 
 bool any_dowel_force(const JointData& joints) {

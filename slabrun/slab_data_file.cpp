@@ -43,14 +43,14 @@ void read_slab_records(RunContext& ctx, int IS) {
     if (slab.INEROV != 0) read_relative_division(ctx, IS);
 }
 
+}  // namespace
+
 std::string position_text(RunContext& ctx, int p) {
     VehiclePass& vehicle = ctx.vehicle;
     char xy[64];
     std::snprintf(xy, sizeof xy, " (x = %.10g, y = %.10g)", vehicle.POS(p, 1), vehicle.POS(p, 2));
     return "load position " + str(p) + xy;
 }
-
-}  // namespace
 
 void INREAD(RunContext& ctx, int IS, int IPOL) {
     SlabModel& slab = ctx.slab;

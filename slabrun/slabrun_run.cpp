@@ -27,6 +27,7 @@
 #include "slabrun/vehicle_file.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
+#include "store/stored_contact.hpp"
 
 namespace {
 
@@ -125,7 +126,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     log("PRED INREAD");
     naming_slab_data_file(ctx, IS, [&ctx, IS, IPOL] { INREAD(ctx, IS, IPOL); });
     log("ZA INREAD");
-    solve_or_restore_plate(ctx, IS);
+    solve_or_restore_plate(ctx, IS, " and the wheels of \"VEHICLE.TXT\" at " + position_text(ctx, IPOL));
     INFO(ctx, IS);
     SAVDAT(ctx, IS, 0);
     slabs.IREA(IS, 1) += 1;
