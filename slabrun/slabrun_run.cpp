@@ -138,14 +138,15 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
 
     // Pass 2: half-space and contact.
     SAVDAT(ctx, IS, 1);
-    if (slabs.IREA(IS, 2) == 0) POLPRS(ctx, IS);
+    const bool stored_half_space = slabs.IREA(IS, 2) != 0;
+    if (!stored_half_space) POLPRS(ctx, IS);
     else check_stored_half_space(ctx, IS);
     slabs.IREA(IS, 2) = 1;
     position_progress("ukoncena procedura POLPR,  pro IS =", IS, t0);
     open_plate_solutions(ctx, IS);
     WN.fill(0.0);
     if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
-    else check_stored_contact(ctx, IS);
+    else check_stored_contact(ctx, IS, stored_half_space);
     slabs.IREA(IS, 3) = 1;
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
     rt::close(unit::SLABSOL);

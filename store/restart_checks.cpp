@@ -33,6 +33,9 @@ constexpr double kIntegralTolerance = 1.0e-9;
 // Entries of a record computed by translation of tabulated values agree with a direct evaluation
 // to rounding; another modulus or Poisson's ratio of the half-space changes them all.
 constexpr double kDeflectionTolerance = 1.0e-7;
+// The own record computed anew by the same steps agrees bit for bit; anything beyond rounding
+// is another record or a damaged one.
+constexpr double kRecordTolerance = 1.0e-12;
 // Loads of the slab data file that a restart may take from the stored model: equal to rounding.
 constexpr double kLoadTolerance = 1.0e-9;
 
@@ -234,12 +237,13 @@ std::string load_that_differs(const LoadTables& read, const LoadTables& stored) 
             return std::string(what) + " " + str(i) + " is " + text(read, i) + " in the slab data file, " + text(stored, i) +
                    " there";
     }
+    const std::string counts = "the slab data file has " + str(read.NLOAD) + " " + what +
+                               (read.NLOAD == 1 ? "" : "s") + ", the stored model " + str(stored.NLOAD);
     if (read.NLOAD > stored.NLOAD)
-        return "the slab data file has " + str(read.NLOAD) + " " + what + "s, the stored model " + str(stored.NLOAD) +
-               ": " + what + " " + str(stored.NLOAD + 1) + " " + text(read, stored.NLOAD + 1) + " is not there";
+        return counts + ": " + what + " " + str(stored.NLOAD + 1) + " " + text(read, stored.NLOAD + 1) +
+               " is not there";
     if (read.NLOAD < stored.NLOAD)
-        return "the slab data file has " + str(read.NLOAD) + " " + what + "s, the stored model " + str(stored.NLOAD) +
-               ": its " + what + " " + str(read.NLOAD + 1) + " " + text(stored, read.NLOAD + 1) +
+        return counts + ": its " + what + " " + str(read.NLOAD + 1) + " " + text(stored, read.NLOAD + 1) +
                " is not in the slab data file";
     if (read.INOD != stored.INOD)
         return "the distribution switch INOD is " + str(read.INOD) + " in the slab data file, " + str(stored.INOD) +
@@ -289,7 +293,7 @@ void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const s
 
     std::string which = load_that_differs(m.loads, loads);
     if (which.empty() && worst > kLoadTolerance)
-        which = "their external load on the equation of " + unknown_text(int(at_e)) + " is " +
+        which = "the load on the plate's equation of " + unknown_text(int(at_e)) + " is " +
                 rt::message_number(read.column[at_e]) + " from the slab data file, " +
                 rt::message_number(stored.column[at_e]) + " from the stored model";
     if (which.empty())
@@ -402,6 +406,19 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                        rt::message_number(got[c]) + " there and " + rt::message_number(want[c]) +
                                        " for this mesh of " + str(slab.NX) + " x " + str(slab.NY) + " grid lines");
     }
+    // Every entry the contact solution uses, against the record computed anew.
+    const FArray<double, lim::MXUZ, lim::MXEQC>& G = own_record_anew(ctx);
+    double gmax = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) gmax = std::max(gmax, std::fabs(G(i, j)));
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            if (!(std::fabs(f(i, j) - G(i, j)) <= kRecordTolerance * gmax))
+                half_space_refused(ctx, is, rec,
+                                   "entry (" + str(i) + ", " + str(j) + "), the deflection at node " + str(j) +
+                                       " under the pressure shape of node " + str(i) + ", is " +
+                                       rt::message_number(f(i, j)) + " there and " + rt::message_number(G(i, j)) +
+                                       " computed anew for this mesh and half-space");
     check_records_towards(ctx, is, F);
 }
 

@@ -30,8 +30,9 @@ constexpr double kCurlingFrom = 1.0e-10;
 // A contact solution meets its conditions to the rounding of its elimination: honest ones miss
 // them by at most 8.3E-14 of the size of the terms, the rigid-body values by 1.5E-15 (measured on
 // the examples and on strongly graded 21 x 21 meshes, thin and thick slabs on soft and stiff
-// subgrades).
-constexpr double kConditionTolerance = 1.0e-11;
+// subgrades). The bound leaves room for stored plate solutions that pass their own check (they
+// may move a deflection by 5E-11); a stress that passes it moves by less than 1E-7 of the largest.
+constexpr double kConditionTolerance = 1.0e-9;
 // In a field, a slab solved before the last one of the final pass misses them by what its
 // followers' stresses changed in that pass: honest fields by up to 7 times TST.
 constexpr double kFieldPasses = 100.0;
@@ -216,10 +217,24 @@ ConditionMiss condition_miss(RunContext& ctx, int is, const FArray<double, lim::
     return miss;
 }
 
+// Ends the run for a solution that misses its conditions by more than TOLERANCE. Its stresses
+// missing them may also be the fault of a half-space record kept from an earlier run
+// (STORED_HALF_SPACE), which the run cannot tell apart: both files are named then. OR_ELSE is
+// put after what differs.
 [[noreturn]] void conditions_refused(RunContext& ctx, int is, const ConditionMiss& miss, double tolerance,
-                                     const std::string& or_else) {
+                                     bool stored_half_space, const std::string& or_else) {
     static const char* const kRigid[4] = {"", "rigid-body deflection W0", "rigid-body rotation PHIX",
                                           "rigid-body rotation PHIY"};
+    if (miss.stresses > tolerance && stored_half_space)
+        rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(ctx.run.FN50) + " (record " + str(is) +
+                      ") and the half-space record " + str(ctx.slabs.ISZAP(is, is, 1)) + " in " +
+                      quoted(ctx.run.FN37) + ", both kept from an earlier run, do not agree (one of them is "
+                      "damaged, or they belong to another slab): at node " + str(miss.node) +
+                      ", in contact, the slab deflects by " + rt::message_number(miss.slab_w) +
+                      " under the stored stresses and the subgrade settles by " + rt::message_number(miss.subgrade_w) +
+                      " (a difference of " + rt::message_number(miss.stresses) + " of the size of their terms, more "
+                      "than the " + rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else +
+                      "; compute the half-space and solve the contact again (second and third restart flags 0)");
     if (miss.stresses > tolerance)
         contact_refused(ctx, is,
                         "at node " + str(miss.node) + ", in contact, the slab deflects by " +
@@ -236,7 +251,7 @@ ConditionMiss condition_miss(RunContext& ctx, int is, const FArray<double, lim::
 
 }  // namespace
 
-void check_stored_contact(RunContext& ctx, int is) {
+void check_stored_contact(RunContext& ctx, int is, bool stored_half_space) {
     FArray<double, lim::MXEQC> X;
     read_stored_contact(ctx, is, X);
     // The joint forces under the stored solution are not known here, so only a slab without
@@ -247,7 +262,8 @@ void check_stored_contact(RunContext& ctx, int is) {
     FArray<double, lim::MXUZ> WN;
     WN.fill(0.0);
     const ConditionMiss miss = condition_miss(ctx, is, X, WN);
-    if (miss.worst() > kConditionTolerance) conditions_refused(ctx, is, miss, kConditionTolerance, "");
+    if (miss.worst() > kConditionTolerance)
+        conditions_refused(ctx, is, miss, kConditionTolerance, stored_half_space, "");
 }
 
 bool field_contact_checked(RunContext& ctx) {
@@ -257,7 +273,7 @@ bool field_contact_checked(RunContext& ctx) {
     return true;
 }
 
-void check_field_contacts(RunContext& ctx, const std::function<void(int IS)>& open_plate) {
+void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::function<void(int IS)>& open_plate) {
     const int ndes = ctx.run.NDES;
     FArray<double, lim::MXEQC> X;
     FArray<double, lim::MXUZ> WN;
@@ -283,12 +299,12 @@ void check_field_contacts(RunContext& ctx, const std::function<void(int IS)>& op
     const double tolerance = worst_slab == ndes ? kConditionTolerance : loose;
     if (worst.worst() > tolerance) {
         SAVDAT(ctx, worst_slab, 1);
-        conditions_refused(ctx, worst_slab, worst, tolerance, "");
+        conditions_refused(ctx, worst_slab, worst, tolerance, stored_half_space, "");
     }
     // The last slab alone misses: its own record, or the stresses of others that reach it.
     if (last.worst() > kConditionTolerance) {
         SAVDAT(ctx, ndes, 1);
-        conditions_refused(ctx, ndes, last, kConditionTolerance,
+        conditions_refused(ctx, ndes, last, kConditionTolerance, stored_half_space,
                            " (or the stresses of the other slabs in this file, which reach it through the "
                            "half-space, are damaged)");
     }
