@@ -406,19 +406,22 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                        rt::message_number(got[c]) + " there and " + rt::message_number(want[c]) +
                                        " for this mesh of " + str(slab.NX) + " x " + str(slab.NY) + " grid lines");
     }
-    // Every entry the contact solution uses, against the record computed anew.
+    // Every entry the contact solution uses, against the record computed anew: the deflections
+    // relative to the largest of them, the integrals and first moments to the largest of theirs.
     const FArray<double, lim::MXUZ, lim::MXEQC>& G = own_record_anew(ctx);
-    double gmax = 0.0;
-    for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i) gmax = std::max(gmax, std::fabs(G(i, j)));
-    for (int j = 1; j <= n; ++j)
+    double most[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int j = 1; j <= n + 3; ++j)
+        for (int i = 1; i <= n; ++i) {
+            double& m = most[std::max(j - n, 0)];
+            m = std::max(m, std::fabs(G(i, j)));
+        }
+    for (int j = 1; j <= n + 3; ++j)
         for (int i = 1; i <= n; ++i)
-            if (!(std::fabs(f(i, j) - G(i, j)) <= kRecordTolerance * gmax))
+            if (!(std::fabs(f(i, j) - G(i, j)) <= kRecordTolerance * most[std::max(j - n, 0)]))
                 half_space_refused(ctx, is, rec,
-                                   "entry (" + str(i) + ", " + str(j) + "), the deflection at node " + str(j) +
-                                       " under the pressure shape of node " + str(i) + ", is " +
-                                       rt::message_number(f(i, j)) + " there and " + rt::message_number(G(i, j)) +
-                                       " computed anew for this mesh and half-space");
+                                   "entry (" + str(i) + ", " + str(j) + ") is " + rt::message_number(f(i, j)) +
+                                       " there and " + rt::message_number(G(i, j)) +
+                                       " in the record computed anew for this mesh and half-space");
     check_records_towards(ctx, is, F);
 }
 
