@@ -25,13 +25,12 @@ namespace {
 
 // A converged contact solution balances the loads to the rounding of its elimination.
 constexpr double kEquilibriumTolerance = 1.0e-6;
-// Curling below this thermal coefficient is left out of the contact equations.
-constexpr double kCurlingFrom = 1.0e-10;
 // A contact solution meets its conditions to the rounding of its elimination: honest ones miss
 // them by at most 8.3E-14 of the size of the terms, the rigid-body values by 1.5E-15 (measured on
 // the examples and on strongly graded 21 x 21 meshes, thin and thick slabs on soft and stiff
 // subgrades). The bound leaves room for stored plate solutions that pass their own check (they
-// may move a deflection by 5E-11); a stress that passes it moves by less than 1E-7 of the largest.
+// may move a deflection by 5E-11); a corner stress, the least seen, passes only where it moves by
+// less than 1E-7 of the largest stress.
 constexpr double kConditionTolerance = 1.0e-9;
 // In a field, a slab solved before the last one of the final pass misses them by what its
 // followers' stresses changed in that pass: honest fields by up to 7 times TST.
