@@ -109,21 +109,28 @@ void check_restored_model(RunContext& ctx, int is, const ModelAsRead& read) {
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
     const SlabModel& m = read.slab;
-    bool same = m.NX == slab.NX && m.NY == slab.NY && m.LX == slab.LX && m.LY == slab.LY &&
-                (m.INEROV == 0) == (slab.INEROV == 0);
-    if (same && m.INEROV != 0) {
-        for (int i = 1; i <= m.NX; ++i) same = same && m.RX(i) == slab.RX(i);
-        for (int j = 1; j <= m.NY; ++j) same = same && m.RY(j) == slab.RY(j);
-    }
-    if (!same) model_refused(ctx, is, "grid or dimensions differ");
-    // The stored plate solutions hold the stiffness of the stored plate.
-    const double stored[3] = {slab.H, slab.E, slab.NU}, mine[3] = {m.H, m.E, m.NU};
-    const char* const names[3] = {"H", "E", "NU"};
-    for (int k = 0; k < 3; ++k)
-        if (stored[k] != mine[k])
+    same_int(ctx, is, "NX", slab.NX, m.NX);
+    same_int(ctx, is, "NY", slab.NY, m.NY);
+    if ((m.INEROV == 0) != (slab.INEROV == 0))
+        model_refused(ctx, is, std::string("the grid division is ") + (slab.INEROV == 0 ? "uniform" : "relative") +
+                                   " there (INEROV " + str(slab.INEROV) + "), " + (m.INEROV == 0 ? "uniform" : "relative") +
+                                   " in the slab data file (INEROV " + str(m.INEROV) + ")");
+    // The dimensions, the division and the stiffness of the plate that the stored solutions solve.
+    auto same_value = [&](const std::string& name, double stored, double mine) {
+        if (stored != mine)
             model_refused(ctx, is,
-                          std::string(names[k]) + " = " + rt::message_number(stored[k]) + " there, " +
-                              rt::message_number(mine[k]) + " from the slab data file");
+                          name + " = " + rt::message_number(stored) + " there, " + rt::message_number(mine) +
+                              " from the slab data file");
+    };
+    same_value("LX", slab.LX, m.LX);
+    same_value("LY", slab.LY, m.LY);
+    if (m.INEROV != 0) {
+        for (int i = 1; i <= m.NX; ++i) same_value("RX(" + str(i) + ")", slab.RX(i), m.RX(i));
+        for (int j = 1; j <= m.NY; ++j) same_value("RY(" + str(j) + ")", slab.RY(j), m.RY(j));
+    }
+    same_value("H", slab.H, m.H);
+    same_value("E", slab.E, m.E);
+    same_value("NU", slab.NU, m.NU);
 
     // Counts, offsets and indices: each must be what the slab data file gives, before any of them
     // sizes a loop or picks an entry (the counts first, so that the tables are compared as far as

@@ -457,7 +457,15 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
          "(x = 0.5, y = 2)", "circle 1 is (x 1.4, y 1.2, radius 0.15, intensity 0.7) in the slab data file, (x 1.6, y 1.2",
          "slab1.dat"},
 
-        // The stored slab model: every table a run reads as an index, count or offset.
+        // The stored slab model: the grid of the same counts, and every table a run reads as an
+        // index, count or offset.
+        {"restart, a graded division of the same grid lines", net, restart,
+         both(slab_line(4, "    1    1    0    0    0    0"),
+              slab_line(5, "   11    9\n      0.05       0.1       0.2       0.3\n       0.1       0.2       0.3")),
+         "slabsave", "the grid division is uniform there (INEROV 0), relative in the slab data file (INEROV 1)", "",
+         "slab1.dat"},
+        {"restart, length 5 -> 5.5 on the same grid lines", net, restart, slab_line(0, "       5.5       4.0"),
+         "slabsave", "LX = 5 there, 5.5 from the slab data file", "", "slab1.dat"},
         {"restart, node-star offset NTAB(1, 13) 2147483647", net, restart,
          set_int_at("slabsave", model_int_at(13354 + 72), 2147483647), "slabsave",
          "NTAB(1, 13) = 2147483647 there, -9 for the mesh of the slab data file", "", "slab1.dat"},
