@@ -1,9 +1,12 @@
-// The plate files a run takes back from an earlier one (the factor under the reuse switch, the
-// plate and load solutions on a restart or under the reuse switch) must belong to the plate of the
-// slab data file: every record used must solve this plate, so files of another plate, partly of
-// another plate, or damaged in a single value end the run with exit status 2 naming the file (and
-// the record where one is at fault), and honest reuse and restarts leave every file as the first
-// run left it. Both programs.
+// The files a run takes back from an earlier one (the factor under the reuse switch, the plate and
+// load solutions on a restart or under the reuse switch, the slab model, the half-space record and
+// the contact solution under the restart flags) must belong to the slab data file: every record
+// used must solve this plate, the model must be its model with its loads, the contact solution
+// must meet its contact conditions. Files of another plate or slab, partly of another, other
+// loads, or files damaged in a single value end the run with exit status 2 naming the file at
+// fault (and the record or value), and no other; honest reuse and restarts leave every file as
+// the first run left it, and changes too small to matter leave the results within 1E-6. Both
+// programs.
 #include <gtest/gtest.h>
 
 #include <cmath>
