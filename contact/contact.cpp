@@ -33,7 +33,6 @@ constexpr int kLd = lim::MXEQC;     // entries of one equation (one column of AK
 constexpr double kStayInContact = -1.0e-12;  // a node keeps contact at this stress or below
 constexpr double kPivotGain = 1.01;          // a later equation must be 1 % larger to pivot
 constexpr double kSkipFactor = 1.0e-14;      // row operations with smaller factors are skipped
-constexpr double kCurlingFrom = 1.0e-10;     // smaller thermal coefficients leave curling out
 
 // Every flag set of the call, 64 flags to a word: the start set, then the set after each pass.
 constexpr int kFlagWords = (lim::MXUZ + 63) / 64;

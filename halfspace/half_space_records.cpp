@@ -321,3 +321,15 @@ double hat_deflection(RunContext& ctx, int i, double x, double y) {
     }
     return w;
 }
+
+const rt::FArray<double, lim::MXUZ, lim::MXEQC>& own_record_anew(RunContext& ctx) {
+    auto& work = ctx.work.get<HalfSpaceRecordsWork>(WorkSlot::HalfSpaceRecords);
+    SlabModel& slab = ctx.slab;
+    const int iprint = slab.IPRINT;
+    slab.IPRINT = 0;
+    work.PROTAB.fill(0.0);
+    work.F.fill(0.0);
+    own_record(ctx, hs::kernel_factor(slab.E0, slab.NU0));
+    slab.IPRINT = iprint;
+    return work.F;
+}

@@ -3,7 +3,9 @@
 // owns one.
 #pragma once
 
+#include "model/limits.hpp"
 #include "model/run_context.hpp"
+#include "runtime/farray.hpp"
 
 // The work both programs' POLPRS share: every record that a pair (IS, J) owns is computed from
 // ctx.slab and ctx.slabs and written to HSFLEX (unit 37, opened by the caller), its
@@ -18,3 +20,8 @@ void compute_flexibility_records(RunContext& ctx, int IS);
 // one entry of the slab's own record, computed directly. Reads of the context: slab (mesh, E0,
 // NU0); writes slab.GEO, PL1, PL2 and NSTAR(i) (the star of node i, as the records leave them).
 double hat_deflection(RunContext& ctx, int i, double x, double y);
+
+// The slab's own record computed anew in memory, nothing written or printed: entry (i, j) as in
+// HSFLEX. The table is the records' work table, valid until the next record is computed.
+// Reads of the context: as compute_flexibility_records; writes slab.GEO, PL1, PL2, NSTAR.
+const rt::FArray<double, lim::MXUZ, lim::MXEQC>& own_record_anew(RunContext& ctx);

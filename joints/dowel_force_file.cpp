@@ -33,9 +33,10 @@ void check_dowel_force_file(const RunContext& ctx) {
     rt::open(kUnit, "SPIN_S.DAT", rt::Form::Formatted, rt::Access::Direct, 30);
     const long long held = rt::direct_record_count(kUnit);
     if (held < n)
-        rt::io_error(kUnit, "the file holds " + std::to_string(held) + " whole records of 30 characters, but IRW = " +
-                                std::to_string(ctx.run.IRW) + " reads one force for each of the " + std::to_string(n) +
-                                " dowels of the joints");
+        rt::io_error(kUnit, (held == 0 ? rt::empty_file_note("record")
+                                       : "the file holds " + std::to_string(held) + " whole records of 30 characters") +
+                                ", but IRW = " + std::to_string(ctx.run.IRW) + " reads one force for each of the " +
+                                std::to_string(n) + " dowels of the joints");
     for (int k = 1; k <= n; ++k) force_of(rt::read_direct_text(kUnit, k), k);
     rt::close(kUnit);
 }

@@ -122,9 +122,9 @@ void SECAN(RunContext& ctx, double R, const rt::FArray<double, 2, 2>& P, rt::FAr
     FSUM(1) += F;
     FSUM(2) += FX;
     FSUM(3) += FY;
-    rt::write_list(unit::TRACE, "zapocet v SECAN, OBJ =", F);
-    rt::write_list(unit::TRACE, "1. bod :", x1, y1);
-    rt::write_list(unit::TRACE, "2. bod :", x2, y2);
+    load_trace(ctx, "zapocet v SECAN, OBJ =", F);
+    load_trace(ctx, "1. bod :", x1, y1);
+    load_trace(ctx, "2. bod :", x2, y2);
 }
 
 bool circle_needs_polygon(RunContext& ctx, int IINTER, int ITRX, int ISUM) {
@@ -177,7 +177,7 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
         XLINE(C, P);
         const double HS = C(1) * xc + C(2) * yc - C(3);
         const double H = std::fabs(HS);
-        rt::write_list(unit::TRACE, "I = ", I, " DARD = ", H);
+        load_trace(ctx, "I = ", I, " DARD = ", H);
         if (H >= R) {
             if (IINTER != 0) ++ITRX;
         } else {
@@ -209,7 +209,7 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
                     T1 = T;
                 }
                 ++recorded;
-                rt::write_list(unit::TRACE, "J,PD,DX,DY,FSIDE ...", k, F0x, F0y, DX, DY, T);
+                load_trace(ctx, "J,PD,DX,DY,FSIDE ...", k, F0x, F0y, DX, DY, T);
             }
             if (recorded == 2) {
                 if (g.TSECP(I, 1) > g.TSECP(I, 2)) {
@@ -248,8 +248,8 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
                     g.SEGL(I, 1) = FS;
                     g.SEGL(I, 2) = FS * Gx;
                     g.SEGL(I, 3) = FS * Gy;
-                    rt::write_list(unit::TRACE, "teziste vysece: ", Gx, Gy);
-                    rt::write_list(unit::TRACE, "SIS =", QS, " OBJ = ", FS);
+                    load_trace(ctx, "teziste vysece: ", Gx, Gy);
+                    load_trace(ctx, "SIS =", QS, " OBJ = ", FS);
                 }
             }
         }
@@ -267,9 +267,9 @@ void ISEC(RunContext& ctx, double R, int I, int IINTER, double Q, rt::FArray<dou
         FSUM(2) += AD * xc;
         FSUM(3) += AD * yc;
         for (int m = 1; m <= 3; ++m) FSUM(m) += g.SEGL(1, m) + g.SEGL(2, m) + g.SEGL(3, m);
-        rt::write_list(unit::TRACE, "ITR =", ITRX, " ISUM =", ISUM);
-        rt::write_list(unit::TRACE, "zapocet plochy kruhu =", AD);
-        rt::write_list(unit::TRACE, "vysledna plocha bez odseku =", FSUM(1));
+        load_trace(ctx, "ITR =", ITRX, " ISUM =", ISUM);
+        load_trace(ctx, "zapocet plochy kruhu =", AD);
+        load_trace(ctx, "vysledna plocha bez odseku =", FSUM(1));
     } else if (IINTER == 0) {
         for (int m = 1; m <= 3; ++m) FSUM(m) += g.SEGL(1, m) + g.SEGL(2, m) + g.SEGL(3, m);
     }

@@ -4,8 +4,20 @@
 #pragma once
 
 #include "model/run_context.hpp"
+#include "model/unit_numbers.hpp"
 #include "model/work_tables.hpp"
 #include "runtime/farray.hpp"
+#include "runtime/format.hpp"
+
+// A line of the load trace (unit 8), free-format or in FORMAT, unless the distribution is quiet.
+template <typename... Items>
+void load_trace(RunContext& ctx, const Items&... items) {
+    if (!ctx.cgeo.quiet) rt::write_list(unit::TRACE, items...);
+}
+template <typename... Items>
+void load_trace_fmt(RunContext& ctx, const char* format, const Items&... items) {
+    if (!ctx.cgeo.quiet) rt::write_fmt(unit::TRACE, format, items...);
+}
 
 // The line through the two points of P as C(1)*x + C(2)*y = C(3), unit normal, C(3) >= 0.
 void XLINE(rt::FArray<double, 3>& C, const rt::FArray<double, 2, 2>& P);

@@ -34,10 +34,10 @@ struct CircleLoadsWork {
 void write_corner_lines(RunContext& ctx, int JU, int L, int K) {
     SlabModel& slab = ctx.slab;
     auto& cgeo = ctx.cgeo;
-    rt::write_list(unit::TRACE, "JU ... sour", JU, slab.XY(1, JU), slab.XY(2, JU));
-    rt::write_list(unit::TRACE, "L ... sour", L, slab.XY(1, L), slab.XY(2, L));
-    rt::write_list(unit::TRACE, "K ... sour", K, slab.XY(1, K), slab.XY(2, K));
-    rt::write_list(unit::TRACE, "stred kruhu  sour", cgeo.XCC(1), cgeo.XCC(2));
+    load_trace(ctx, "JU ... sour", JU, slab.XY(1, JU), slab.XY(2, JU));
+    load_trace(ctx, "L ... sour", L, slab.XY(1, L), slab.XY(2, L));
+    load_trace(ctx, "K ... sour", K, slab.XY(1, K), slab.XY(2, K));
+    load_trace(ctx, "stred kruhu  sour", cgeo.XCC(1), cgeo.XCC(2));
 }
 
 void write_slot_table(RunContext& ctx) {
@@ -48,9 +48,9 @@ void write_slot_table(RunContext& ctx) {
         {"(3) ISECP ...", "(3,1) SECP...", "(3,2) SECP..."}};
     const CircleGeometry& g = cgeo;
     for (int a = 1; a <= 3; ++a) {
-        rt::write_list(unit::TRACE, head[a - 1][0], g.ISECP(a, 1), g.ISECP(a, 2));
-        rt::write_list(unit::TRACE, head[a - 1][1], g.SECP(a, 1, 1), g.SECP(a, 1, 2));
-        rt::write_list(unit::TRACE, head[a - 1][2], g.SECP(a, 2, 1), g.SECP(a, 2, 2));
+        load_trace(ctx, head[a - 1][0], g.ISECP(a, 1), g.ISECP(a, 2));
+        load_trace(ctx, head[a - 1][1], g.SECP(a, 1, 1), g.SECP(a, 1, 2));
+        load_trace(ctx, head[a - 1][2], g.SECP(a, 2, 1), g.SECP(a, 2, 2));
     }
 }
 
@@ -108,8 +108,8 @@ void polygon_assembly(RunContext& ctx, double R, double QL) {
         TOT += F;
     }
     if (NP > 2) {
-        rt::write_list(unit::TRACE, "int. plocha =", TOT);
-        rt::write_list(unit::TRACE, "int. plocha mnohouh. =", PA);
+        load_trace(ctx, "int. plocha =", TOT);
+        load_trace(ctx, "int. plocha mnohouh. =", PA);
     }
     g.FSUM(1) += PA;
     g.FSUM(2) += PMX;
@@ -141,8 +141,8 @@ void distribute(RunContext& ctx, int JU, int L, int K, int e) {
     if (std::fabs(F1) + std::fabs(F2) + std::fabs(F3) > 1.0e-8) {
         const int nodes[3] = {JU, L, K};
         for (int n : nodes)
-            rt::write_fmt(unit::TRACE, "(TR5,'VRCHOLY c. ',I5,'  sourad. ',2F10.5)", n, slab.XY(1, n), slab.XY(2, n));
-        rt::write_fmt(unit::TRACE, "(TR5,'Q1,Q2,Q3 ...',3D15.6)", F1, F2, F3);
+            load_trace_fmt(ctx, "(TR5,'VRCHOLY c. ',I5,'  sourad. ',2F10.5)", n, slab.XY(1, n), slab.XY(2, n));
+        load_trace_fmt(ctx, "(TR5,'Q1,Q2,Q3 ...',3D15.6)", F1, F2, F3);
     }
 }
 
@@ -158,7 +158,7 @@ bool circle_triangle(RunContext& ctx, int IL, int JU, int L, int K, int e, doubl
     g.ITRX = 0;
     if (loads.LFLAG(e, IL) > 0) return false;  // examined from an earlier star
 
-    rt::write_list(unit::TRACE, "vrcholy JU,L,K:", JU, L, K);
+    load_trace(ctx, "vrcholy JU,L,K:", JU, L, K);
     const int nodes[3] = {JU, L, K};
     for (int v = 1; v <= 3; ++v) {
         g.VTX(v, 1) = slab.XY(1, nodes[v - 1]);
@@ -183,7 +183,7 @@ bool circle_triangle(RunContext& ctx, int IL, int JU, int L, int K, int e, doubl
         ICEN(e) = g.IINTER;
     }
     if (g.IINTER > 0) {
-        rt::write_list(unit::TRACE, "IINTER.GT.0 ...JU,L,K", JU, L, K);
+        load_trace(ctx, "IINTER.GT.0 ...JU,L,K", JU, L, K);
         write_corner_lines(ctx, JU, L, K);
     }
 
@@ -195,7 +195,7 @@ bool circle_triangle(RunContext& ctx, int IL, int JU, int L, int K, int e, doubl
         // The disc lies in this triangle: no other triangle takes up the circle.
         for (int el = 1; el <= NEL; ++el)
             if (loads.LFLAG(el, IL) == 0) loads.LFLAG(el, IL) = 1;
-        rt::write_list(unit::TRACE, "ITRX=3 ...,JU,L,K", JU, L, K);
+        load_trace(ctx, "ITRX=3 ...,JU,L,K", JU, L, K);
         write_corner_lines(ctx, JU, L, K);
     } else {
         if (g.ISUM > 0) write_slot_table(ctx);
@@ -218,7 +218,7 @@ void LOADN(RunContext& ctx) {
     if (loads.NLOAD > lim::MXKR)
         rt::bad_input("circular loads: " + std::to_string(loads.NLOAD) + " circles, at most " +
                       std::to_string(lim::MXKR) + " allowed");
-    rt::open(unit::TRACE, "load.dat");
+    if (!cgeo.quiet) rt::open(unit::TRACE, "load.dat");
     if (slab.IPRINT > 0) rt::write_fmt(unit::REPORT, "(/,/,TR6,'KONTROLNI TISKY SUBROUTINY  LOADN',/)");
     const int NEL = (2 * slab.NX - 2) * (slab.NY - 1);
     build_star_walk(ctx, walk);
@@ -229,7 +229,7 @@ void LOADN(RunContext& ctx) {
         cgeo.XCC(1) = XC;
         cgeo.XCC(2) = YC;
         const double RE = R + 1.0e-10;
-        rt::write_list(unit::TRACE, "IUZ = ", slab.IUZ);
+        load_trace(ctx, "IUZ = ", slab.IUZ);
         for (int k = 1; k <= slab.IUZ; ++k) {
             const double dx = slab.XY(1, k) - XC, dy = slab.XY(2, k) - YC;
             loads.DIST(k) = std::sqrt(dx * dx + dy * dy);
@@ -245,13 +245,13 @@ void LOADN(RunContext& ctx) {
         double RES = 0.0;
         for (int k = 1; k <= slab.IUZ; ++k) RES += loads.QUZ(k);
         if (loads.INOD <= 0) {
-            rt::write_list(unit::TRACE, "LOADING NO. ", IL);
-            rt::write_list(unit::TRACE, "RESULTANT LOAD = ", RES);
+            load_trace(ctx, "LOADING NO. ", IL);
+            load_trace(ctx, "RESULTANT LOAD = ", RES);
             for (int i = 1; i <= slab.NX; ++i) {
                 for (int j = 1; j <= slab.NY2; ++j) {
                     const int n1 = grid_node(i, j, slab.NY);
                     const int n2 = grid_node(i, slab.NY - j + 1, slab.NY);
-                    rt::write_fmt(unit::TRACE, "(TR6,I3,TR4,I3,TR5,2D15.6)", n1, n2, loads.QUZ(n1), loads.QUZ(n2));
+                    load_trace_fmt(ctx, "(TR6,I3,TR4,I3,TR5,2D15.6)", n1, n2, loads.QUZ(n1), loads.QUZ(n2));
                 }
             }
         }
@@ -264,9 +264,9 @@ void LOADN(RunContext& ctx) {
             for (int b = 1; b <= ny1 / 2; ++b) {
                 const int e1 = (a - 1) * ny1 + b;
                 const int e2 = (a - 1) * ny1 + ny1 - b + 1;
-                rt::write_fmt(unit::TRACE, "(TR3,I3,TR2,4D15.7)", e1, loads.ELQ(e1, 1), loads.ELQ(e1, 2), loads.ELQ(e1, 3),
+                load_trace_fmt(ctx, "(TR3,I3,TR2,4D15.7)", e1, loads.ELQ(e1, 1), loads.ELQ(e1, 2), loads.ELQ(e1, 3),
                               slab.LY * loads.ELQ(e1, 1));
-                rt::write_fmt(unit::TRACE, "(TR3,I3,TR2,4D15.7)", e2, loads.ELQ(e2, 1), loads.ELQ(e2, 2), loads.ELQ(e2, 3),
+                load_trace_fmt(ctx, "(TR3,I3,TR2,4D15.7)", e2, loads.ELQ(e2, 1), loads.ELQ(e2, 2), loads.ELQ(e2, 3),
                               loads.ELQ(e1, 3) + loads.ELQ(e2, 3));
             }
         }

@@ -76,8 +76,10 @@ int IUR(int I, int N, int M) {
 
 int ICIF(RunContext& ctx, int K, int mode) {
     SlabModel& slab = ctx.slab;
-    const int i = (K - 1) / slab.NY + 1;
-    return mode == 1 ? i : K - (i - 1) * slab.NY;
+    // In 64 bits: a node number from a damaged table must not overflow on its way to the check
+    // that refuses it.
+    const long long i = (static_cast<long long>(K) - 1) / slab.NY + 1;
+    return static_cast<int>(mode == 1 ? i : K - (i - 1) * slab.NY);
 }
 
 int ICIFF(RunContext& ctx, int K, int mode) {
@@ -94,7 +96,7 @@ void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, 10>& ring, int& count)
     const int k0 = grid_node(I, J, slab.NY);
     int zero_at = 0;
     for (int l = 1; l <= 6; ++l) {
-        ring(l) = k0 + slab.NTAB(l, c);
+        ring(l) = static_cast<int>(static_cast<long long>(k0) + slab.NTAB(l, c));
         if (slab.NTAB(l, c) == 0) {
             zero_at = l;
             break;
@@ -118,7 +120,7 @@ void NUMB(RunContext& ctx, int N1, int N2, int N3, int& NEL) {
     if (N3 < mn) mn = N3;
     if (N2 > mx) mx = N2;
     if (N3 > mx) mx = N3;
-    const int mid = N1 + N2 + N3 - mn - mx;
+    const int mid = static_cast<int>(static_cast<long long>(N1) + N2 + N3 - mn - mx);
     int a, c;
     if (mid - mn == 1) {
         a = mn;
@@ -127,9 +129,9 @@ void NUMB(RunContext& ctx, int N1, int N2, int N3, int& NEL) {
         a = mid;
         c = mn;
     }
-    const int i = ICIF(ctx, a, 1), j = ICIF(ctx, a, 2);
+    const long long i = ICIF(ctx, a, 1), j = ICIF(ctx, a, 2);
     const int l = c < a ? 1 : 0;
-    NEL = (2 * i - l - 2) * (slab.NY - 1) + j;
+    NEL = static_cast<int>((2 * i - l - 2) * (slab.NY - 1) + j);
 }
 
 void build_star_walk(RunContext& ctx, StarWalk& w) {

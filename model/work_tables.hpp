@@ -55,4 +55,6 @@ struct CircleGeometry {
     int ITRX = 0;    // edges whose line stays out of the circle (counted with the centre inside)
     int ISUM = 0;    // sum of the six slot codes, set at the third edge
     int IINTER = 0;  // 1 when the centre lies strictly inside the triangle
+    // Set while loads are distributed only to be compared with a stored model: no trace lines.
+    bool quiet = false;
 };

@@ -830,6 +830,65 @@ void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const S
     if (!failed.empty()) refuse_unsolved_records(ctx, IDES, seteq, comb.ncol, failed);
 }
 
+// Eliminates the plate in KR anew, assembled again first (stiffness and the combinations of COMB)
+// unless ASSEMBLED says KR holds the assembled rows.
+void eliminate_anew(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                    bool assembled = false) {
+    const int nns = ctx.slab.NNS;
+    if (!assembled) {
+        const WholeSystemAssembly whole(ctx, true);
+        assemble_system(ctx, IDES, seteq, true, 0, 0, &comb);
+    }
+    support_test(ctx, IDES);
+    factor(ctx, IDES, nns);
+    multipliers(ctx, nns);
+}
+
+// Checks the stored records (check_stored_records) with the factor in KR. Where that is the stored
+// factor (STORED_FACTOR), which passed its probe, and the records fail with it, the plate is
+// eliminated anew: records that solve it put the fault on the stored factor, which is refused at
+// the block that differs most from the new elimination; records that do not are refused as
+// before. So the probe and the records' check agree on the file they name.
+void check_records_with_factor(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                               bool load, bool stored_factor) {
+    if (!stored_factor) {
+        check_stored_records(ctx, IDES, seteq, comb, load);
+        return;
+    }
+    try {
+        check_stored_records(ctx, IDES, seteq, comb, load);
+        return;
+    } catch (const rt::Failure& failure) {
+        if (failure.status() != rt::kExitBadInput) throw;
+    }
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    const int nns = ctx.slab.NNS;
+    eliminate_anew(ctx, IDES, seteq, comb);
+    check_stored_records(ctx, IDES, seteq, comb, load);
+    int at = 0;
+    double worst = -1.0;
+    for (int b = 1; b <= nns; ++b) {
+        std::memcpy(work.KBREC.data(), &work.FACTFILE[factor_block_offset(b)], sizeof(work.KBREC.data_));
+        for (int i = 1; i <= 6; ++i) {
+            const double* fresh = work.KR[6 * (b - 1) + i - 1];
+            double size = 0.0, d = 0.0;
+            for (int j = 1; j <= kRow; ++j) {
+                size = std::max(size, std::fabs(fresh[j - 1]));
+                d = std::max(d, std::fabs(work.KBREC(i, j) - fresh[j - 1]));
+            }
+            const double r = relative(d, size);
+            if (r > worst) {
+                worst = r;
+                at = 6 * (b - 1) + i - 1;
+            }
+        }
+    }
+    refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(at / 6 + 1), false,
+                      "its equation of " + unknown_text(at) + " differs from the one this plate's elimination gives by " +
+                          rt::message_number(worst) + " of its largest value: too little for the probe of its "
+                          "equations, but the stored solutions, which solve this plate, do not solve the ones it holds");
+}
+
 }  // namespace
 
 void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
@@ -887,7 +946,7 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
         // The stored unit-load solutions must be those of the factor, before anything is written
         // to a kept file.
         if (check) {
-            check_stored_records(ctx, IDES, seteq, comb, false);
+            check_records_with_factor(ctx, IDES, seteq, comb, false, true);
             work.plate_files_checked = true;
         }
     }
@@ -977,13 +1036,8 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     require_records(ctx, IDES, PlateFile::LoadSolution, IDES);
     require_records(ctx, IDES, PlateFile::Solutions, ncol);
 
-    // The plate of the restored model, with its loads, eliminated again in memory: the element
-    // tables without the nodal-force print of a plate solution, the assembly without trace
-    // lines; the model is put back as restored afterwards.
-    const auto restored = std::make_unique<SlabModel>(ctx.slab);
-    rt::open(unit::XS13, "xs13", rt::Form::Unformatted, rt::Access::Direct, kXs13Recl);
-    plate_integral_tables(ctx);
-    STIFM(ctx);
+    // The plate of the restored model, with its loads, assembled again in memory without trace
+    // lines, from the class matrices of its mesh in "xs13".
     coverage_codes(ctx);
     // Every stored solution the run uses, read first, so that the assembly forms the combined loads:
     // the unit-load solutions, into the combinations that check them, and the load solution.
@@ -996,24 +1050,16 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     // The factor: the stored one where it is the factor of this plate (as after the run that
     // wrote the solutions), else the plate eliminated anew.
     band_limits(ctx, nns);
-    bool stored = read_factor_file(ctx, work.FACTFILE).what.empty();
+    const bool readable = read_factor_file(ctx, work.FACTFILE).what.empty();
+    bool stored = readable;
     if (stored) {
         const Probe probe = probe_assembled(ctx, nns);
         install_factor(ctx, nns);
         double difference = 0.0;
         stored = factor_mismatch(ctx, nns, probe, difference) < 0;
-        if (!stored) {
-            const WholeSystemAssembly whole(ctx, true);
-            assemble_system(ctx, IDES, seteq, true, 0, 0, &comb);
-        }
     }
-    if (!stored) {
-        support_test(ctx, IDES);
-        factor(ctx, IDES, nns);
-        multipliers(ctx, nns);
-    }
+    if (!stored) eliminate_anew(ctx, IDES, seteq, comb, !readable);
 
-    check_stored_records(ctx, IDES, seteq, comb, true);
-    ctx.slab = *restored;
+    check_records_with_factor(ctx, IDES, seteq, comb, true, stored);
     work.plate_files_checked = true;
 }

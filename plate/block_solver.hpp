@@ -30,9 +30,9 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
 
 // Restart (first restart flag set): every stored plate solution of slab IDES that the run uses,
 // its load-solution record and SLABSOL records 2..NCOL, checked against the plate of the restored
-// model, assembled anew with NCOL load columns, without trace lines or prints, with the stored
-// factor where it is that plate's, else with the plate eliminated in memory; the model stays as
-// restored. With CHECK_ONCE only at the first call of the run.
+// model, assembled anew with NCOL load columns from the class matrices in "xs13", without trace
+// lines or prints, with the stored factor where it is that plate's, else with the plate
+// eliminated in memory. With CHECK_ONCE only at the first call of the run.
 // Context: reads slab, loads, joints (NODEDG), slabs (IREA); writes element, plate (all_columns,
 //   quiet while it assembles); files by unit.
 void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once);

@@ -3,6 +3,7 @@
 #include "model/unit_numbers.hpp"
 #include "plate/node_equations.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesh/grid_mesh.hpp"
@@ -141,4 +142,32 @@ void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::
             trace_line(ctx, K);
         }
     }
+}
+
+std::vector<double> external_load_column(RunContext& ctx) {
+    SlabModel& slab = ctx.slab;
+    PlateRow& plate = ctx.plate;
+    rt::FArray<int, lim::MXPRV> MAXV;
+    for (int e = 1; e <= lim::MXPRV; ++e) {
+        int m = 0;
+        for (int i = 1; i <= lim::MXKR; ++i) m = std::max(m, ctx.loads.LFLAG(e, i));
+        MAXV(e) = m;
+    }
+    // The load column alone: no stiffness, no unit-pressure columns, no trace.
+    const int ires = slab.IRES;
+    const bool all = plate.all_columns, quiet = plate.quiet;
+    slab.IRES = 1;
+    plate.all_columns = false;
+    plate.quiet = true;
+    std::vector<double> px;
+    px.reserve(std::size_t(6 * slab.IUZ));
+    for (int k = 1; k <= slab.IUZ; ++k) {
+        if (slab.IEQ(k) < 0) continue;
+        assemble_node_equations(ctx, k, MAXV);
+        for (int d = 1; d <= 6; ++d) px.push_back(plate.PX(d, 1));
+    }
+    slab.IRES = ires;
+    plate.all_columns = all;
+    plate.quiet = quiet;
+    return px;
 }

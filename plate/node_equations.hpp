@@ -2,6 +2,8 @@
 // its rows of every right-hand side (both programs' SETEQ share this assembly).
 #pragma once
 
+#include <vector>
+
 #include "model/limits.hpp"
 #include "model/run_context.hpp"
 #include "runtime/farray.hpp"
@@ -15,3 +17,9 @@
 // Context: reads slab (IEQ, IRES, NBAND, NN, XY); loads (IDRUH, INOD, PN, QUZ); plate (all_columns,
 //   quiet); writes plate (KB, PX, assembled_diagonal); element (KFCL); files by unit.
 void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::MXPRV>& MAXV);
+
+// The external load column of the whole plate system as the node equations assemble it from the
+// loads in ctx.loads, 6 values per block in block order, without trace lines; the class
+// matrices of the mesh must be in "xs13".
+// Context: reads slab, loads; writes plate (KB, PX, assembled_diagonal); element (KFCL); files by unit.
+std::vector<double> external_load_column(RunContext& ctx);

@@ -1,6 +1,8 @@
 #include "plate/plate_driver.hpp"
 
+#include "loads/circle_loads.hpp"
 #include "loads/element_resultants.hpp"
+#include "loads/quadrilateral_loads.hpp"
 #include "mesh/plate_triangle.hpp"
 #include "mesh/shape_classes.hpp"
 #include "model/unit_numbers.hpp"
@@ -23,6 +25,36 @@ void plate_element_stage(RunContext& ctx) {
         rt::write_fmt(unit::REPORT, "(/,/,TR6,'VYSLEDNICE KONTROLOVANYCH UZLOVYCH SIL  =',D15.6,/)", sum);
     }
     STIFM(ctx);
+}
+
+namespace {
+
+// Print switch off and the load trace quiet while it lives.
+class QuietPreparation {
+public:
+    explicit QuietPreparation(RunContext& ctx) : ctx_(ctx), iprint_(ctx.slab.IPRINT) {
+        ctx.slab.IPRINT = 0;
+        ctx.cgeo.quiet = true;
+    }
+    ~QuietPreparation() {
+        ctx_.slab.IPRINT = iprint_;
+        ctx_.cgeo.quiet = false;
+    }
+    QuietPreparation(const QuietPreparation&) = delete;
+    QuietPreparation& operator=(const QuietPreparation&) = delete;
+
+private:
+    RunContext& ctx_;
+    int iprint_;
+};
+
+}  // namespace
+
+void prepare_plate_quietly(RunContext& ctx) {
+    const QuietPreparation quiet(ctx);
+    if (ctx.loads.IDRUH == 2) LOADN(ctx);
+    else if (ctx.loads.IDRUH == 4) LOADOB(ctx);
+    plate_element_stage(ctx);
 }
 
 void DESKA(RunContext& ctx, int IS) {

@@ -25,6 +25,7 @@
 #include "model/slab_model.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
+#include "store/stored_contact.hpp"
 #include "model/slab_tables.hpp"
 #include "joints/dowel_deflections.hpp"
 #include "joints/dowel_force_file.hpp"
@@ -256,9 +257,14 @@ void first_contact_solutions(RunContext& ctx) {
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
     auto& WN = work.WN;
+    // A field's stored contact solutions depend on each other: checked once every record is there.
+    const bool field = field_contact_checked(ctx);
+    bool stored_half_space = false;
     for (int is = 1; is <= run.NDES; ++is) {
         SAVDAT(ctx, is, 1);
-        if (slabs.IREA(is, 2) == 0) POLPRS(ctx, is);
+        const bool stored = slabs.IREA(is, 2) != 0;
+        stored_half_space = stored_half_space || stored;
+        if (!stored) POLPRS(ctx, is);
         else check_stored_half_space(ctx, is);
         slabs.IREA(is, 2) = 1;
         run.TCAS = elapsed(ctx);
@@ -269,7 +275,7 @@ void first_contact_solutions(RunContext& ctx) {
             run.IAPX = 0;
             contact_solution(ctx, is, WN, -1);
         } else {
-            check_stored_contact(ctx, is);
+            check_stored_contact(ctx, is, stored);
             contact_flags_from_stored_solution(ctx, is);
         }
         slabs.IREA(is, 3) = 1;
@@ -277,6 +283,7 @@ void first_contact_solutions(RunContext& ctx) {
         rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
         rt::close(unit::SLABSOL);
     }
+    if (field) check_field_contacts(ctx, stored_half_space, [&ctx](int is) { open_plate_solutions(ctx, is); });
 }
 
 bool any_dowel_force(const JointData& joints) {

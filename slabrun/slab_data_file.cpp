@@ -44,10 +44,14 @@ void read_slab_records(RunContext& ctx, int IS) {
 
 std::string num(double v) { return rt::message_number(v); }
 
+}  // namespace
+
 std::string position_text(RunContext& ctx, int p) {
     const VehiclePass& vehicle = ctx.vehicle;
     return "load position " + str(p) + " (x = " + num(vehicle.POS(p, 1)) + ", y = " + num(vehicle.POS(p, 2)) + ")";
 }
+
+namespace {
 
 // The wheels whose centres lie on slab IS at position p.
 int wheels_on_slab(RunContext& ctx, int IS, int p) {

@@ -2,6 +2,8 @@
 // without load records (the loads of every position come from the vehicle).
 #pragma once
 
+#include <string>
+
 #include "model/run_context.hpp"
 
 // Reads the slab data file on unit 3 for load position IPOL into ctx.slab, ctx.loads,
@@ -24,3 +26,7 @@ void INREAD(RunContext& ctx, int IS, int IPOL);
 // Context: as INREAD for the slab; reads slabs (FNDATA); vehicle (NPOL, NVEH, POS, VEH, wheel_line);
 //   files by unit.
 void check_run_input(RunContext& ctx);
+
+// "load position P (x = 0.5, y = 2)" for the messages.
+// Context: reads vehicle (POS).
+std::string position_text(RunContext& ctx, int P);

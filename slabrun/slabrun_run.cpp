@@ -27,6 +27,7 @@
 #include "slabrun/vehicle_file.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
+#include "store/stored_contact.hpp"
 
 namespace {
 
@@ -125,7 +126,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     log("PRED INREAD");
     naming_slab_data_file(ctx, IS, [&ctx, IS, IPOL] { INREAD(ctx, IS, IPOL); });
     log("ZA INREAD");
-    solve_or_restore_plate(ctx, IS);
+    solve_or_restore_plate(ctx, IS, " and the wheels of \"VEHICLE.TXT\" at " + position_text(ctx, IPOL));
     INFO(ctx, IS);
     SAVDAT(ctx, IS, 0);
     slabs.IREA(IS, 1) += 1;
@@ -137,14 +138,15 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
 
     // Pass 2: half-space and contact.
     SAVDAT(ctx, IS, 1);
-    if (slabs.IREA(IS, 2) == 0) POLPRS(ctx, IS);
+    const bool stored_half_space = slabs.IREA(IS, 2) != 0;
+    if (!stored_half_space) POLPRS(ctx, IS);
     else check_stored_half_space(ctx, IS);
     slabs.IREA(IS, 2) = 1;
     position_progress("ukoncena procedura POLPR,  pro IS =", IS, t0);
     open_plate_solutions(ctx, IS);
     WN.fill(0.0);
     if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
-    else check_stored_contact(ctx, IS);
+    else check_stored_contact(ctx, IS, stored_half_space);
     slabs.IREA(IS, 3) = 1;
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
     rt::close(unit::SLABSOL);

@@ -16,7 +16,9 @@
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "plate/block_solver.hpp"
+#include "plate/node_equations.hpp"
 #include "plate/plate_driver.hpp"
+#include "plate/stored_plate_files.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
@@ -31,8 +33,11 @@ constexpr double kIntegralTolerance = 1.0e-9;
 // Entries of a record computed by translation of tabulated values agree with a direct evaluation
 // to rounding; another modulus or Poisson's ratio of the half-space changes them all.
 constexpr double kDeflectionTolerance = 1.0e-7;
-// A converged contact solution balances the loads to the rounding of its elimination.
-constexpr double kEquilibriumTolerance = 1.0e-6;
+// The own record computed anew by the same steps agrees bit for bit; anything beyond rounding
+// is another record or a damaged one.
+constexpr double kRecordTolerance = 1.0e-12;
+// Loads of the slab data file that a restart may take from the stored model: equal to rounding.
+constexpr double kLoadTolerance = 1.0e-9;
 
 std::string str(int v) { return std::to_string(v); }
 
@@ -51,13 +56,6 @@ std::string quoted(const std::string& name) { return "\"" + rt::trim_right(name)
     rt::bad_input("slab " + str(is) + ": the half-space record " + str(rec) + " in " + quoted(run.FN37) +
                   " does not belong to this slab or is damaged: " + what +
                   "; compute the half-space again (second restart flag 0)");
-}
-
-[[noreturn]] void contact_refused(RunContext& ctx, int is, const std::string& what) {
-    RunSettings& run = ctx.run;
-    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
-                  ") does not belong to this slab or is damaged: " + what +
-                  "; solve the contact again (third restart flag 0)");
 }
 
 void same_int(RunContext& ctx, int is, const char* name, int stored, int read) {
@@ -80,58 +78,74 @@ void finite(RunContext& ctx, int is, const char* name, const double* v, std::siz
 
 }  // namespace
 
-void keep_mesh_for_restore(RunContext& ctx, int is, MeshAsRead& m) {
-    SlabModel& slab = ctx.slab;
+void keep_model_as_read(RunContext& ctx, int is, ModelAsRead& m) {
     const long long records = rt::direct_record_count(unit::SLABSAVE);
     if (is > records) model_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
-    m.NX = slab.NX;
-    m.NY = slab.NY;
-    m.INEROV = slab.INEROV;
-    m.NN = slab.NN;
-    m.NX2 = slab.NX2;
-    m.NY2 = slab.NY2;
-    m.IUZ = slab.IUZ;
-    m.NNS = slab.NNS;
-    m.LX = slab.LX;
-    m.LY = slab.LY;
-    m.H = slab.H;
-    m.E = slab.E;
-    m.NU = slab.NU;
-    m.RX = slab.RX;
-    m.RY = slab.RY;
-    m.NBAND = slab.NBAND;
-    m.IEQ = slab.IEQ;
-    m.XY = slab.XY;
-    m.NTYPE = slab.NTYPE;
+    naming_slab_data_file(ctx, is, [&ctx] { prepare_plate_quietly(ctx); });
+    m.slab = ctx.slab;
+    m.loads = ctx.loads;
 }
 
-void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
+namespace {
+
+// Entry by entry, COUNT entries of table NAME as stored and as the slab data file gives it;
+// INDEX(k) writes the subscripts of entry k (0-based).
+template <typename Index>
+void same_entries(RunContext& ctx, int is, const char* name, const int* stored, const int* read, int count,
+                  Index index) {
+    for (int k = 0; k < count; ++k)
+        if (stored[k] != read[k])
+            model_refused(ctx, is, std::string(name) + "(" + index(k) + ") = " + str(stored[k]) + " there, " +
+                                       str(read[k]) + " for the mesh of the slab data file");
+}
+
+void same_list(RunContext& ctx, int is, const char* name, const int* stored, const int* read, int count) {
+    same_entries(ctx, is, name, stored, read, count, [](int k) { return str(k + 1); });
+}
+
+}  // namespace
+
+void check_restored_model(RunContext& ctx, int is, const ModelAsRead& read) {
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
-    bool same = m.NX == slab.NX && m.NY == slab.NY && m.LX == slab.LX && m.LY == slab.LY &&
-                (m.INEROV == 0) == (slab.INEROV == 0);
-    if (same && m.INEROV != 0) {
-        for (int i = 1; i <= m.NX; ++i) same = same && m.RX(i) == slab.RX(i);
-        for (int j = 1; j <= m.NY; ++j) same = same && m.RY(j) == slab.RY(j);
-    }
-    if (!same) model_refused(ctx, is, "grid or dimensions differ");
-    // The stored plate solutions hold the stiffness of the stored plate.
-    const double stored[3] = {slab.H, slab.E, slab.NU}, read[3] = {m.H, m.E, m.NU};
-    const char* const names[3] = {"H", "E", "NU"};
-    for (int k = 0; k < 3; ++k)
-        if (stored[k] != read[k])
+    const SlabModel& m = read.slab;
+    same_int(ctx, is, "NX", slab.NX, m.NX);
+    same_int(ctx, is, "NY", slab.NY, m.NY);
+    if ((m.INEROV == 0) != (slab.INEROV == 0))
+        model_refused(ctx, is, std::string("the grid division is ") + (slab.INEROV == 0 ? "uniform" : "relative") +
+                                   " there (INEROV " + str(slab.INEROV) + "), " + (m.INEROV == 0 ? "uniform" : "relative") +
+                                   " in the slab data file (INEROV " + str(m.INEROV) + ")");
+    // The dimensions, the division and the stiffness of the plate that the stored solutions solve.
+    auto same_value = [&](const std::string& name, double stored, double mine) {
+        if (stored != mine)
             model_refused(ctx, is,
-                          std::string(names[k]) + " = " + rt::message_number(stored[k]) + " there, " +
-                              rt::message_number(read[k]) + " from the slab data file");
+                          name + " = " + rt::message_number(stored) + " there, " + rt::message_number(mine) +
+                              " from the slab data file");
+    };
+    same_value("LX", slab.LX, m.LX);
+    same_value("LY", slab.LY, m.LY);
+    if (m.INEROV != 0) {
+        for (int i = 1; i <= m.NX; ++i) same_value("RX(" + str(i) + ")", slab.RX(i), m.RX(i));
+        for (int j = 1; j <= m.NY; ++j) same_value("RY(" + str(j) + ")", slab.RY(j), m.RY(j));
+    }
+    same_value("H", slab.H, m.H);
+    same_value("E", slab.E, m.E);
+    same_value("NU", slab.NU, m.NU);
 
-    same_int(ctx, is, "NN", slab.NN, m.NN);
-    same_int(ctx, is, "NX2", slab.NX2, m.NX2);
-    same_int(ctx, is, "NY2", slab.NY2, m.NY2);
-    same_int(ctx, is, "IUZ", slab.IUZ, m.IUZ);
-    same_int(ctx, is, "NNS", slab.NNS, m.NNS);
-    for (int k = 1; k <= 4; ++k) same_int(ctx, is, "NBAND", slab.NBAND(k), m.NBAND(k));
+    // Counts, offsets and indices: each must be what the slab data file gives, before any of them
+    // sizes a loop or picks an entry (the counts first, so that the tables are compared as far as
+    // the slab data file's counts reach).
+    const int counts_stored[] = {slab.NN, slab.NX2, slab.NY2, slab.ISYM(1), slab.ISYM(2), slab.IUZ, slab.NNS,
+                                 slab.NBAND(1), slab.NBAND(2), slab.NBAND(3), slab.NBAND(4), slab.NE, slab.M3,
+                                 slab.NCLS};
+    const int counts_read[] = {m.NN, m.NX2, m.NY2, m.ISYM(1), m.ISYM(2), m.IUZ, m.NNS, m.NBAND(1), m.NBAND(2),
+                               m.NBAND(3), m.NBAND(4), m.NE, m.M3, m.NCLS};
+    const char* const count_names[] = {"NN",       "NX2",      "NY2",      "ISYM(1)", "ISYM(2)", "IUZ", "NNS",
+                                       "NBAND(1)", "NBAND(2)", "NBAND(3)", "NBAND(4)", "NE",     "M3",  "NCLS"};
+    for (std::size_t k = 0; k < sizeof counts_read / sizeof counts_read[0]; ++k)
+        same_int(ctx, is, count_names[k], counts_stored[k], counts_read[k]);
+    same_list(ctx, is, "IEQ", slab.IEQ.data(), m.IEQ.data(), m.IUZ);
     for (int k = 1; k <= m.IUZ; ++k) {
-        same_int(ctx, is, "IEQ", slab.IEQ(k), m.IEQ(k));
         if (slab.XY(1, k) != m.XY(1, k) || slab.XY(2, k) != m.XY(2, k))
             model_refused(ctx, is,
                           "node " + str(k) + " lies at (" + rt::message_number(slab.XY(1, k)) + ", " +
@@ -147,26 +161,157 @@ void check_restored_model(RunContext& ctx, int is, const MeshAsRead& m) {
             model_refused(ctx, is, "node " + str(k) + " has the free-edge type " + str(t) + " there, " + str(m.NTYPE(k)) +
                                   " with the free-edge switch IOKR of the slab data file");
     }
+    same_entries(ctx, is, "NTAB", slab.NTAB.data(), m.NTAB.data(), int(m.NTAB.size()),
+                 [](int k) { return str(k % 6 + 1) + ", " + str(k / 6 + 1); });
+    same_list(ctx, is, "KDIFF", slab.KDIFF.data(), m.KDIFF.data(), int(m.KDIFF.size()));
+    same_list(ctx, is, "KEY", slab.KEY.data(), m.KEY.data(), m.NE);
+    same_list(ctx, is, "KLASS", slab.KLASS.data(), m.KLASS.data(), m.NE);
+    same_list(ctx, is, "KLS", slab.KLS.data(), m.KLS.data(), m.NCLS);
+    // Star sizes are set again wherever a star is used; a stored one still stays within a star.
     within(ctx, is, "NSTAR", slab.NSTAR, m.IUZ, 0, lim::MXSTAR - 1);
-    const int elements = 2 * (m.NX - 1) * (m.NY - 1);
-    if (slab.NE < 0 || slab.NE > lim::MXPRV)
-        model_refused(ctx, is, "NE = " + str(slab.NE) + ", must be 0 to " + str(lim::MXPRV));
-    if (slab.NCLS < 0 || slab.NCLS > lim::MXCLS)
-        model_refused(ctx, is, "NCLS = " + str(slab.NCLS) + ", must be 0 to " + str(lim::MXCLS));
-    within(ctx, is, "KLASS", slab.KLASS, elements, 0, slab.NCLS);
-    within(ctx, is, "KLS", slab.KLS, slab.NCLS, 0, lim::MXPRV);
-    if (slab.M3 != 0 && slab.M3 != 3 * m.NY) model_refused(ctx, is, "M3 = " + str(slab.M3) + ", must be 3*NY");
     const int most = loads.IDRUH == 4 ? lim::MXQUAD : lim::MXKR;
     if (loads.NLOAD < 0 || loads.NLOAD > most)
         model_refused(ctx, is, "NLOAD = " + str(loads.NLOAD) + ", must be 0 to " + str(most));
 
-    const double scalars[] = {slab.E, slab.NU, slab.H, loads.Q, loads.Q0, loads.X1, loads.Y1, loads.X2, loads.Y2};
-    finite(ctx, is, "the material and rectangle load", scalars, sizeof scalars / sizeof scalars[0]);
+    const double scalars[] = {loads.Q, loads.Q0, loads.X1, loads.Y1, loads.X2, loads.Y2};
+    finite(ctx, is, "the rectangle load", scalars, sizeof scalars / sizeof scalars[0]);
     finite(ctx, is, "QUZ", loads.QUZ.data(), loads.QUZ.size());
     finite(ctx, is, "CIRC", loads.CIRC.data(), loads.CIRC.size());
     finite(ctx, is, "ELQ", loads.ELQ.data(), loads.ELQ.size());
     finite(ctx, is, "PN", loads.PN.data(), loads.PN.size());
-    finite(ctx, is, "WT", slab.WT.data(), slab.WT.size());
+}
+
+namespace {
+
+// The loads the plate and the equilibrium rows take from the load tables, bit for bit.
+bool same_loads_bit_for_bit(const LoadTables& a, const LoadTables& b, int nodes) {
+    if (a.IDRUH != b.IDRUH || a.INOD != b.INOD || a.NLOAD != b.NLOAD) return false;
+    if (a.IDRUH <= 0)
+        return a.Q == b.Q && a.Q0 == b.Q0 && a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
+    for (int k = 1; k <= nodes; ++k) {
+        if (a.QUZ(k) != b.QUZ(k)) return false;
+        for (int d = 1; d <= 6; ++d)
+            if (a.PN(d, k) != b.PN(d, k)) return false;
+    }
+    for (int i = 1; i <= a.NLOAD; ++i)
+        if (a.CIRC(4, i) != b.CIRC(4, i)) return false;
+    return std::equal(a.LFLAG.begin(), a.LFLAG.end(), b.LFLAG.begin());
+}
+
+// What the plate takes of the loads in ctx.loads: the external load column and the resultant.
+struct PlateLoads {
+    std::vector<double> column;
+    FArray<double, 3> R;
+};
+
+PlateLoads plate_loads(RunContext& ctx) {
+    PlateLoads p;
+    p.column = external_load_column(ctx);
+    load_resultant(ctx, p.R);
+    return p;
+}
+
+std::string circle_text(const LoadTables& l, int i) {
+    return "(x " + rt::message_number(l.CIRC(1, i)) + ", y " + rt::message_number(l.CIRC(2, i)) + ", radius " +
+           rt::message_number(l.CIRC(3, i)) + ", intensity " + rt::message_number(l.CIRC(4, i)) + ")";
+}
+
+// Which load of the slab data file (READ) differs from the stored one (STORED), where the stored
+// model keeps a value per load; "" where it does not tell.
+std::string load_that_differs(const LoadTables& read, const LoadTables& stored) {
+    if (read.IDRUH != stored.IDRUH)
+        return "the load kind IDRUH is " + str(read.IDRUH) + " in the slab data file, " + str(stored.IDRUH) + " there";
+    if (read.IDRUH <= 0) {
+        const double a[6] = {read.Q, read.Q0, read.X1, read.Y1, read.X2, read.Y2};
+        const double b[6] = {stored.Q, stored.Q0, stored.X1, stored.Y1, stored.X2, stored.Y2};
+        const char* const names[6] = {"Q", "Q0", "X1", "Y1", "X2", "Y2"};
+        for (int k = 0; k < 6; ++k)
+            if (a[k] != b[k])
+                return std::string("the rectangle load's ") + names[k] + " is " + rt::message_number(a[k]) +
+                       " in the slab data file, " + rt::message_number(b[k]) + " there";
+        return "";
+    }
+    if (read.IDRUH == 1) return "";
+    const bool quads = read.IDRUH == 4;
+    const char* const what = quads ? "quadrilateral" : "circle";
+    auto text = [quads](const LoadTables& l, int i) {
+        return quads ? "(intensity " + rt::message_number(l.CIRC(4, i)) + ")" : circle_text(l, i);
+    };
+    for (int i = 1; i <= std::min(read.NLOAD, stored.NLOAD); ++i) {
+        const bool differs = quads ? read.CIRC(4, i) != stored.CIRC(4, i)
+                                   : !std::equal(&read.CIRC(1, i), &read.CIRC(1, i) + 4, &stored.CIRC(1, i));
+        if (differs)
+            return std::string(what) + " " + str(i) + " is " + text(read, i) + " in the slab data file, " + text(stored, i) +
+                   " there";
+    }
+    const std::string counts = "the slab data file has " + str(read.NLOAD) + " " + what +
+                               (read.NLOAD == 1 ? "" : "s") + ", the stored model " + str(stored.NLOAD);
+    if (read.NLOAD > stored.NLOAD)
+        return counts + ": " + what + " " + str(stored.NLOAD + 1) + " " + text(read, stored.NLOAD + 1) +
+               " is not there";
+    if (read.NLOAD < stored.NLOAD)
+        return counts + ": its " + what + " " + str(read.NLOAD + 1) + " " + text(stored, read.NLOAD + 1) +
+               " is not in the slab data file";
+    if (read.INOD != stored.INOD)
+        return "the distribution switch INOD is " + str(read.INOD) + " in the slab data file, " + str(stored.INOD) +
+               " there";
+    return "";
+}
+
+}  // namespace
+
+void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const std::string& at) {
+    LoadTables& loads = ctx.loads;
+    const SlabModel& slab = ctx.slab;
+    if (same_loads_bit_for_bit(loads, m.loads, slab.IUZ)) return;
+
+    // As the plate takes them: the loads of the slab data file put in the stored ones' place.
+    const PlateLoads stored = plate_loads(ctx);
+    const auto kept = std::make_unique<LoadTables>(loads);
+    loads = m.loads;
+    const PlateLoads read = plate_loads(ctx);
+    loads = *kept;
+
+    // The largest difference of each kind of equation (w, w,x, ... w,yy), relative to the
+    // largest load of that kind; the resultant's force and moments (over the half span) likewise.
+    const std::size_t n = read.column.size();
+    double most[6] = {0, 0, 0, 0, 0, 0};
+    for (std::size_t e = 0; e < n; ++e)
+        most[e % 6] = std::max({most[e % 6], std::fabs(read.column[e]), std::fabs(stored.column[e])});
+    double worst = 0.0;
+    std::size_t at_e = 0;
+    for (std::size_t e = 0; e < n; ++e) {
+        const double d = std::fabs(read.column[e] - stored.column[e]);
+        const double r = d == 0.0 ? 0.0 : most[e % 6] > 0.0 ? d / most[e % 6] : HUGE_VAL;
+        if (!(r <= worst)) {
+            worst = r;
+            at_e = e;
+        }
+    }
+    const double span = 0.5 * std::max(slab.LX, slab.LY);
+    const double force = std::max(std::fabs(read.R(1)), std::fabs(stored.R(1)));
+    double resultant = 0.0;
+    for (int c = 1; c <= 3; ++c) {
+        const double d = std::fabs(read.R(c) - stored.R(c));
+        const double size = c == 1 ? force : force * span;
+        resultant = std::max(resultant, d == 0.0 ? 0.0 : size > 0.0 ? d / size : HUGE_VAL);
+    }
+    if (worst <= kLoadTolerance && resultant <= kLoadTolerance) return;
+
+    std::string which = load_that_differs(m.loads, loads);
+    if (which.empty() && worst > kLoadTolerance)
+        which = "the load on the plate's equation of " + unknown_text(int(at_e)) + " is " +
+                rt::message_number(read.column[at_e]) + " from the slab data file, " +
+                rt::message_number(stored.column[at_e]) + " from the stored model";
+    if (which.empty())
+        which = "their resultant is " + rt::message_number(read.R(1)) + " from the slab data file, " +
+                rt::message_number(stored.R(1)) + " from the stored model";
+    RunSettings& run = ctx.run;
+    rt::bad_input("slab " + str(is) + ": the loads of the slab data file " + quoted(ctx.slabs.fndata(is)) + at +
+                  ", as distributed on this mesh, differ from those of the stored slab model in " + quoted(run.FN40) +
+                  " (record " + str(is) + "): " + which +
+                  "; a restart takes the stored loads with the stored plate solutions, so its results would "
+                  "belong to those; the first restart flag 0 solves the plate with the loads of the slab data file");
 }
 
 void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>& Mx, FArray<double, 441>& My) {
@@ -268,68 +413,45 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                        rt::message_number(got[c]) + " there and " + rt::message_number(want[c]) +
                                        " for this mesh of " + str(slab.NX) + " x " + str(slab.NY) + " grid lines");
     }
+    // Every entry the contact solution uses, against the record computed anew: the deflections
+    // relative to the largest of them, the integrals and first moments to the largest of theirs.
+    const FArray<double, lim::MXUZ, lim::MXEQC>& G = own_record_anew(ctx);
+    double most[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int j = 1; j <= n + 3; ++j)
+        for (int i = 1; i <= n; ++i) {
+            double& m = most[std::max(j - n, 0)];
+            m = std::max(m, std::fabs(G(i, j)));
+        }
+    for (int j = 1; j <= n + 3; ++j)
+        for (int i = 1; i <= n; ++i)
+            if (!(std::fabs(f(i, j) - G(i, j)) <= kRecordTolerance * most[std::max(j - n, 0)]))
+                half_space_refused(ctx, is, rec,
+                                   "entry (" + str(i) + ", " + str(j) + ") is " + rt::message_number(f(i, j)) +
+                                       " there and " + rt::message_number(G(i, j)) +
+                                       " in the record computed anew for this mesh and half-space");
     check_records_towards(ctx, is, F);
 }
 
-void check_stored_contact(RunContext& ctx, int is) {
-    SlabModel& slab = ctx.slab;
-    SlabTables& slabs = ctx.slabs;
-    const int n = slab.IUZ;
-    const long long records = rt::direct_record_count(unit::CONTSOL);
-    if (is > records) contact_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
-    FArray<double, 445> X;
-    rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
-    double xmax = 0.0;
-    for (int k = 1; k <= n + 3; ++k) {
-        if (!std::isfinite(X(k))) contact_refused(ctx, is, "value " + str(k) + " is not a number");
-        if (k <= n) xmax = std::max(xmax, std::fabs(X(k)));
-    }
-    // Compression is negative; a released node carries nothing.
-    for (int k = 1; k <= n; ++k)
-        if (X(k) > 1.0e-9 * xmax)
-            contact_refused(ctx, is, "node " + str(k) + " carries the tensile stress " + rt::message_number(X(k)));
-
-    // The joint forces under the stored solution are not known here, so only a slab without
-    // joints is held to equilibrium with its own loads.
-    for (int l = 1; l <= lim::MXSID; ++l)
-        if (slabs.ITYPE(is, l) != 0) return;
-    FArray<double, 441> A, Mx, My;
-    hat_integrals(ctx, A, Mx, My);
-    FArray<double, 3> R;
-    load_resultant(ctx, R);
-    const double xc = slab.LX * 0.5, yc = slab.LY * 0.5;
-    double s[3] = {0.0, 0.0, 0.0}, size = std::fabs(R(1));
-    for (int i = 1; i <= n; ++i) {
-        s[0] += X(i) * A(i);
-        s[1] += X(i) * (Mx(i) - xc * A(i));
-        s[2] += X(i) * (My(i) - yc * A(i));
-        size += std::fabs(X(i) * A(i));
-    }
-    const double arm = std::max(slab.LX, slab.LY);
-    const double tol[3] = {kEquilibriumTolerance * size, kEquilibriumTolerance * size * arm,
-                           kEquilibriumTolerance * size * arm};
-    const char* const what[3] = {"the contact stresses carry a force of ", "their moment about the centre in x is ",
-                                        "their moment about the centre in y is "};
-    for (int c = 0; c < 3; ++c)
-        if (!(std::fabs(s[c] + R(c + 1)) <= tol[c]))
-            contact_refused(ctx, is,
-                            std::string(what[c]) + rt::message_number(-s[c]) + " where the loads give " +
-                                rt::message_number(R(c + 1)) + " (relative tolerance " +
-                                rt::message_number(kEquilibriumTolerance) + ")");
-}
-
-void solve_or_restore_plate(RunContext& ctx, int IS) {
+void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
     SlabModel& slab = ctx.slab;
     if (ctx.slabs.IREA(IS, 1) == 0) {
         naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
         return;
     }
     const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
-    auto mesh = std::make_unique<MeshAsRead>();
-    keep_mesh_for_restore(ctx, IS, *mesh);
-    SAVDAT(ctx, IS, 1);
-    check_restored_model(ctx, IS, *mesh);
-    check_plate_files(ctx, IS);
+    try {
+        auto read = std::make_unique<ModelAsRead>();
+        keep_model_as_read(ctx, IS, *read);
+        SAVDAT(ctx, IS, 1);
+        check_restored_model(ctx, IS, *read);
+        check_restored_loads(ctx, IS, *read, at);
+        check_plate_files(ctx, IS);
+    } catch (const rt::Failure&) {
+        // The class matrices were made for the check alone.
+        rt::close_delete(unit::XS13);
+        throw;
+    }
+    rt::close_delete(unit::XS13);
     slab.TCOEF = tcoef;
     slab.TGRAD = tgrad;
 }

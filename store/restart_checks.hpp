@@ -4,37 +4,48 @@
 // error naming the file and what differs.
 #pragma once
 
+#include <string>
+
 #include "model/limits.hpp"
 #include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
-// The mesh that the slab data file just read describes, kept before the stored model replaces it.
-struct MeshAsRead {
-    int NX = 0, NY = 0, INEROV = 0, NN = 0, NX2 = 0, NY2 = 0, IUZ = 0, NNS = 0;
-    double LX = 0, LY = 0, H = 0, E = 0, NU = 0;
-    rt::FArray<double, 21> RX, RY;
-    rt::FArray<int, 4> NBAND;
-    rt::FArray<int, 441> IEQ;
-    rt::FArray<double, 2, 441> XY;
-    rt::FArray<int, lim::MXUZ> NTYPE;
+// The slab the slab data file just read describes, prepared as a plate solution prepares it (its
+// loads distributed, its element tables and shape classes built), kept before the stored model
+// replaces it in the working model.
+struct ModelAsRead {
+    SlabModel slab;
+    LoadTables loads;
 };
 
-// Keeps the working model's mesh (built from the slab data file) before slab IS is restored;
-// SLABSAVE must hold the slab's record. Reads of the context: slab (mesh), run (FN40), slabs.
-void keep_mesh_for_restore(RunContext& ctx, int IS, MeshAsRead& m);
+// Prepares the plate of slab IS from the slab data file just read, quietly (prepare_plate_quietly,
+// which leaves the class matrices in "xs13"), and keeps it in M; SLABSAVE must hold the slab's
+// record. Reads of the context: slab, loads, run (FN40), slabs; writes what the preparation sets.
+void keep_model_as_read(RunContext& ctx, int IS, ModelAsRead& m);
 
-// The model of slab IS just restored from SLABSAVE: its grid, mesh, free edges, thickness and
-// material must be those of the slab data file, and every count and index it stores must lie
-// within the model limits.
-// Reads of the context: slab, loads, run (FN40), slabs (FNDATA).
-void check_restored_model(RunContext& ctx, int IS, const MeshAsRead& m);
+// The model of slab IS just restored from SLABSAVE, checked whole before any of it is used: its
+// grid, mesh, free edges, thickness and material must be those of the slab data file, every
+// table that a run reads as an index, count or offset (block numbers, node types, node-star
+// offsets, element keys and classes and their counts) must be the one the slab data file gives,
+// and its loads must be finite. Reads of the context: slab, loads, run (FN40), slabs (FNDATA).
+void check_restored_model(RunContext& ctx, int IS, const ModelAsRead& m);
+
+// The loads of the model just restored against those the slab data file describes (M), both as
+// distributed on this mesh: the external load column of the plate and the resultant must agree
+// to 1e-9 of their largest value of a kind; otherwise the run ends with an input error naming
+// the slab data file, the stored model, the load that differs and its two values. AT tells where
+// the loads come from beyond the slab data file ("" in slabnet; slabrun's load position).
+// Reads of the context: slab, loads, run (FN40), slabs (FNDATA); writes loads back as restored.
+void check_restored_loads(RunContext& ctx, int IS, const ModelAsRead& m, const std::string& at);
 
 // The plate of slab IS: solved anew (DESKA), or with the first restart flag set the stored model
-// restored from SLABSAVE, checked against the slab data file just read, its stored plate
-// solutions checked against its plate (check_plate_files), and given that file's thermal
-// coefficient and gradient. Context: writes slab (TCOEF, TGRAD and what the solution or the
-// restored record sets); element; files by unit.
-void solve_or_restore_plate(RunContext& ctx, int IS);
+// restored from SLABSAVE, checked against the slab data file just read (model and loads; AT as in
+// check_restored_loads), its stored plate solutions checked against its plate
+// (check_plate_files), and given that file's thermal coefficient and gradient. The scratch file
+// "xs13" that the check makes is removed after it, also when the check refuses.
+// Context: writes slab (TCOEF, TGRAD and what the solution or the restored record sets); element;
+// files by unit.
+void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at = "");
 
 // The own-slab record of slab IS in HSFLEX, kept from an earlier run: the hat-shape integrals and
 // first moments stored in it must be those of the slab's mesh, and two of its deflections those
@@ -42,11 +53,6 @@ void solve_or_restore_plate(RunContext& ctx, int IS);
 // another slab that slab IS computes, for the slab origins of the control file. Reads of the context: slab (mesh),
 // run (NDES, FN37), slabs (ISZAP, XY0, XYS, NXS, NYS); writes slab.GEO, PL1, PL2, NSTAR (the star of node 1).
 void check_stored_half_space(RunContext& ctx, int IS);
-
-// The contact solution of slab IS in CONTSOL, kept from an earlier run: finite, no tension, and,
-// for a slab without joints, in equilibrium with the slab's loads. Reads of the context: slab,
-// loads (through the load resultant), run (FN50), slabs (ITYPE).
-void check_stored_contact(RunContext& ctx, int IS);
 
 // Integral A(i) of the hat shape of every node of the working mesh and its first moments Mx(i),
 // My(i) about x = 0 and y = 0, from the star triangles. Reads of the context: slab (XY, IUZ, NTAB).

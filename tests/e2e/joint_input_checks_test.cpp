@@ -212,6 +212,18 @@ const std::vector<Case>& cases() {
           "unit 47, file \"SPIN_S.DAT\""},
          {},
          {"AFTER INREAD"}},
+        {"a_missing_force_file_may_not_have_been_there",
+         [] {
+             e2e::Settings s = loose();
+             s.IRW = 1;
+             e2e::write_field(pair(3), 1, s);
+         },
+         1,
+         {"it holds no record (it is empty, was not there before this run, or is no regular file), but IRW = 1 reads "
+          "one force for each of the 3 dowels",
+          "unit 47, file \"SPIN_S.DAT\""},
+         {},
+         {"AFTER INREAD"}},
         {"a_missing_force_file_in_the_edge_node_model",
          [] {
              e2e::Settings s = loose();

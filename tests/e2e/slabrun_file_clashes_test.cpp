@@ -317,3 +317,22 @@ TEST(SlabrunFileClashes, DistinctNamesThroughTheResultDirectoryRun) {
     EXPECT_GT(fs::file_size("sv"), 0u);
     EXPECT_NE(e2e::read_file("res/STRESS_MAX.TXT").find("EXTREMNI HODNOTY NAPETI"), std::string::npos);
 }
+
+// A result directory not made yet, named with a trailing "/." or "/", is made as its folder and
+// takes the same result files as the plain name.
+TEST(SlabrunFileClashes, ATrailingDotOrSlashNamesTheResultDirectoryItself) {
+    std::string plain;
+    for (const char* name : {"res", "res/.", "res/./.", "res/"}) {
+        SCOPED_TRACE(name);
+        TempFolder tmp;
+        e2e::copy_example("vehicle-pass");
+        e2e::write_positions({{2.5, 2.0}});
+        e2e::replace_line("INPUTFILE.TXT", kOutLine, name);
+        const e2e::Run run = e2e::run_slabrun();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const std::string table = e2e::read_file("res/STRESS_MAX.TXT");
+        if (plain.empty()) plain = table;
+        EXPECT_EQ(table, plain);
+    }
+    EXPECT_NE(plain.find("EXTREMNI HODNOTY NAPETI"), std::string::npos);
+}

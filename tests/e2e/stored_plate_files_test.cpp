@@ -1,9 +1,12 @@
-// The plate files a run takes back from an earlier one (the factor under the reuse switch, the
-// plate and load solutions on a restart or under the reuse switch) must belong to the plate of the
-// slab data file: every record used must solve this plate, so files of another plate, partly of
-// another plate, or damaged in a single value end the run with exit status 2 naming the file (and
-// the record where one is at fault), and honest reuse and restarts leave every file as the first
-// run left it. Both programs.
+// The files a run takes back from an earlier one (the factor under the reuse switch, the plate and
+// load solutions on a restart or under the reuse switch, the slab model, the half-space record and
+// the contact solution under the restart flags) must belong to the slab data file: every record
+// used must solve this plate, the model must be its model with its loads, the contact solution
+// must meet its contact conditions. Files of another plate or slab, partly of another, other
+// loads, or files damaged in a single value end the run with exit status 2 naming the file at
+// fault (and the record or value), and no other; honest reuse and restarts leave every file as
+// the first run left it, and changes too small to matter leave the results within 1E-6. Both
+// programs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,12 +27,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The input sets: slabnet's one-slab and two-slabs-edge-nodes examples, slabrun's vehicle-pass
-// example at one position (a restored plate belongs to one position).
-enum class Set { OneSlab, TwoSlabs, Vehicle };
+// The input sets: slabnet's one-slab, two-slabs-edge-nodes, rectangle-load, quadrilaterals and
+// nodal-forces examples, two slabs of one-slab side by side without a joint (a field, slab 2's
+// wheel elsewhere), slabrun's vehicle-pass example at one position (a restored plate belongs to
+// one position).
+enum class Set { OneSlab, TwoSlabs, Vehicle, Rectangle, Quads, Nodal, Field };
 
-// How a run takes the plate: with the reuse switch IRES 1, with the first restart flag, or solved.
-enum class Path { Reuse, Restart, Solve };
+// How a run takes the plate and what it reads back: with the reuse switch IRES 1; with the first
+// restart flag (plate), the third (contact), the second and third, or all three; or solved.
+enum class Path { Reuse, Restart, Contact, HalfSpaceContact, AllStored, Solve };
+
+// The restart flags of a path ("" for none).
+const char* flags_of(Path p) {
+    switch (p) {
+        case Path::Restart: return "    1    0    0";
+        case Path::Contact: return "    0    0    1";
+        case Path::HalfSpaceContact: return "    0    1    1";
+        case Path::AllStored: return "    1    1    1";
+        default: return "";
+    }
+}
 
 // Every regular file under the current folder, by relative name, but the runner's own run.out
 // and run.err.
@@ -61,21 +78,59 @@ void put_files(const Files& files) {
 
 bool slabrun_set(Set s) { return s == Set::Vehicle; }
 
+void two_slabs(const std::string& fact2, const std::string& sol2);
+
 void copy_input(Set s) {
     if (s == Set::OneSlab) e2e::copy_example("one-slab");
     if (s == Set::TwoSlabs) e2e::copy_example("two-slabs-edge-nodes");
+    if (s == Set::Rectangle) e2e::copy_example("rectangle-load");
+    if (s == Set::Quads) e2e::copy_example("quadrilaterals");
+    if (s == Set::Nodal) e2e::copy_example("nodal-forces");
     if (s == Set::Vehicle) {
         e2e::copy_example("vehicle-pass");
         e2e::write_positions({{2.5, 2.0}});
+    }
+    if (s == Set::Field) {
+        e2e::copy_example("one-slab");
+        e2e::write_file("slab2.dat", e2e::read_file("slab1.dat"));
+        e2e::replace_line("slab2.dat", 8, "       1.0       1.0      0.15       0.7");
+        two_slabs("slab2.fac", "slab2.sol");
     }
 }
 
 e2e::Run run(Set s) { return slabrun_set(s) ? e2e::run_slabrun() : e2e::run_slabnet(); }
 
-// Line numbers (0-based) of slab 1's data file: the thickness, the switches, the restart flags.
+// Line numbers (0-based) of slab 1's data file: the thickness and the switches; the restart flags
+// are its last line.
 constexpr int kPlateLine = 1;
 int switch_line(Set s) { return slabrun_set(s) ? 5 : 4; }
-int restart_line(Set s) { return slabrun_set(s) ? 9 : 11; }
+
+// The restart flags FLAGS in slab 1's data file (in a field, in every slab's).
+void set_flags(Set s, const char* flags) {
+    for (const char* file : {"slab1.dat", "slab2.dat"}) {
+        if (file[4] == '2' && s != Set::Field) continue;
+        e2e::replace_line(file, int(e2e::lines_of(e2e::read_file(file)).size()) - 1, flags);
+    }
+}
+
+// The report of a set, whose final table of slab 1 a restart must reproduce.
+const char* report_of(Set s) {
+    switch (s) {
+        case Set::OneSlab: return "oneslab.txt";
+        case Set::Vehicle: return "results/SOUHRN_VYSLEDKU.TXT";
+        default: return "";
+    }
+}
+
+// The last result table of slab 1 in the report TEXT of set S.
+std::vector<e2e::NodeRow> last_table(Set s, const std::string& text) {
+    const auto lines = e2e::lines_of(text);
+    if (slabrun_set(s)) {
+        const auto tables = e2e::all_tables(lines);
+        return tables.empty() ? std::vector<e2e::NodeRow>{} : tables.back();
+    }
+    return e2e::final_table(lines, 1);
+}
 
 // A finished first run of the set (with a change of slab 1's data): every file it leaves.
 Files first_run(Set s, int line = -1, const std::string& text = "") {
@@ -90,10 +145,9 @@ Files first_run(Set s, int line = -1, const std::string& text = "") {
 // Records of the plate-solution and load-solution files: 88000 bytes, 8-byte values from the start.
 constexpr std::size_t kRecord = 88000;
 
-// Sets value VALUE (0-based) of record RECORD of FILE to what CHANGE makes of it.
-void change_value(const std::string& file, int record, int value, const std::function<double(double)>& change) {
+// Sets the 8-byte value at byte AT of FILE to what CHANGE makes of it.
+void change_double_at(const std::string& file, std::size_t at, const std::function<double(double)>& change) {
     std::string b = bytes_of(file);
-    const std::size_t at = std::size_t(record - 1) * kRecord + std::size_t(value) * 8;
     double v = 0.0;
     std::memcpy(&v, &b[at], 8);
     v = change(v);
@@ -101,16 +155,53 @@ void change_value(const std::string& file, int record, int value, const std::fun
     e2e::write_file(file, b);
 }
 
+// Sets value VALUE (0-based) of record RECORD of FILE to what CHANGE makes of it.
+void change_value(const std::string& file, int record, int value, const std::function<double(double)>& change) {
+    change_double_at(file, std::size_t(record - 1) * kRecord + std::size_t(value) * 8, change);
+}
+
+double flipped(double v, int bit) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, 8);
+    u ^= std::uint64_t(1) << bit;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+
 // Flips bit BIT (0 the lowest of the mantissa, 51 its highest) of a value.
 std::function<void()> flip(const char* file, int record, int value, int bit) {
+    return [=] { change_value(file, record, value, [bit](double v) { return flipped(v, bit); }); };
+}
+
+// Byte offsets in the other work files: value K (0-based) of contact record R; integer K (1-based)
+// of slab model record 1; value K (0-based) of factor block B.
+std::size_t contact_at(int r, int k) { return std::size_t(r - 1) * 14400 + std::size_t(k) * 8; }
+std::size_t model_int_at(int k) { return 92288 + std::size_t(k - 1) * 4; }
+std::size_t factor_at(int b, int k) { return std::size_t(b - 1) * 6632 + 4 + std::size_t(k) * 8; }
+
+std::function<void()> flip_at(const char* file, std::size_t at, int bit) {
+    return [=] { change_double_at(file, at, [bit](double v) { return flipped(v, bit); }); };
+}
+
+// Writes N bytes of BYTES at AT of FILE.
+void put_bytes(const std::string& file, std::size_t at, const void* bytes, std::size_t n) {
+    std::string b = bytes_of(file);
+    std::memcpy(&b[at], bytes, n);
+    e2e::write_file(file, b);
+}
+
+std::function<void()> set_int_at(const char* file, std::size_t at, std::int32_t v) {
+    return [=] { put_bytes(file, at, &v, 4); };
+}
+
+// Exchanges records R1 and R2 (of SIZE bytes) of FILE.
+std::function<void()> swap_sized(const char* file, std::size_t size, int r1, int r2) {
     return [=] {
-        change_value(file, record, value, [bit](double v) {
-            std::uint64_t u = 0;
-            std::memcpy(&u, &v, 8);
-            u ^= std::uint64_t(1) << bit;
-            std::memcpy(&v, &u, 8);
-            return v;
-        });
+        std::string b = bytes_of(file);
+        const std::string one = b.substr(std::size_t(r1 - 1) * size, size);
+        b.replace(std::size_t(r1 - 1) * size, size, b.substr(std::size_t(r2 - 1) * size, size));
+        b.replace(std::size_t(r2 - 1) * size, size, one);
+        e2e::write_file(file, b);
     };
 }
 
@@ -128,15 +219,7 @@ std::function<void()> records_from(const Files& other, const char* file, int fir
     };
 }
 
-std::function<void()> swap_records(const char* file, int r1, int r2) {
-    return [=] {
-        std::string b = bytes_of(file);
-        const std::string one = b.substr(std::size_t(r1 - 1) * kRecord, kRecord);
-        b.replace(std::size_t(r1 - 1) * kRecord, kRecord, b.substr(std::size_t(r2 - 1) * kRecord, kRecord));
-        b.replace(std::size_t(r2 - 1) * kRecord, kRecord, one);
-        e2e::write_file(file, b);
-    };
-}
+std::function<void()> swap_records(const char* file, int r1, int r2) { return swap_sized(file, kRecord, r1, r2); }
 
 std::function<void()> zero_record(const char* file, int record) {
     return [=] {
@@ -171,7 +254,9 @@ void two_slabs(const std::string& fact2, const std::string& sol2) {
 // node m (m = 1..40); value 6 (n - 1) of a record is the deflection w at node n. vehicle-pass has
 // the unit pressures only (records 2..100).
 TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeaveEveryFileAsTheFirstRun) {
-    const Files one = first_run(Set::OneSlab), two = first_run(Set::TwoSlabs), vehicle = first_run(Set::Vehicle);
+    std::map<Set, Files> first_runs;
+    for (Set s : {Set::OneSlab, Set::TwoSlabs, Set::Vehicle, Set::Rectangle, Set::Quads, Set::Nodal, Set::Field})
+        first_runs[s] = first_run(s);
     const Files one_021 = first_run(Set::OneSlab, kPlateLine, "      0.21   30000.0      0.15");
     const Files two_021 = first_run(Set::TwoSlabs, kPlateLine, "      0.21   30000.0      0.15");
     const Files vehicle_016 = first_run(Set::Vehicle, kPlateLine, "      0.16   30000.0      0.15");
@@ -184,20 +269,26 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
 
     const std::string kDamaged = "is damaged", kUnsolved = "does not solve this plate (damaged, or made for another plate)",
                       kNotFactor = "is not the factor of this plate (damaged, or made for another plate)";
+    // What an honest run (or one with a harmless change) must leave: every file as the first run
+    // left it, the final result table within 1E-6 of the first run's, or only an exit status 0
+    // (a field's restart iterates its contact passes again).
+    enum class Check { Files, Near, Runs };
     struct Case {
         const char* what;
         Set set;
         Path path;
         std::function<void()> change;
-        const char* file;     // the file the message names; nullptr: an honest run
-        std::string verdict;  // in the message ("" either)
-        std::string at = "";  // the record or records named
+        const char* file;         // the file the message names; nullptr: an honest run
+        std::string verdict;      // in the message ("" either)
+        std::string at = "";      // the record or records named
+        const char* also = "";    // a second file the message names (the one the first is held against)
+        Check check = Check::Files;
     };
     auto slab_line = [](int line, const char* text) { return [=] { e2e::replace_line("slab1.dat", line, text); }; };
     auto from = [](const Files& f, const char* name) { return [&f, name] { e2e::write_file(name, f.at(name)); }; };
     auto both = [](std::function<void()> a, std::function<void()> b) { return [=] { a(); b(); }; };
-    const Set net = Set::OneSlab, joint = Set::TwoSlabs, vp = Set::Vehicle;
-    const Path reuse = Path::Reuse, restart = Path::Restart;
+    const Set net = Set::OneSlab, joint = Set::TwoSlabs, vp = Set::Vehicle, field = Set::Field;
+    const Path reuse = Path::Reuse, restart = Path::Restart, contact = Path::Contact;
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const auto share_with_thicker_slab = [] {
         e2e::write_file("slab2.dat", e2e::read_file("slab1.dat"));
@@ -250,7 +341,7 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
         {"restart, plate solutions of a 21 x 21 slab", net, restart, from(fine, "slab1.sol"), "slab1.sol", kUnsolved},
         {"restart, plate solutions of a thicker plate", net, restart, from(one_021, "slab1.sol"), "slab1.sol", kUnsolved},
         {"two slabs of 0.2 and 0.3 m sharing one plate-solution file", net, Path::Solve, share_with_thicker_slab,
-         "slab1.sol", "share the plate-solution file"},
+         "slab1.sol", "share the plate-solution file", "", "slab1.dat"},
         {"slabrun restart, zero-filled load solution", vp, restart, [] { zero_fill("loadsol"); }, "loadsol", kUnsolved},
         {"slabrun restart, load solution of a 21 x 21 slab", vp, restart, from(fine, "loadsol"), "loadsol", kUnsolved},
         {"slabrun restart, truncated plate solutions", vp, restart, [] { cut_to("slab1.sol", 88000); }, "slab1.sol",
@@ -318,6 +409,136 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
         {"slabrun reuse, bit 28 of w at node 1 in record 51", vp, reuse, flip("slab1.sol", 51, 0, 28), "slab1.sol",
          kUnsolved, "record 51 (the unit pressure at node 50)"},
 
+        // The loads of the slab data file against those of the stored model (first restart flag).
+        {"restart, wheel pressure 0.7 -> 0.875", net, restart,
+         slab_line(8, "       2.5       2.0      0.15     0.875"), "slabsave",
+         "circle 1 is (x 2.5, y 2, radius 0.15, intensity 0.875) in the slab data file, (x 2.5, y 2, radius 0.15, "
+         "intensity 0.7) there; a restart takes the stored loads",
+         "first restart flag 0 solves the plate with the loads of the slab data file", "slab1.dat"},
+        {"restart, a wheel added", net, restart,
+         both(slab_line(7, "    3"), slab_line(9, "       2.5       2.0       5.0    0.0048\n       1.0       1.0      0.15       0.7")),
+         "slabsave",
+         "the slab data file has 3 circles, the stored model 2: circle 3 (x 1, y 1, radius 0.15, intensity 0.7)", "",
+         "slab1.dat"},
+        {"restart, the self-weight removed", net, restart,
+         both(slab_line(7, "    1"),
+              [] {
+                  std::string text;
+                  const auto lines = e2e::lines_of(e2e::read_file("slab1.dat"));
+                  for (std::size_t k = 0; k < lines.size(); ++k)
+                      if (k != 9) text += lines[k] + "\n";
+                  e2e::write_file("slab1.dat", text);
+              }),
+         "slabsave",
+         "the slab data file has 1 circle, the stored model 2: its circle 2 (x 2.5, y 2, radius 5, intensity 0.0048)",
+         "", "slab1.dat"},
+        {"restart, a wheel of no pressure added: distributed alike, the stored loads serve", net, restart,
+         both(slab_line(7, "    3"), slab_line(9, "       2.5       2.0       5.0    0.0048\n       1.0       1.0      0.15       0.0")),
+         nullptr, ""},
+        {"restart, element resultants asked for (INOD 1)", net, restart, slab_line(6, "    2    1"), "slabsave",
+         "the distribution switch INOD is 1 in the slab data file, 0 there", "", "slab1.dat"},
+        {"restart, rectangle load 0.05 -> 0.06", Set::Rectangle, restart, slab_line(7, "      0.06    0.0048"),
+         "slabsave", "the rectangle load's Q is 0.06 in the slab data file, 0.05 there", "", "slab1.dat"},
+        {"honest restart of a rectangle load", Set::Rectangle, restart, [] {}, nullptr, ""},
+        {"restart, a corner of quadrilateral 1 moved", Set::Quads, restart,
+         slab_line(8, "       4.6       1.7       5.2       1.8       5.1       2.3       4.5"), "slabsave",
+         "the load on the plate's equation of w at node", "", "slab1.dat"},
+        {"restart, quadrilateral 1 at 0.8", Set::Quads, restart, slab_line(10, "       0.8"), "slabsave",
+         "quadrilateral 1 is (intensity 0.8) in the slab data file, (intensity 0.7) there", "", "slab1.dat"},
+        {"honest restart of quadrilaterals", Set::Quads, restart, [] {}, nullptr, ""},
+        {"restart, a nodal force 0.004 -> 0.005", Set::Nodal, restart,
+         slab_line(7, "     0.005       0.0       0.0       0.0     0.004       0.0       0.0"), "slabsave",
+         "the load on the plate's equation of w at node 1 is 0.005 from the slab data file, 0.004 from the stored model",
+         "", "slab1.dat"},
+        {"honest restart of nodal forces", Set::Nodal, restart, [] {}, nullptr, ""},
+        {"restart, two slabs' model and load-solution records swapped", field, restart,
+         both(swap_sized("slabsave", 880000, 1, 2), swap_sized("loadsol", kRecord, 1, 2)), "slabsave",
+         "circle 1 is (x 2.5, y 2, radius 0.15, intensity 0.7) in the slab data file, (x 1, y 1, radius 0.15, "
+         "intensity 0.7) there", "", "slab1.dat"},
+        {"slabrun restart, the position moved from x 2.5 to 0.5", vp, restart, [] { e2e::write_positions({{0.5, 2.0}}); },
+         "slabsave", "the loads of the slab data file \"slab1.dat\" and the wheels of \"VEHICLE.TXT\" at load position 1 "
+         "(x = 0.5, y = 2)", "circle 1 is (x 1.4, y 1.2, radius 0.15, intensity 0.7) in the slab data file, (x 1.6, y 1.2",
+         "slab1.dat"},
+
+        // The stored slab model: the grid of the same counts, and every table a run reads as an
+        // index, count or offset.
+        {"restart, a graded division of the same grid lines", net, restart,
+         both(slab_line(4, "    1    1    0    0    0    0"),
+              slab_line(5, "   11    9\n      0.05       0.1       0.2       0.3\n       0.1       0.2       0.3")),
+         "slabsave", "the grid division is uniform there (INEROV 0), relative in the slab data file (INEROV 1)", "",
+         "slab1.dat"},
+        {"restart, length 5 -> 5.5 on the same grid lines", net, restart, slab_line(0, "       5.5       4.0"),
+         "slabsave", "LX = 5 there, 5.5 from the slab data file", "", "slab1.dat"},
+        {"restart, node-star offset NTAB(1, 13) 2147483647", net, restart,
+         set_int_at("slabsave", model_int_at(13354 + 72), 2147483647), "slabsave",
+         "NTAB(1, 13) = 2147483647 there, -9 for the mesh of the slab data file", "", "slab1.dat"},
+        {"restart, NTAB(1, 13) -2147483648", net, restart,
+         set_int_at("slabsave", model_int_at(13354 + 72), -2147483647 - 1), "slabsave", "NTAB(1, 13) = -2147483648", "",
+         "slab1.dat"},
+        {"all restored, NTAB(2, 13) 16777215", net, Path::AllStored,
+         set_int_at("slabsave", model_int_at(13354 + 73), 16777215), "slabsave", "NTAB(2, 13) = 16777215", "",
+         "slab1.dat"},
+        {"restart, 8 bytes zeroed in NTAB", net, restart,
+         [] { put_bytes("slabsave", model_int_at(13354 + 72), "\0\0\0\0\0\0\0\0", 8); }, "slabsave",
+         "NTAB(1, 13) = 0 there", "", "slab1.dat"},
+        {"restart, element class KLASS(5) 101", net, restart, set_int_at("slabsave", model_int_at(13656 + 4), 101),
+         "slabsave", "KLASS(5) = 101 there", "", "slab1.dat"},
+        {"restart, element key KEY(1) -1", net, restart, set_int_at("slabsave", model_int_at(14456), -1), "slabsave",
+         "KEY(1) = -1 there", "", "slab1.dat"},
+        {"slabrun restart, NTAB(1, 13) 2147483647", vp, restart,
+         set_int_at("slabsave", model_int_at(13354 + 72), 2147483647), "slabsave", "NTAB(1, 13) = 2147483647", "",
+         "slab1.dat"},
+
+        // A factor that passes its probe but not the stored solutions, which are honest.
+        {"restart, bit 30 of value 100 of factor block 50", net, restart, flip_at("slab1.fac", factor_at(50, 100), 30),
+         "slab1.fac", kNotFactor, "block 50"},
+        {"slabrun restart, bit 30 of value 100 of factor block 50", vp, restart,
+         flip_at("slab1.fac", factor_at(50, 100), 30), "slab1.fac", kNotFactor, "block 50"},
+        {"reuse, bit 30 of value 100 of factor block 50: the load solution moves by rounding", net, reuse,
+         flip_at("slab1.fac", factor_at(50, 100), 30), nullptr, "", "", "", Check::Near},
+
+        // The stored contact solution (third restart flag) against its contact conditions.
+        {"contact, bit 60 of the rigid-body deflection W0", net, contact, flip_at("contsol", contact_at(1, 99), 60),
+         "contsol", "its rigid-body deflection W0 is", "slab 1"},
+        {"contact, bit 62 of W0", net, contact, flip_at("contsol", contact_at(1, 99), 62), "contsol",
+         "its rigid-body deflection W0 is"},
+        {"contact, bit 45 of the corner stress", net, contact, flip_at("contsol", contact_at(1, 0), 45), "contsol",
+         "at node 1, in contact, the slab deflects by"},
+        {"contact, four stresses changed with force and moments kept", net, contact,
+         [] {
+             // Nodes mirrored about both centre lines: equal hat integrals, opposite moment arms.
+             double d = 0.0;
+             for (int node : {21, 25, 75, 79})
+                 change_double_at("contsol", contact_at(1, node - 1), [&d](double v) {
+                     d = d == 0.0 ? 0.05 * std::fabs(v) : d;
+                     return v;
+                 });
+             for (int node : {21, 79}) change_double_at("contsol", contact_at(1, node - 1), [d](double v) { return v + d; });
+             for (int node : {25, 75}) change_double_at("contsol", contact_at(1, node - 1), [d](double v) { return v - d; });
+         },
+         "contsol", "in contact, the slab deflects by"},
+        {"contact, bit 20 of the corner stress: within rounding", net, contact, flip_at("contsol", contact_at(1, 0), 20),
+         nullptr, "", "", "", Check::Near},
+        {"honest contact restart (the report without the contact passes' lines)", net, contact, [] {}, nullptr, "", "",
+         "", Check::Near},
+        {"half-space and contact, bit 45 of the corner stress", net, Path::HalfSpaceContact,
+         flip_at("contsol", contact_at(1, 0), 45), "contsol", "both kept from an earlier run, do not agree", "",
+         "hsflex"},
+        {"half-space and contact, bit 45 of the deflection (21, 21) of the half-space record", net,
+         Path::HalfSpaceContact, flip_at("hsflex", (20 * 441 + 20) * 8, 45), "hsflex", "entry (21, 21)"},
+        {"slabrun contact, bit 60 of W0", vp, contact, flip_at("contsol", contact_at(1, 99), 60), "contsol",
+         "its rigid-body deflection W0 is"},
+        {"slabrun contact, bit 45 of the corner stress", vp, contact, flip_at("contsol", contact_at(1, 0), 45), "contsol",
+         "at node 1, in contact"},
+        {"slabrun honest contact restart", vp, contact, [] {}, nullptr, "", "", "", Check::Near},
+        {"field contact restart", field, contact, [] {}, nullptr, "", "", "", Check::Runs},
+        {"field, bit 60 of slab 2's W0", field, contact, flip_at("contsol", contact_at(2, 99), 60), "contsol",
+         "its rigid-body deflection W0 is", "slab 2"},
+        {"field, the slabs' contact records swapped", field, contact, swap_sized("contsol", 14400, 1, 2), "contsol",
+         "does not belong to this slab or is damaged"},
+        {"field, bit 60 of slab 1's W0: its passes solve it again", field, contact,
+         flip_at("contsol", contact_at(1, 99), 60), nullptr, "", "", "", Check::Runs},
+
         // Values that are not numbers, in records used nowhere else.
         {"restart, NaN in record 70", net, restart, set_value("slab1.sol", 70, 10, nan), "slab1.sol", kDamaged,
          "record 70 (the unit pressure at node 69), is damaged: its w,xy at node 2 is not a number"},
@@ -337,22 +558,39 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
         SCOPED_TRACE(c.what);
         TempFolder tmp;
         const Set set = c.set;
-        const Files& start = set == net ? one : set == joint ? two : vehicle;
+        const Files& start = first_runs.at(set);
         put_files(start);
-        if (c.path == reuse)
-            e2e::replace_line("slab1.dat", switch_line(set), "    0    1    0    1    0    0");
-        else if (c.path == restart)
-            e2e::replace_line("slab1.dat", restart_line(set), "    1    0    0");
+        if (c.path == reuse) e2e::replace_line("slab1.dat", switch_line(set), "    0    1    0    1    0    0");
+        else if (*flags_of(c.path)) set_flags(set, flags_of(c.path));
         c.change();
         const Files before = files_here();
         const e2e::Run r = run(set);
         const Files after = files_here();
         if (c.file == nullptr) {
             EXPECT_EQ(r.status, 0) << r.out;
-            // Every file as the first run left it; the slab data file as edited, the factor file as
+            if (c.check == Check::Runs) continue;
+            if (c.check == Check::Near) {
+                // A harmless change: every value of the final table within 1E-6 of the largest of its
+                // column in the first run's.
+                const auto want = last_table(set, start.at(report_of(set)));
+                const auto got = last_table(set, e2e::read_file(report_of(set)));
+                ASSERT_EQ(got.size(), want.size());
+                ASSERT_FALSE(want.empty());
+                for (std::size_t col = 0; col < want[0].v.size(); ++col) {
+                    double most = 0.0, diff = 0.0;
+                    for (std::size_t k = 0; k < want.size(); ++k) {
+                        most = std::max(most, std::fabs(want[k].v[col]));
+                        diff = std::max(diff, std::fabs(got[k].v.at(col) - want[k].v[col]));
+                    }
+                    EXPECT_LE(diff, 1e-6 * most) << "column " << col;
+                }
+                continue;
+            }
+            // Every file as the first run left it; the slab data files as edited, the factor file as
             // it was (a missing one is opened, and so made, empty).
             for (const auto& [name, bytes] : after) {
-                const Files& expected = name == "slab1.dat" || name == "slab1.fac" ? before : start;
+                const bool edited = name == "slab1.dat" || name == "slab2.dat" || name == "slab1.fac";
+                const Files& expected = edited ? before : start;
                 EXPECT_TRUE(expected.count(name) ? expected.at(name) == bytes : name == "slab1.fac" && bytes.empty())
                     << name << " differs";
             }
@@ -360,10 +598,21 @@ TEST(StoredPlateFiles, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOnesLeave
             continue;
         }
         EXPECT_EQ(r.status, 2) << r.out;
-        EXPECT_NE(r.err.find(std::string(" file \"") + c.file + "\""), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("slab data file"), std::string::npos) << r.err;  // the file at fault is named
+        EXPECT_NE(r.err.find(std::string("\"") + c.file + "\""), std::string::npos) << r.err;
+        if (*c.also) {
+            EXPECT_NE(r.err.find(std::string("\"") + c.also + "\""), std::string::npos) << r.err;
+        }
+        // No other file is blamed (nor named).
+        for (const char* honest : {"slab1.fac", "slab1.sol", "loadsol", "slabsave", "contsol", "hsflex", "slab1.dat"})
+            if (std::strcmp(honest, c.file) != 0 && std::strcmp(honest, c.also) != 0) {
+                EXPECT_EQ(r.err.find(std::string("\"") + honest + "\""), std::string::npos) << honest << ": " << r.err;
+            }
         EXPECT_NE(r.err.find(c.verdict), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.at), std::string::npos) << r.err;
+        // A refused restart leaves nothing of its check.
+        if (c.path == restart || c.path == Path::AllStored) {
+            EXPECT_FALSE(fs::exists("xs13"));
+        }
         // A value quoted against the plate's own prints differently from it.
         const std::size_t gives = r.err.find(" where this plate gives ");
         if (gives != std::string::npos) {

@@ -32,4 +32,10 @@ TEST(Paths, DirectoryIsMadeOrFoundAndNamesAreJoined) {
         std::fclose(f);
     }
     EXPECT_FALSE(rt::make_directory("plain"));  // a file of that name: neither made nor found
+    // A trailing "/." or "/" names the folder before it, made as it is.
+    for (const char* name : {"r/.", "s/./.", "t//", "u/./"}) {
+        EXPECT_TRUE(rt::make_directory(name)) << name;
+        EXPECT_TRUE(std::filesystem::is_directory(std::string(name).substr(0, 1))) << name;
+    }
+    EXPECT_FALSE(rt::make_directory("plain/."));
 }

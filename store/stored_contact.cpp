@@ -1,0 +1,310 @@
+#include "store/stored_contact.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "contact/contact.hpp"
+#include "contact/curling.hpp"
+#include "halfspace/slab_interaction.hpp"
+#include "model/limits.hpp"
+#include "model/run_settings.hpp"
+#include "model/slab_model.hpp"
+#include "model/slab_tables.hpp"
+#include "model/unit_numbers.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+#include "store/restart_checks.hpp"
+#include "store/slab_store.hpp"
+
+using rt::FArray;
+
+namespace {
+
+// A converged contact solution balances the loads to the rounding of its elimination.
+constexpr double kEquilibriumTolerance = 1.0e-6;
+// A contact solution meets its conditions to the rounding of its elimination: honest ones miss
+// them by at most 8.3E-14 of the size of the terms, the rigid-body values by 1.5E-15 (measured on
+// the examples and on strongly graded 21 x 21 meshes, thin and thick slabs on soft and stiff
+// subgrades). The bound leaves room for stored plate solutions that pass their own check (they
+// may move a deflection by 5E-11); a corner stress, the least seen, passes only where it moves by
+// less than 1E-7 of the largest stress.
+constexpr double kConditionTolerance = 1.0e-9;
+// In a field, a slab solved before the last one of the final pass misses them by what its
+// followers' stresses changed in that pass: honest fields by up to 7 times TST.
+constexpr double kFieldPasses = 100.0;
+
+std::string str(int v) { return std::to_string(v); }
+
+std::string quoted(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
+
+[[noreturn]] void contact_refused(RunContext& ctx, int is, const std::string& what) {
+    RunSettings& run = ctx.run;
+    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
+                  ") does not belong to this slab or is damaged: " + what +
+                  "; solve the contact again (third restart flag 0)");
+}
+
+bool without_joints(RunContext& ctx, int is) {
+    for (int l = 1; l <= lim::MXSID; ++l)
+        if (ctx.slabs.ITYPE(is, l) != 0) return false;
+    return true;
+}
+
+// The stored contact solution of slab IS: there, finite and free of tension.
+void read_stored_contact(RunContext& ctx, int is, FArray<double, lim::MXEQC>& X) {
+    const int n = ctx.slab.IUZ;
+    const long long records = rt::direct_record_count(unit::CONTSOL);
+    if (is > records) contact_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
+    rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
+    double xmax = 0.0;
+    for (int k = 1; k <= n + 3; ++k) {
+        if (!std::isfinite(X(k))) contact_refused(ctx, is, "value " + str(k) + " is not a number");
+        if (k <= n) xmax = std::max(xmax, std::fabs(X(k)));
+    }
+    // Compression is negative; a released node carries nothing.
+    for (int k = 1; k <= n; ++k)
+        if (X(k) > 1.0e-9 * xmax)
+            contact_refused(ctx, is, "node " + str(k) + " carries the tensile stress " + rt::message_number(X(k)));
+}
+
+// The stresses X of a slab without joints against its loads: force and moments about the centre.
+void check_equilibrium(RunContext& ctx, int is, const FArray<double, lim::MXEQC>& X) {
+    SlabModel& slab = ctx.slab;
+    const int n = slab.IUZ;
+    FArray<double, 441> A, Mx, My;
+    hat_integrals(ctx, A, Mx, My);
+    FArray<double, 3> R;
+    load_resultant(ctx, R);
+    const double xc = slab.LX * 0.5, yc = slab.LY * 0.5;
+    double s[3] = {0.0, 0.0, 0.0}, size = std::fabs(R(1));
+    for (int i = 1; i <= n; ++i) {
+        s[0] += X(i) * A(i);
+        s[1] += X(i) * (Mx(i) - xc * A(i));
+        s[2] += X(i) * (My(i) - yc * A(i));
+        size += std::fabs(X(i) * A(i));
+    }
+    const double arm = std::max(slab.LX, slab.LY);
+    const double tol[3] = {kEquilibriumTolerance * size, kEquilibriumTolerance * size * arm,
+                           kEquilibriumTolerance * size * arm};
+    const char* const what[3] = {"the contact stresses carry a force of ", "their moment about the centre in x is ",
+                                 "their moment about the centre in y is "};
+    for (int c = 0; c < 3; ++c)
+        if (!(std::fabs(s[c] + R(c + 1)) <= tol[c]))
+            contact_refused(ctx, is,
+                            std::string(what[c]) + rt::message_number(-s[c]) + " where the loads give " +
+                                rt::message_number(R(c + 1)) + " (relative tolerance " +
+                                rt::message_number(kEquilibriumTolerance) + ")");
+}
+
+// How far a stored contact solution misses the conditions it was solved to, relative to the
+// size of the terms that make up the deflections there: at the nodes in contact the slab's
+// deflection (plate under its load and the stresses, curling, rigid-body motion) equals the
+// settlement of the subgrade (the slab's own stresses through its half-space record, and the
+// other slabs' through theirs, WN).
+struct ConditionMiss {
+    // The stresses: the largest miss once the rigid-body motion they give is taken, and its node
+    // with the slab's deflection and the settlement there.
+    double stresses = 0.0;
+    int node = 0;
+    double slab_w = 0.0, subgrade_w = 0.0;
+    // The rigid-body values: the largest miss (W0; PHIX, PHIY times the half side), which (1 W0,
+    // 2 PHIX, 3 PHIY), stored and given by the stresses.
+    double rigid = 0.0;
+    int which = 0;
+    double stored = 0.0, given = 0.0;
+    double worst() const { return std::max(stresses, rigid); }
+};
+
+ConditionMiss condition_miss(RunContext& ctx, int is, const FArray<double, lim::MXEQC>& X,
+                             const FArray<double, lim::MXUZ>& WN) {
+    SlabModel& slab = ctx.slab;
+    const int n = slab.IUZ;
+    const double xc = slab.LX * 0.5, yc = slab.LY * 0.5;
+
+    // The settlement under the stresses, from the slab's own half-space record.
+    std::vector<double> f(std::size_t(lim::MXUZ) * std::size_t(n));
+    rt::read_direct(unit::HSFLEX, ctx.slabs.ISZAP(is, is, 1), f.data(), sizeof(double) * f.size());
+    // Per node the settlement and the slab's deflection without the rigid-body motion, and the size
+    // of the terms they sum, which sets the rounding they carry.
+    std::vector<double> settle(std::size_t(n + 1)), deflect(std::size_t(n + 1), 0.0), terms(std::size_t(n + 1));
+    for (int m = 1; m <= n; ++m) {
+        const double* col = &f[std::size_t(m - 1) * lim::MXUZ];
+        double s = 0.0, a = std::fabs(WN(m));
+        for (int i = 1; i <= n; ++i) {
+            s += col[i - 1] * X(i);
+            a += std::fabs(col[i - 1] * X(i));
+        }
+        settle[std::size_t(m)] = -(s + WN(m));
+        terms[std::size_t(m)] = a;
+    }
+    // The plate's deflection under its load and the stresses, and the curling.
+    std::vector<double> rec(std::size_t(6 * n));
+    for (int r = 1; r <= n + 1; ++r) {
+        const double c = r == 1 ? 1.0 : X(r - 1);
+        if (c == 0.0) continue;
+        rt::read_direct_once_more(unit::SLABSOL, r, rec.data(), sizeof(double) * rec.size());
+        for (int m = 1; m <= n; ++m) {
+            const double t = c * rec[std::size_t(6 * m - 6)];
+            deflect[std::size_t(m)] += t;
+            terms[std::size_t(m)] += std::fabs(t);
+        }
+    }
+    if (slab.TCOEF >= kCurlingFrom)
+        for (int m = 1; m <= n; ++m) {
+            const double t = WTEP(ctx, slab.TCOEF, slab.TGRAD, slab.XY(1, m), slab.XY(2, m));
+            deflect[std::size_t(m)] += t;
+            terms[std::size_t(m)] += std::fabs(t);
+        }
+
+    // The rigid-body motion the stresses give: the plane that makes up the difference at the nodes
+    // in contact, by least squares (exactly, where they meet the conditions).
+    double size = 0.0, g[3][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int m = 1; m <= n; ++m) {
+        if (X(m) == 0.0) continue;
+        size = std::max(size, terms[std::size_t(m)]);
+        const double b[3] = {1.0, slab.XY(1, m) - xc, slab.XY(2, m) - yc};
+        const double d = settle[std::size_t(m)] - deflect[std::size_t(m)];
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) g[i][j] += b[i] * b[j];
+            g[i][3] += b[i] * d;
+        }
+    }
+    ConditionMiss miss;
+    if (!(size > 0.0)) return miss;
+    double plane[3] = {X(n + 1), X(n + 2), X(n + 3)};
+    bool solved = true;
+    for (int j = 0; j < 3 && solved; ++j) {
+        solved = std::fabs(g[j][j]) > 1.0e-12 * std::fabs(g[0][0]);
+        for (int i = j + 1; i < 3 && solved; ++i) {
+            const double q = g[i][j] / g[j][j];
+            for (int k = j; k < 4; ++k) g[i][k] -= q * g[j][k];
+        }
+    }
+    if (solved) {
+        // Nodes in contact that leave the plane free keep the stored values.
+        for (int i = 2; i >= 0; --i) {
+            double s = g[i][3];
+            for (int k = i + 1; k < 3; ++k) s -= g[i][k] * plane[k];
+            plane[i] = s / g[i][i];
+        }
+    }
+    for (int m = 1; m <= n; ++m) {
+        if (X(m) == 0.0) continue;
+        const double rigid = plane[0] + plane[1] * (slab.XY(1, m) - xc) + plane[2] * (slab.XY(2, m) - yc);
+        const double w = deflect[std::size_t(m)] + rigid;
+        const double r = std::fabs(w - settle[std::size_t(m)]) / size;
+        if (!(r <= miss.stresses)) {
+            miss.stresses = r;
+            miss.node = m;
+            miss.slab_w = w;
+            miss.subgrade_w = settle[std::size_t(m)];
+        }
+    }
+    const double arm[3] = {1.0, xc, yc};
+    for (int c = 0; c < 3; ++c) {
+        const double r = std::fabs(X(n + 1 + c) - plane[c]) * arm[c] / size;
+        if (!(r <= miss.rigid)) {
+            miss.rigid = r;
+            miss.which = c + 1;
+            miss.stored = X(n + 1 + c);
+            miss.given = plane[c];
+        }
+    }
+    return miss;
+}
+
+// Ends the run for a solution that misses its conditions by more than TOLERANCE. Its stresses
+// missing them may also be the fault of a half-space record kept from an earlier run
+// (STORED_HALF_SPACE), which the run cannot tell apart: both files are named then. OR_ELSE is
+// put after what differs.
+[[noreturn]] void conditions_refused(RunContext& ctx, int is, const ConditionMiss& miss, double tolerance,
+                                     bool stored_half_space, const std::string& or_else) {
+    static const char* const kRigid[4] = {"", "rigid-body deflection W0", "rigid-body rotation PHIX",
+                                          "rigid-body rotation PHIY"};
+    if (miss.stresses > tolerance && stored_half_space)
+        rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(ctx.run.FN50) + " (record " + str(is) +
+                      ") and the half-space record " + str(ctx.slabs.ISZAP(is, is, 1)) + " in " +
+                      quoted(ctx.run.FN37) + ", both kept from an earlier run, do not agree (one of them is "
+                      "damaged, or they belong to another slab): at node " + str(miss.node) +
+                      ", in contact, the slab deflects by " + rt::message_number(miss.slab_w) +
+                      " under the stored stresses and the subgrade settles by " + rt::message_number(miss.subgrade_w) +
+                      " (a difference of " + rt::message_number(miss.stresses) + " of the size of their terms, more "
+                      "than the " + rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else +
+                      "; compute the half-space and solve the contact again (second and third restart flags 0)");
+    if (miss.stresses > tolerance)
+        contact_refused(ctx, is,
+                        "at node " + str(miss.node) + ", in contact, the slab deflects by " +
+                            rt::message_number(miss.slab_w) + " under its stresses and the subgrade settles by " +
+                            rt::message_number(miss.subgrade_w) + " (a difference of " +
+                            rt::message_number(miss.stresses) + " of the size of their terms, more than the " +
+                            rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else);
+    contact_refused(ctx, is,
+                    std::string("its ") + kRigid[miss.which] + " is " + rt::message_number(miss.stored) +
+                        " where its stresses give " + rt::message_number(miss.given) + " (a difference of " +
+                        rt::message_number(miss.rigid) + " of the size of the deflections, more than the " +
+                        rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else);
+}
+
+}  // namespace
+
+void check_stored_contact(RunContext& ctx, int is, bool stored_half_space) {
+    FArray<double, lim::MXEQC> X;
+    read_stored_contact(ctx, is, X);
+    // The joint forces under the stored solution are not known here, so only a slab without
+    // joints is held to equilibrium with its own loads.
+    if (!without_joints(ctx, is)) return;
+    check_equilibrium(ctx, is, X);
+    if (ctx.run.NDES != 1) return;
+    FArray<double, lim::MXUZ> WN;
+    WN.fill(0.0);
+    const ConditionMiss miss = condition_miss(ctx, is, X, WN);
+    if (miss.worst() > kConditionTolerance)
+        conditions_refused(ctx, is, miss, kConditionTolerance, stored_half_space, "");
+}
+
+bool field_contact_checked(RunContext& ctx) {
+    if (ctx.run.NDES < 2) return false;
+    for (int is = 1; is <= ctx.run.NDES; ++is)
+        if (ctx.slabs.IREA(is, 3) == 0 || !without_joints(ctx, is)) return false;
+    return true;
+}
+
+void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::function<void(int IS)>& open_plate) {
+    const int ndes = ctx.run.NDES;
+    FArray<double, lim::MXEQC> X;
+    FArray<double, lim::MXUZ> WN;
+    ConditionMiss worst, last;
+    int worst_slab = 0;
+    for (int is = 1; is <= ndes; ++is) {
+        SAVDAT(ctx, is, 1);
+        open_plate(is);
+        rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
+        NEIGHB(ctx, is, 0, WN);
+        const ConditionMiss miss = condition_miss(ctx, is, X, WN);
+        rt::close(unit::SLABSOL);
+        if (miss.worst() > worst.worst()) {
+            worst = miss;
+            worst_slab = is;
+        }
+        if (is == ndes) last = miss;
+    }
+    // The last pass of the run that stored them solved the slabs in turn: the last slab under the
+    // others' stored stresses, to rounding; every other slab under the stresses its followers
+    // had one pass before, which the tolerance TST of the passes bounds.
+    const double loose = std::max(kConditionTolerance, kFieldPasses * ctx.run.TST);
+    const double tolerance = worst_slab == ndes ? kConditionTolerance : loose;
+    if (worst.worst() > tolerance) {
+        SAVDAT(ctx, worst_slab, 1);
+        conditions_refused(ctx, worst_slab, worst, tolerance, stored_half_space, "");
+    }
+    // The last slab alone misses: its own record, or the stresses of others that reach it.
+    if (last.worst() > kConditionTolerance) {
+        SAVDAT(ctx, ndes, 1);
+        conditions_refused(ctx, ndes, last, kConditionTolerance, stored_half_space,
+                           " (or the stresses of the other slabs in this file, which reach it through the "
+                           "half-space, are damaged)");
+    }
+}
