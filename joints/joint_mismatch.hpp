@@ -22,19 +22,19 @@ void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI);
 // Writes joints.QOKRAJ or QDOW.
 void NEIGQEDG(RunContext& ctx, int IJOINT);
 
+// Joint point J of owned side L of slab IS in words: its slab, side, position along the side in
+// slab coordinates, and the slab it joins. Reads joints.VOSDOW, slabs.NEIGH.
+std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, int J);
+
 // The mismatch NEIGWEDG left, in words: points out of tolerance and the largest mismatch
 // relative to its tolerance. Reads joints.WDELTA, slabs.WMAX.
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL);
 
-// Joint forces beyond the load on the field: the owned joint points whose force exceeds
-// joints.field_load (or is no number), named with their forces, largest first; "" when there is
-// none or the field carries no load. No joint of a field that settles carries that much: its slabs
-// rest on a subgrade that pushes and never pulls, so such forces come only from joint steps that
-// lost their way, and contact solutions under them lift slabs off.
-// Reads joints (QOKRAJ or QDOW, field_load), slabs.NEIGH.
-std::string forces_beyond_load(const RunContext& ctx, int IJOINT);
-
 // The joint forces that act on slab IS (every point of its joint sides whose force is not 0),
-// named with their forces, largest first; "" when none acts.
-// Reads joints (QOKRAJ or QDOW), slabs (ITYPE, NEIGH, NUMDOW).
+// with their forces in MN, largest first; "" when none acts.
+// Reads joints (QOKRAJ or QDOW, VOSDOW), slabs (ITYPE, NEIGH, NUMDOW).
 std::string forces_on_slab(const RunContext& ctx, int IJOINT, int IS);
+
+// What a user may try when joint steps do not settle: smaller relaxation factors, named with the
+// values in use. Reads run (XRED1, XRED2, XRED3).
+std::string relaxation_hint(const RunContext& ctx);
