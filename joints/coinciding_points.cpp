@@ -18,22 +18,21 @@ int find_root(std::vector<int>& parent, int k) {
     return k;
 }
 
-// Orthonormal basis of the span of `rows` (each of length n), by modified Gram-Schmidt; the rows
-// hold small integers, so a remainder below 1e-9 of a row is a dependence, not round-off.
-std::vector<std::vector<double>> row_space(const std::vector<std::vector<double>>& rows) {
-    std::vector<std::vector<double>> basis;
-    for (std::vector<double> v : rows) {
+// Adds to the orthonormal `basis` what each of `vectors` holds beyond it, by Gram-Schmidt done
+// twice; the vectors hold small integers, so a remainder below 1e-9 of one is a dependence.
+void extend_basis(std::vector<std::vector<double>>& basis, const std::vector<std::vector<double>>& vectors) {
+    for (std::vector<double> v : vectors) {
         const double size = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
-        for (const auto& b : basis) {
-            const double d = std::inner_product(v.begin(), v.end(), b.begin(), 0.0);
-            for (std::size_t i = 0; i < v.size(); ++i) v[i] -= d * b[i];
-        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& b : basis) {
+                const double d = std::inner_product(v.begin(), v.end(), b.begin(), 0.0);
+                for (std::size_t i = 0; i < v.size(); ++i) v[i] -= d * b[i];
+            }
         const double left = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
         if (!(left > 1e-9 * size)) continue;
         for (double& x : v) x /= left;
         basis.push_back(std::move(v));
     }
-    return basis;
 }
 
 }  // namespace
@@ -105,12 +104,25 @@ std::vector<CoincidingPoints> coinciding_points(const RunContext& ctx, int IJOIN
             }
             if (touched) rows.push_back(row);
         }
-        const auto basis = row_space(rows);
-        if (basis.size() >= members.size()) continue;
+        std::vector<std::vector<double>> basis;
+        extend_basis(basis, rows);
+        const std::size_t kept = basis.size();
+        if (kept >= members.size()) continue;
+        // The free patterns: what the unit patterns hold beyond the kept ones.
+        std::vector<std::vector<double>> units(members.size(), std::vector<double>(members.size(), 0.0));
+        for (std::size_t k = 0; k < members.size(); ++k) units[k][k] = 1.0;
+        extend_basis(basis, units);
         CoincidingPoints g;
         for (int a : members) g.vars.push_back(places[std::size_t(a)].var);
-        g.kept = int(basis.size());
-        for (const auto& b : basis) g.basis.insert(g.basis.end(), b.begin(), b.end());
+        double spread = 0.0;
+        for (int a : members)
+            for (int b : members)
+                spread = std::max(spread, std::hypot(places[std::size_t(a)].x - places[std::size_t(b)].x,
+                                                     places[std::size_t(a)].y - places[std::size_t(b)].y));
+        g.closeness = std::max(0.0, 1.0 - spread / near);
+        g.kept = int(kept);
+        for (std::size_t c = 0; c < basis.size(); ++c)
+            (c < kept ? g.basis : g.free).insert((c < kept ? g.basis : g.free).end(), basis[c].begin(), basis[c].end());
         groups.push_back(std::move(g));
     }
     return groups;

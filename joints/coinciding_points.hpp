@@ -11,13 +11,16 @@
 // hardly tell them apart.
 constexpr double kCoincidingFraction = 0.05;
 
-// A group of owned joint points that act as one point, and an orthonormal basis of the force
-// patterns among them that change some slab's net force. The other patterns (forces on two
-// dowels side by side, or circling a corner) only turn the slabs about next to no arm.
+// A group of owned joint points that act as one point, with orthonormal bases of the force
+// patterns among them that change some slab's net force and of the free patterns that do not
+// (forces on two dowels side by side, or circling a corner), which only turn the slabs about
+// next to no arm.
 struct CoincidingPoints {
     std::vector<int> vars;      // joint force variables, 1-based, ascending
     int kept = 0;               // independent net forces the group puts on its slabs
     std::vector<double> basis;  // vars.size() by kept, column-major
+    std::vector<double> free;   // the other patterns, no slab's net force: vars.size() by the rest
+    double closeness = 1.0;     // 1 for points on one spot, falling to 0 as they spread to the coinciding length
 };
 
 // The groups of owned joint points (chains of points each within the coinciding length of the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "joints/coinciding_forces.hpp"
 #include "joints/coinciding_points.hpp"
 #include "joints/joint_mismatch.hpp"
 #include "joints/joint_points.hpp"
@@ -40,6 +41,41 @@ double influence_accuracy(const RunContext& ctx) {
     return acc;
 }
 
+// What a step may leave unclosed at a joint point for coinciding points to act as one: half its
+// tolerance (XTOL times the owning slab's WMAX) times `factor`, and less the farther apart the
+// points of its group lie, down to nothing at the coinciding length.
+std::vector<double> coinciding_slack(const RunContext& ctx, int IJOINT, const std::vector<CoincidingPoints>& groups,
+                                     double factor) {
+    std::vector<double> slack;
+    for_owned_points(ctx, IJOINT, [&](int IS, int, int) {
+        slack.push_back(0.5 * factor * ctx.run.XTOL * ctx.slabs.WMAX(IS));
+    });
+    for (const CoincidingPoints& g : groups)
+        for (int v : g.vars) slack[std::size_t(v - 1)] *= g.closeness;
+    return slack;
+}
+
+// The forces a secant step set on points that nearly coincide: their free patterns keep the least
+// force that the tolerance needs, as in the least-squares steps, and not what the stiffness of
+// each point alone would give them. Reads joints (WDHIST, QHIST of slot IIAPX); writes Q.
+void secant_step_on_coinciding_points(RunContext& ctx, int IJOINT, int IIAPX, FArray<double, 9, 4, 30>& Q) {
+    JointData& joints = ctx.joints;
+    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
+    if (groups.empty()) return;
+    int N = 0;
+    NULAPR(ctx, IJOINT, joints.AJ, N);
+    std::vector<double> D, before, q;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
+        D.push_back(joints.WDHIST(IIAPX, IS, L, J));
+        before.push_back(joints.QHIST(IIAPX, IS, L, J));
+        q.push_back(Q(IS, L, J));
+    });
+    free_patterns_of_step(N, std::vector<double>(joints.AJ.data(), joints.AJ.data() + std::size_t(N) * std::size_t(N)),
+                          D, before, q, groups, coinciding_slack(ctx, IJOINT, groups, 1.0));
+    int K = 0;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { Q(IS, L, J) = q[std::size_t(K++)]; });
+}
+
 }  // namespace
 
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
@@ -53,8 +89,11 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             joints.BJ(++K) = -XRED * (IRAD == 0 ? joints.WDELTA(IS, L, J) : joints.WDHIST(2, IS, L, J));
         });
-        APROX0(ctx, IJOINT, joints.BJ, joints.XJ, XRED);
         const int KQ = ISTYKAP < 2 ? 1 : 2;
+        // An increment adds to the forces of the last step; new forces replace them.
+        std::vector<double> base;
+        if (IRAD == 1) for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { base.push_back(joints.QHIST(KQ, IS, L, J)); });
+        APROX0(ctx, IJOINT, joints.BJ, joints.XJ, XRED, base);
         K = 0;
         for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             ++K;
@@ -91,13 +130,14 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         if (A > run.ALPMAX) A = run.ALPMAX;
         Q(IS, L, J) = joints.QHIST(IIAPX, IS, L, J) - A * joints.WDHIST(IIAPX, IS, L, J);
     });
+    secant_step_on_coinciding_points(ctx, IJOINT, IIAPX, Q);
     NEIGQEDG(ctx, IJOINT);
     IIAPX = KO;
     for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
 }
 
 void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,
-            double XRED) {
+            double XRED, const std::vector<double>& base) {
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     XJ = BJ;
@@ -105,16 +145,13 @@ void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::
     NULAPR(ctx, IJOINT, joints.AJ, N);
     rt::write_list(kReport, "after nulapr, for dgelg");
     const int M = run.KAPX < 1 ? N : N + 1;
-    // What a step may leave unclosed at a joint point for coinciding points to act as one: half
-    // its tolerance, in the units of the right-hand side (XRED times the mismatch).
-    std::vector<double> slack;
-    for_owned_points(ctx, IJOINT, [&](int IS, int, int) {
-        slack.push_back(0.5 * std::fabs(XRED) * run.XTOL * ctx.slabs.WMAX(IS));
-    });
+    // The slack of coinciding points in the units of the right-hand side: XRED times a mismatch.
+    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
+    const std::vector<double> slack = coinciding_slack(ctx, IJOINT, groups, std::fabs(XRED));
     // Coefficients known to a relative accuracy e can move the singular values of the N by N
     // system by up to N e of its largest: a combination of forces that the system resolves no
     // better is the dependence it is, not a direction to push forces along.
-    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), coinciding_points(ctx, IJOINT), slack);
+    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), groups, slack, base);
 }
 
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
@@ -148,58 +185,9 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
     N = nt;
 }
 
-namespace {
-
-// Least-squares solution x of the M by N system A (by columns) for b, with the force patterns of
-// the groups that no slab feels left out of the unknowns: x = T y over a basis T of the others.
-std::vector<double> solve_without(int M, int N, const std::vector<double>& A, const std::vector<double>& b,
-                                  const std::vector<const CoincidingPoints*>& left_out, double RCOND) {
-    std::vector<std::vector<double>> T;  // columns of length N
-    std::vector<bool> grouped(std::size_t(N) + 1, false);
-    for (const CoincidingPoints* g : left_out) {
-        for (int v : g->vars) grouped[std::size_t(v)] = true;
-        for (int c = 0; c < g->kept; ++c) {
-            std::vector<double> col(std::size_t(N), 0.0);
-            for (std::size_t k = 0; k < g->vars.size(); ++k)
-                col[std::size_t(g->vars[k] - 1)] = g->basis[std::size_t(c) * g->vars.size() + k];
-            T.push_back(std::move(col));
-        }
-    }
-    for (int v = 1; v <= N; ++v) {
-        if (grouped[std::size_t(v)]) continue;
-        std::vector<double> col(std::size_t(N), 0.0);
-        col[std::size_t(v - 1)] = 1.0;
-        T.push_back(std::move(col));
-    }
-    const int n = int(T.size());
-    std::vector<double> AT(std::size_t(M) * std::size_t(n), 0.0), rhs(b), y(std::size_t(n), 0.0);
-    for (int c = 0; c < n; ++c)
-        for (int v = 0; v < N; ++v) {
-            const double t = T[std::size_t(c)][std::size_t(v)];
-            if (t == 0.0) continue;
-            for (int r = 0; r < M; ++r)
-                AT[std::size_t(c) * std::size_t(M) + std::size_t(r)] += t * A[std::size_t(v) * std::size_t(M) + std::size_t(r)];
-        }
-    rt::least_squares(M, n, AT.data(), rhs.data(), y.data(), RCOND);
-    std::vector<double> x(std::size_t(N), 0.0);
-    for (int c = 0; c < n; ++c)
-        for (int v = 0; v < N; ++v) x[std::size_t(v)] += T[std::size_t(c)][std::size_t(v)] * y[std::size_t(c)];
-    return x;
-}
-
-// b - A x, rows 1 to N of the M by N system.
-std::vector<double> residual(int M, int N, const std::vector<double>& A, const std::vector<double>& b,
-                             const std::vector<double>& x) {
-    std::vector<double> r(b.begin(), b.begin() + N);
-    for (int c = 0; c < N; ++c)
-        for (int i = 0; i < N; ++i) r[std::size_t(i)] -= A[std::size_t(c) * std::size_t(M) + std::size_t(i)] * x[std::size_t(c)];
-    return r;
-}
-
-}  // namespace
-
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
-            double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& slack) {
+            double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& slack,
+            const std::vector<double>& base) {
     if (N < 1) return;
     std::vector<double> A(std::size_t(M) * std::size_t(N), 0.0), B(std::size_t(M), 0.0), x(std::size_t(N), 0.0);
     auto a = [&](int row, int col) -> double& { return A[std::size_t(col - 1) * std::size_t(M) + std::size_t(row - 1)]; };
@@ -221,28 +209,15 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
         rt::least_squares(M, N, work.data(), rhs.data(), x.data(), RCOND);
     }
     if (!groups.empty()) {
-        // Coinciding joint points act as one point where that leaves every joint point's mismatch
-        // within its slack of what the whole system closes: all groups at once, else group by group.
-        const std::vector<double> closed = residual(M, N, A, B, x);
-        auto within = [&](const std::vector<double>& y) {
-            const std::vector<double> r = residual(M, N, A, B, y);
-            for (int i = 0; i < N; ++i)
-                if (!(std::fabs(r[std::size_t(i)]) <= std::fabs(closed[std::size_t(i)]) + slack[std::size_t(i)])) return false;
-            return true;
-        };
-        std::vector<const CoincidingPoints*> out;
-        for (const CoincidingPoints& g : groups) out.push_back(&g);
-        std::vector<double> y = solve_without(M, N, A, B, out, RCOND);
-        if (!within(y)) {
-            out.clear();
-            for (const CoincidingPoints& g : groups) {
-                out.push_back(&g);
-                std::vector<double> t = solve_without(M, N, A, B, out, RCOND);
-                if (within(t)) y = std::move(t);
-                else out.pop_back();
-            }
+        // The whole system's step leaves the mismatch `closed`; coinciding points may leave up to
+        // their slack more.
+        std::vector<double> limit(static_cast<std::size_t>(N));
+        for (int i = 0; i < N; ++i) {
+            double r = B[std::size_t(i)];
+            for (int c = 1; c <= N; ++c) r -= a(i + 1, c) * x[std::size_t(c - 1)];
+            limit[std::size_t(i)] = std::fabs(r) + slack[std::size_t(i)];
         }
-        if (!out.empty()) x = std::move(y);
+        x = least_squares_step(M, N, A, B, base, groups, limit, RCOND);
     }
     for (int i = 1; i <= N; ++i) X(i) = x[std::size_t(i - 1)];
 }

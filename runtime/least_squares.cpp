@@ -7,6 +7,8 @@
 extern "C" {
 void dgelsy_(const int* m, const int* n, const int* nrhs, double* a, const int* lda, double* b, const int* ldb,
              int* jpvt, const double* rcond, int* rank, double* work, const int* lwork, int* info);
+void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a, const int* lda, double* s,
+             double* u, const int* ldu, double* vt, const int* ldvt, double* work, const int* lwork, int* info);
 }
 
 namespace rt {
@@ -21,13 +23,18 @@ double rank_fraction(double rcond_wanted) {
 }  // namespace
 
 void least_squares(int m, int n, double* a, double* b, double* x, double rcond_wanted) {
-    if (m <= 0 || n <= 0) return;
-    const int nrhs = 1;
+    least_squares(m, n, 1, a, b, x, rcond_wanted);
+}
+
+void least_squares(int m, int n, int nrhs, double* a, double* b, double* x, double rcond_wanted) {
+    if (m <= 0 || n <= 0 || nrhs <= 0) return;
     const int lda = m;
     const int ldb = std::max(m, n);
     const double rcond = rank_fraction(rcond_wanted);
-    std::vector<double> rhs(std::size_t(ldb), 0.0);
-    std::copy(b, b + m, rhs.begin());
+    std::vector<double> rhs(std::size_t(ldb) * std::size_t(nrhs), 0.0);
+    for (int c = 0; c < nrhs; ++c)
+        std::copy(b + std::size_t(c) * std::size_t(m), b + std::size_t(c + 1) * std::size_t(m),
+                  rhs.begin() + std::ptrdiff_t(c) * ldb);
     std::vector<int> jpvt(std::size_t(n), 0);
     int rank = 0, info = 0;
     int lwork = -1;
@@ -38,8 +45,24 @@ void least_squares(int m, int n, double* a, double* b, double* x, double rcond_w
     std::vector<double> work(static_cast<std::size_t>(lwork));
     dgelsy_(&m, &n, &nrhs, a, &lda, rhs.data(), &ldb, jpvt.data(), &rcond, &rank, work.data(),
             &lwork, &info);
-    std::copy(rhs.begin(), rhs.begin() + n, x);
-    std::copy(rhs.begin(), rhs.begin() + m, b);
+    for (int c = 0; c < nrhs; ++c) {
+        auto col = rhs.begin() + std::ptrdiff_t(c) * ldb;
+        std::copy(col, col + n, x + std::size_t(c) * std::size_t(n));
+        std::copy(col, col + m, b + std::size_t(c) * std::size_t(m));
+    }
+}
+
+bool singular_value_decomposition(int m, int n, const double* a, double* s, double* u, double* vt) {
+    if (m <= 0 || n <= 0 || m < n) return false;
+    std::vector<double> copy(a, a + std::size_t(m) * std::size_t(n));
+    const char thin = 'S';
+    int lwork = -1, info = 0;
+    double query = 0.0;
+    dgesvd_(&thin, &thin, &m, &n, copy.data(), &m, s, u, &m, vt, &n, &query, &lwork, &info);
+    lwork = std::max(1, int(query));
+    std::vector<double> work(static_cast<std::size_t>(lwork));
+    dgesvd_(&thin, &thin, &m, &n, copy.data(), &m, s, u, &m, vt, &n, work.data(), &lwork, &info);
+    return info == 0;
 }
 
 }  // namespace rt

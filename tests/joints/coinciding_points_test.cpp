@@ -141,14 +141,16 @@ TEST_F(DowelField, NearPointsOfJointsBetweenOtherSlabsKeepEveryForce) {
     EXPECT_TRUE(coinciding_points(ctx, 1).empty());
 }
 
-TEST_F(DowelField, TheLoopIsLeftOutOnlyWhereTheMismatchItWouldCloseIsWithinTheTolerance) {
+TEST_F(DowelField, TheLoopTakesForceOnlyAsFarAsTheToleranceNeeds) {
     corner(1e-3);
     corner_flexibility(1e-6);
     run.XTOL = 1e-3;
     for (int IS = 1; IS <= 4; ++IS) slabs.WMAX(IS) = 1.0;
     // Corner deflections (4, 1, 2, 0) and a mismatch `loop` on the first joint that only forces
     // round the corner could close: a quarter of it is left at every point without them. The
-    // slack of a step of factor 1 is half the tolerance, 5e-4.
+    // slack of a step of factor 1 is half the tolerance, 5e-4, times 0.92 for points 2 mm apart
+    // where 25 mm would leave none.
+    const double slack = 5e-4 * (1.0 - 0.002 / 0.025);
     const double w[4] = {4.0, 1.0, 2.0, 0.0};
     auto mismatch = [&](double loop) {
         return std::vector<double>{w[0] - w[1] + loop, w[0] - w[2], w[1] - w[3], w[2] - w[3]};
@@ -168,19 +170,32 @@ TEST_F(DowelField, TheLoopIsLeftOutOnlyWhereTheMismatchItWouldCloseIsWithinTheTo
         return r;
     };
     // Within the slack: no force round the loop, and every point is left within the slack.
-    const auto one_point = solve(1.6e-3);
+    const auto one_point = solve(1.5e-3);
     EXPECT_LT(std::fabs(round(one_point)), 1e-6);
-    for (double r : left(1.6e-3, one_point)) EXPECT_LE(std::fabs(r), 5e-4);
-    // Beyond it: the loop takes what the mismatch asks, as the whole system's solution does.
-    const auto kept = solve(2.4e-3);
-    EXPECT_GT(std::fabs(round(kept)), 100.0);
-    for (double r : left(2.4e-3, kept)) EXPECT_LE(std::fabs(r), 1e-8);
+    for (double r : left(1.5e-3, one_point)) EXPECT_LE(std::fabs(r), slack);
+    // Beyond it: the loop takes the least force that brings every point within the slack (the
+    // whole system's solution would close it all with forces near 600).
     rt::FArray<double, 300> X{};
     for (int k = 1; k <= 4; ++k) X(k) = -mismatch(2.4e-3)[std::size_t(k - 1)];
     int N = 0;
     NULAPR(ctx, 1, joints.AJ, N);
     SOLVEQ(joints.AJ, N, N, X, 0.0);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(kept(k), X(k)) << "force " << k;
+    EXPECT_GT(std::fabs(round(X)), 500.0);
+    const auto some = solve(2.4e-3);
+    EXPECT_GT(std::fabs(round(some)), 10.0);
+    EXPECT_LT(std::fabs(round(some)), 0.25 * std::fabs(round(X)));
+    double largest = 0.0;
+    for (double r : left(2.4e-3, some)) largest = std::max(largest, std::fabs(r));
+    EXPECT_LE(largest, slack * (1 + 1e-9));
+    EXPECT_GE(largest, slack * (1 - 1e-6));
+    // And the loop force grows from nothing as the mismatch passes the slack, without a jump:
+    // the whole system's loop force changes by about 2.5 per step of 1e-5 here.
+    double previous = 0.0;
+    for (double loop = 1.5e-3; loop <= 2.4e-3; loop += 1e-5) {
+        const double f = round(solve(loop));
+        EXPECT_LE(std::fabs(f - previous), 5.0) << "loop mismatch " << loop;
+        previous = f;
+    }
 }
 
 TEST_F(DowelField, AStepWithoutCoincidingPointsIsTheWholeSystemsSolutionToTheLastBit) {
