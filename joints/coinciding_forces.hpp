@@ -1,25 +1,23 @@
-// The forces of a joint step among joint points that nearly coincide: the free patterns of a
-// group (those no slab feels) take no force, unless the mismatch left at a point would then exceed
-// its limit; there they take the least force that keeps every point within it.
+// The forces of a joint step among joint points that nearly coincide. The patterns of a group's
+// forces that change some slab's net force are solved as the joint step solves any force; the free
+// patterns (those no slab feels, which only turn the slabs about next to no arm) take the share
+// one less the group's closeness of what they would take as forces of separate points: none for
+// points within half the coinciding length, all of it at the coinciding length.
 #pragma once
 
 #include <vector>
 
 #include "joints/coinciding_points.hpp"
 
-// The forces x of a least-squares step on the M by N system A (by columns) for b: the forces
-// base + x (base: those an increment adds to, none for new forces) have the least part along the
-// groups' free patterns that leaves the mismatch at every point i (rows 1 to N of b - A x) within
-// limit[i]. The other patterns are solved in the least-squares sense by the pivoted QR, which never
-// sees the free ones (columns resolved no better than RCOND times the largest count as dependent).
+// The forces x of a least-squares step on the M by N system A (by columns) for b, with the
+// groups' free patterns in the forces base + x (base: those an increment adds to, none for new
+// forces) at their share of the least-squares part. The other patterns are solved in the
+// least-squares sense by the pivoted QR, which never sees the free ones (columns resolved no
+// better than RCOND times the largest count as dependent).
 std::vector<double> least_squares_step(int M, int N, const std::vector<double>& A, const std::vector<double>& b,
                                        const std::vector<double>& base, const std::vector<CoincidingPoints>& groups,
-                                       const std::vector<double>& limit, double RCOND);
+                                       double RCOND);
 
-// A step that set the forces q point by point (a secant step) from the forces q_before, which left
-// the mismatch D: q's parts along the groups' free patterns become the least that keeps the
-// mismatch the joint flexibility AJ (N by N, by columns) predicts within its prediction for q plus
-// slack[i] at every point i.
-void free_patterns_of_step(int N, const std::vector<double>& AJ, const std::vector<double>& D,
-                           const std::vector<double>& q_before, std::vector<double>& q,
-                           const std::vector<CoincidingPoints>& groups, const std::vector<double>& slack);
+// Forces q set joint by joint (a secant step) keep one less each group's closeness of their part
+// along its free patterns. `q` holds one value per joint force variable, in their order.
+void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q);

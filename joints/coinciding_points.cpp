@@ -119,11 +119,24 @@ std::vector<CoincidingPoints> coinciding_points(const RunContext& ctx, int IJOIN
             for (int b : members)
                 spread = std::max(spread, std::hypot(places[std::size_t(a)].x - places[std::size_t(b)].x,
                                                      places[std::size_t(a)].y - places[std::size_t(b)].y));
-        g.closeness = std::max(0.0, 1.0 - spread / near);
+        g.closeness = std::clamp(2.0 * (1.0 - spread / near), 0.0, 1.0);
         g.kept = int(kept);
         for (std::size_t c = 0; c < basis.size(); ++c)
             (c < kept ? g.basis : g.free).insert((c < kept ? g.basis : g.free).end(), basis[c].begin(), basis[c].end());
         groups.push_back(std::move(g));
     }
     return groups;
+}
+
+void as_one_point(const std::vector<CoincidingPoints>& groups, std::vector<double>& mismatch) {
+    for (const CoincidingPoints& g : groups) {
+        const std::size_t n = g.vars.size();
+        std::vector<double> part(n, 0.0);
+        for (std::size_t c = 0; c < g.free.size() / n; ++c) {
+            double along = 0.0;
+            for (std::size_t k = 0; k < n; ++k) along += g.free[c * n + k] * mismatch[std::size_t(g.vars[k] - 1)];
+            for (std::size_t k = 0; k < n; ++k) part[k] += g.free[c * n + k] * along;
+        }
+        for (std::size_t k = 0; k < n; ++k) mismatch[std::size_t(g.vars[k] - 1)] -= part[k];
+    }
 }

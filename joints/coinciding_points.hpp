@@ -20,7 +20,7 @@ struct CoincidingPoints {
     int kept = 0;               // independent net forces the group puts on its slabs
     std::vector<double> basis;  // vars.size() by kept, column-major
     std::vector<double> free;   // the other patterns, no slab's net force: vars.size() by the rest
-    double closeness = 1.0;     // 1 for points on one spot, falling to 0 as they spread to the coinciding length
+    double closeness = 1.0;     // 1 while the points lie within half the coinciding length, falling to 0 at it
 };
 
 // The groups of owned joint points (chains of points each within the coinciding length of the
@@ -36,3 +36,9 @@ double coinciding_length(const RunContext& ctx);
 // The point of the common plane where owned joint point J of side L of slab IS lies.
 // Reads slabs.XY0, joints (VOSDOW, EDGLEN).
 void joint_point_place(const RunContext& ctx, int IS, int L, int J, double& x, double& y);
+
+// The mismatch the joint tolerance holds the points of the groups to: each point's own less the
+// group's part along its free patterns, which no force of the group closes as one point, and
+// which forces of separate points close (the share their closeness leaves them) as a joint step
+// closes any mismatch. `mismatch` holds one value per joint force variable, in their order.
+void as_one_point(const std::vector<CoincidingPoints>& groups, std::vector<double>& mismatch);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "joints/coinciding_points.hpp"
 #include "joints/joint_points.hpp"
 #include "joints/joint_update.hpp"
 #include "runtime/format.hpp"
@@ -50,12 +51,23 @@ void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES) {
     }
 }
 
+// The mismatch of every owned point in the order of the force variables, as the tolerance holds
+// the points: those that nearly coincide as the one point they act as.
+std::vector<double> held_mismatch(const RunContext& ctx, int IJOINT) {
+    std::vector<double> d;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { d.push_back(ctx.joints.WDELTA(IS, L, J)); });
+    as_one_point(coinciding_points(ctx, IJOINT), d);
+    return d;
+}
+
 void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     ISTYKDEL = 0;
     const int k = KSLOT < 1 ? 1 : KSLOT;
+    const std::vector<double> held = held_mismatch(ctx, IJOINT);
+    std::size_t K = 0;
     for (int IS = 1; IS <= run.NDES - 1; ++IS) {
         const double T = XTOL * slabs.WMAX(IS);
         rt::console("EDGEVAL: IDS,WDELMAX ...", IS, T);
@@ -64,9 +76,8 @@ void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL)
             if (!owned_joint_side(slabs, IS, L)) continue;
             const int N = joint_point_count(ctx, IS, L, IJOINT);
             for (int J = 1; J <= N; ++J) {
-                const double D = joints.WDELTA(IS, L, J);
-                joints.WDHIST(k, IS, L, J) = D;
-                if (std::fabs(D) > T) ++ISTYKDEL;
+                joints.WDHIST(k, IS, L, J) = joints.WDELTA(IS, L, J);
+                if (std::fabs(held[K++]) > T) ++ISTYKDEL;
             }
         }
     }
@@ -152,26 +163,28 @@ std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, i
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
     const SlabTables& slabs = ctx.slabs;
     const JointData& joints = ctx.joints;
+    const std::vector<double> held = held_mismatch(ctx, IJOINT);
     int out = 0, all = 0, worst_is = 0, worst_l = 0, worst_j = 0;
-    double sum = 0.0, worst = -1.0;
+    double sum = 0.0, worst = -1.0, worst_held = 0.0;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        const double d = std::fabs(joints.WDELTA(IS, L, J));
+        const double d = std::fabs(held[std::size_t(all)]);
         const double T = XTOL * slabs.WMAX(IS);
         ++all;
-        sum += d;
+        sum += std::fabs(joints.WDELTA(IS, L, J));
         if (d > T) ++out;
         if (d - T > worst) {
             worst = d - T;
             worst_is = IS;
             worst_l = L;
             worst_j = J;
+            worst_held = held[std::size_t(all - 1)];
         }
     });
     std::string s = "the joint mismatch left: " + std::to_string(out) + " of " + std::to_string(all) +
                     " joint points out of tolerance, sum of |WDELTA| " + rt::message_number(sum) + " m";
     if (worst_is > 0)
         s += ", largest at " + joint_point_text(ctx, IJOINT, worst_is, worst_l, worst_j) + ": " +
-             rt::message_number(joints.WDELTA(worst_is, worst_l, worst_j)) + " m against the tolerance " +
+             rt::message_number(worst_held) + " m against the tolerance " +
              rt::message_number(XTOL * slabs.WMAX(worst_is)) + " m";
     return s + "; the result tables were written, with the forces of the last contact solutions, but the joint "
                "forces are not converged";

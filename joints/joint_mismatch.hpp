@@ -12,8 +12,9 @@ void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES);
 // Reads slabs.WMAX, run (XRED1..3); writes joints (WDHIST, QHIST, QOKRAJ or QDOW, ...).
 void STYKDES(RunContext& ctx, int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES,
              int& INASILI, double XTOL);
-// Counts the owned points whose mismatch exceeds XTOL times their slab's WMAX and keeps the
-// mismatch in history slot KSLOT. Reads joints.WDELTA, slabs.WMAX; writes joints.WDHIST.
+// Counts the owned points whose mismatch exceeds XTOL times their slab's WMAX (points that nearly
+// coincide held to it as the one point they act as) and keeps the mismatch in history slot KSLOT.
+// Reads joints.WDELTA, slabs.WMAX, the joint point places; writes joints.WDHIST.
 void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL);
 // Divergence fall-back: forces pushed on from the last regular step, or back to it after ten.
 // Reads joints.QHIST; writes joints.QOKRAJ or QDOW.

@@ -41,39 +41,36 @@ double influence_accuracy(const RunContext& ctx) {
     return acc;
 }
 
-// What a step may leave unclosed at a joint point for coinciding points to act as one: half its
-// tolerance (XTOL times the owning slab's WMAX) times `factor`, and less the farther apart the
-// points of its group lie, down to nothing at the coinciding length.
-std::vector<double> coinciding_slack(const RunContext& ctx, int IJOINT, const std::vector<CoincidingPoints>& groups,
-                                     double factor) {
-    std::vector<double> slack;
-    for_owned_points(ctx, IJOINT, [&](int IS, int, int) {
-        slack.push_back(0.5 * factor * ctx.run.XTOL * ctx.slabs.WMAX(IS));
-    });
-    for (const CoincidingPoints& g : groups)
-        for (int v : g.vars) slack[std::size_t(v - 1)] *= g.closeness;
-    return slack;
-}
+// One unknown of a secant step: a joint point alone, or the points of one joint within a group of
+// coinciding points, which act as one point of that joint: the sum of their forces against the
+// mean of their mismatches, the new sum shared equally. Its stiffness is kept in ALPHA of the
+// first of them.
+struct SecantUnit {
+    std::vector<int> members;  // point indices from 0
+};
 
-// The forces a secant step set on points that nearly coincide: their free patterns keep the least
-// force that the tolerance needs, as in the least-squares steps, and not what the stiffness of
-// each point alone would give them. Reads joints (WDHIST, QHIST of slot IIAPX); writes Q.
-void secant_step_on_coinciding_points(RunContext& ctx, int IJOINT, int IIAPX, FArray<double, 9, 4, 30>& Q) {
-    JointData& joints = ctx.joints;
-    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
-    if (groups.empty()) return;
-    int N = 0;
-    NULAPR(ctx, IJOINT, joints.AJ, N);
-    std::vector<double> D, before, q;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        D.push_back(joints.WDHIST(IIAPX, IS, L, J));
-        before.push_back(joints.QHIST(IIAPX, IS, L, J));
-        q.push_back(Q(IS, L, J));
-    });
-    free_patterns_of_step(N, std::vector<double>(joints.AJ.data(), joints.AJ.data() + std::size_t(N) * std::size_t(N)),
-                          D, before, q, groups, coinciding_slack(ctx, IJOINT, groups, 1.0));
-    int K = 0;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { Q(IS, L, J) = q[std::size_t(K++)]; });
+// The unknowns of a secant step over the owned points: each point outside the groups alone, and
+// within a group the points of each joint (owning slab and side) together.
+template <typename Side>
+std::vector<SecantUnit> secant_units(int n, const std::vector<CoincidingPoints>& groups, Side side_of) {
+    std::vector<int> group_of(std::size_t(n), -1);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (int v : groups[g].vars) group_of[std::size_t(v - 1)] = int(g);
+    std::vector<SecantUnit> units;
+    std::vector<bool> placed(std::size_t(n), false);
+    for (int k = 0; k < n; ++k) {
+        if (placed[std::size_t(k)]) continue;
+        SecantUnit u{{k}};
+        placed[std::size_t(k)] = true;
+        const int g = group_of[std::size_t(k)];
+        for (int j = k + 1; g >= 0 && j < n; ++j)
+            if (group_of[std::size_t(j)] == g && side_of(j) == side_of(k)) {
+                u.members.push_back(j);
+                placed[std::size_t(j)] = true;
+            }
+        units.push_back(std::move(u));
+    }
+    return units;
 }
 
 }  // namespace
@@ -93,7 +90,7 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         // An increment adds to the forces of the last step; new forces replace them.
         std::vector<double> base;
         if (IRAD == 1) for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { base.push_back(joints.QHIST(KQ, IS, L, J)); });
-        APROX0(ctx, IJOINT, joints.BJ, joints.XJ, XRED, base);
+        APROX0(ctx, IJOINT, joints.BJ, joints.XJ, base);
         K = 0;
         for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             ++K;
@@ -110,34 +107,60 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         return;
     }
 
-    // Secant step: a stiffness per point from the last two steps, blended with the smallest.
+    // Secant step: a stiffness per point from the last two steps, blended with the smallest. Points
+    // of one joint that nearly coincide act as one point: point by point, the step would count that
+    // point's stiffness once for each of them.
+    struct Point {
+        int IS, L, J;
+    };
+    std::vector<Point> points;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { points.push_back({IS, L, J}); });
+    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
+    const std::vector<SecantUnit> units = secant_units(int(points.size()), groups, [&](int k) {
+        return 10 * points[std::size_t(k)].IS + points[std::size_t(k)].L;
+    });
+    // The sum over a unit's points of a value, or their mean.
+    auto sum = [&](const SecantUnit& u, auto value) {
+        double v = 0.0;
+        for (int k : u.members) v += value(points[std::size_t(k)]);
+        return v;
+    };
+    auto mean = [&](const SecantUnit& u, auto value) { return sum(u, value) / double(u.members.size()); };
     const int KO = 3 - IIAPX;
     double& ALPMIN = joints.ALPMIN;
     ALPMIN = run.ALPMAX;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        const double D1 = joints.WDHIST(IIAPX, IS, L, J), D2 = joints.WDHIST(KO, IS, L, J);
-        const double Q1 = joints.QHIST(IIAPX, IS, L, J), Q2 = joints.QHIST(KO, IS, L, J);
+    for (const SecantUnit& u : units) {
+        const Point& slot = points[std::size_t(u.members.front())];
+        const double D1 = mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
+        const double D2 = mean(u, [&](const Point& p) { return joints.WDHIST(KO, p.IS, p.L, p.J); });
+        const double Q1 = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); });
+        const double Q2 = sum(u, [&](const Point& p) { return joints.QHIST(KO, p.IS, p.L, p.J); });
         if (std::fabs(D2 - D1) > 1.0e-12) {
             const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
-            joints.ALPHA(IS, L, J) = A;
+            joints.ALPHA(slot.IS, slot.L, slot.J) = A;
             if (A < ALPMIN) ALPMIN = A;
         }
-    });
+    }
     rt::console(" ALPMIN=", ALPMIN);
     rt::write_list(kLog, " ALPMIN=", ALPMIN);
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * joints.ALPHA(IS, L, J);
+    std::vector<double> q(points.size(), 0.0);
+    for (const SecantUnit& u : units) {
+        const Point& slot = points[std::size_t(u.members.front())];
+        double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * joints.ALPHA(slot.IS, slot.L, slot.J);
         if (A > run.ALPMAX) A = run.ALPMAX;
-        Q(IS, L, J) = joints.QHIST(IIAPX, IS, L, J) - A * joints.WDHIST(IIAPX, IS, L, J);
-    });
-    secant_step_on_coinciding_points(ctx, IJOINT, IIAPX, Q);
+        const double y = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); }) -
+                         A * mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
+        for (int k : u.members) q[std::size_t(k)] = y / double(u.members.size());
+    }
+    scale_free_patterns(groups, q);
+    for (std::size_t k = 0; k < points.size(); ++k) Q(points[k].IS, points[k].L, points[k].J) = q[k];
     NEIGQEDG(ctx, IJOINT);
     IIAPX = KO;
     for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
 }
 
 void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,
-            double XRED, const std::vector<double>& base) {
+            const std::vector<double>& base) {
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     XJ = BJ;
@@ -145,13 +168,11 @@ void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::
     NULAPR(ctx, IJOINT, joints.AJ, N);
     rt::write_list(kReport, "after nulapr, for dgelg");
     const int M = run.KAPX < 1 ? N : N + 1;
-    // The slack of coinciding points in the units of the right-hand side: XRED times a mismatch.
     const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
-    const std::vector<double> slack = coinciding_slack(ctx, IJOINT, groups, std::fabs(XRED));
     // Coefficients known to a relative accuracy e can move the singular values of the N by N
     // system by up to N e of its largest: a combination of forces that the system resolves no
     // better is the dependence it is, not a direction to push forces along.
-    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), groups, slack, base);
+    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), groups, base);
 }
 
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
@@ -186,8 +207,7 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
 }
 
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
-            double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& slack,
-            const std::vector<double>& base) {
+            double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& base) {
     if (N < 1) return;
     std::vector<double> A(std::size_t(M) * std::size_t(N), 0.0), B(std::size_t(M), 0.0), x(std::size_t(N), 0.0);
     auto a = [&](int row, int col) -> double& { return A[std::size_t(col - 1) * std::size_t(M) + std::size_t(row - 1)]; };
@@ -204,20 +224,11 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
         a(M, I2) = -RAPX;
     }
     for (int i = 1; i <= N; ++i) B[std::size_t(i - 1)] = X(i);
-    {
+    if (groups.empty()) {
         std::vector<double> work(A), rhs(B);
         rt::least_squares(M, N, work.data(), rhs.data(), x.data(), RCOND);
-    }
-    if (!groups.empty()) {
-        // The whole system's step leaves the mismatch `closed`; coinciding points may leave up to
-        // their slack more.
-        std::vector<double> limit(static_cast<std::size_t>(N));
-        for (int i = 0; i < N; ++i) {
-            double r = B[std::size_t(i)];
-            for (int c = 1; c <= N; ++c) r -= a(i + 1, c) * x[std::size_t(c - 1)];
-            limit[std::size_t(i)] = std::fabs(r) + slack[std::size_t(i)];
-        }
-        x = least_squares_step(M, N, A, B, base, groups, limit, RCOND);
+    } else {
+        x = least_squares_step(M, N, A, B, base, groups, RCOND);
     }
     for (int i = 1; i <= N; ++i) X(i) = x[std::size_t(i - 1)];
 }

@@ -11,22 +11,20 @@
 // Reads joints (WDELTA, WDHIST, influence tables), run (ALPMAX, CBLEND); writes joints (QOKRAJ
 // or QDOW, QHIST, WDHIST, ALPHA, ALPMIN, BJ, XJ, AJ).
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED);
-// Assembles the joint flexibility and solves it for the right-hand side BJ (XRED times a mismatch)
-// into XJ, with the rank decided on the accuracy of the influence coefficients, and joint points
-// that nearly coincide acting as one point where the mismatch left allows it.
-// Reads run (KAPX, RAPX, XTOL), joints (WEDGINFL, joint point places), slabs.WMAX; writes joints.AJ.
-// base: the forces an increment is added to (none for new forces).
+// Assembles the joint flexibility and solves it for the right-hand side BJ into XJ, with the rank
+// decided on the accuracy of the influence coefficients, and joint points that nearly coincide
+// acting as one point (base: the forces an increment is added to, none for new forces).
+// Reads run (KAPX, RAPX), joints (WEDGINFL, joint point places); writes joints.AJ.
 void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,
-            double XRED = 1.0, const std::vector<double>& base = {});
+            const std::vector<double>& base = {});
 // Joint flexibility AJ (NTOTJ by NTOTJ, by columns): mismatch at each variable per unit force at
 // each. Reads slabs, joints (IOFF, NTOTJ, EDGINF or DOWINFL, KEDG or KDOW).
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N);
 // Least-squares solution of the N by N system AJ (M = N + 1 adds the row x(I1) = RAPX x(I2));
 // X holds the right-hand side on entry and the solution on return. Directions resolved no better
-// than RCOND times the largest count as dependent. The force patterns of each group of coinciding
-// points that no slab feels are left out of the forces base + X (base: the forces an increment
-// adds to, none for new forces) where that leaves the residual at every point i no more than
-// slack[i] above the whole system's.
+// than RCOND times the largest count as dependent. The groups of coinciding points act as one
+// point in the forces base + X (base: those an increment adds to, none for new forces); without
+// groups the pivoted QR solves the whole system.
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
             double RCOND = 0.0, const std::vector<CoincidingPoints>& groups = {},
-            const std::vector<double>& slack = {}, const std::vector<double>& base = {});
+            const std::vector<double>& base = {});

@@ -141,59 +141,51 @@ TEST_F(DowelField, NearPointsOfJointsBetweenOtherSlabsKeepEveryForce) {
     EXPECT_TRUE(coinciding_points(ctx, 1).empty());
 }
 
-TEST_F(DowelField, TheLoopTakesForceOnlyAsFarAsTheToleranceNeeds) {
-    corner(1e-3);
-    corner_flexibility(1e-6);
-    run.XTOL = 1e-3;
-    for (int IS = 1; IS <= 4; ++IS) slabs.WMAX(IS) = 1.0;
-    // Corner deflections (4, 1, 2, 0) and a mismatch `loop` on the first joint that only forces
-    // round the corner could close: a quarter of it is left at every point without them. The
-    // slack of a step of factor 1 is half the tolerance, 5e-4, times 0.92 for points 2 mm apart
-    // where 25 mm would leave none.
-    const double slack = 5e-4 * (1.0 - 0.002 / 0.025);
+// Corner deflections (4, 1, 2, 0) and a mismatch on the first joint that only forces round the
+// corner could close: the loop takes one less the group's closeness of the force the whole
+// system's step gives it, none while the dowels lie within half the coinciding length (12.5 mm)
+// of each other (e up to 6.25 mm: they lie 2 e apart across the corner), all of it at 25 mm.
+TEST_F(DowelField, TheLoopTakesItsShareOfTheForceOfSeparatePoints) {
     const double w[4] = {4.0, 1.0, 2.0, 0.0};
-    auto mismatch = [&](double loop) {
-        return std::vector<double>{w[0] - w[1] + loop, w[0] - w[2], w[1] - w[3], w[2] - w[3]};
-    };
-    auto solve = [&](double loop) {
-        rt::FArray<double, 300> BJ{}, XJ{};
-        for (int k = 1; k <= 4; ++k) BJ(k) = -mismatch(loop)[std::size_t(k - 1)];
-        APROX0(ctx, 1, BJ, XJ, 1.0);
+    const double mismatch[4] = {w[0] - w[1] + 1e-3, w[0] - w[2], w[1] - w[3], w[2] - w[3]};
+    auto round = [](const rt::FArray<double, 300>& x) { return x(1) - x(2) + x(3) - x(4); };
+    auto solve = [&](double e, bool whole) {
+        SetUp();
+        run.NDES = 0;
+        joints.NTOTJ = 0;
+        joints.NDOWS.fill(0);
+        corner(e);
+        corner_flexibility(1e-4 + e);
+        rt::FArray<double, 300> X{};
+        for (int k = 1; k <= 4; ++k) X(k) = -mismatch[k - 1];
+        if (whole) {
+            int N = 0;
+            NULAPR(ctx, 1, joints.AJ, N);
+            SOLVEQ(joints.AJ, N, N, X, 0.0);
+            return X;
+        }
+        rt::FArray<double, 300> XJ{};
+        APROX0(ctx, 1, X, XJ);
         return XJ;
     };
-    auto round = [](const rt::FArray<double, 300>& x) { return x(1) - x(2) + x(3) - x(4); };
-    // The mismatch the forces x leave: the given one plus what the joint flexibility makes of x.
-    auto left = [&](double loop, const rt::FArray<double, 300>& x) {
-        std::vector<double> r = mismatch(loop);
-        for (int i = 1; i <= 4; ++i)
-            for (int c = 1; c <= 4; ++c) r[std::size_t(i - 1)] += joints.AJ((c - 1) * 4 + i) * x(c);
-        return r;
-    };
-    // Within the slack: no force round the loop, and every point is left within the slack.
-    const auto one_point = solve(1.5e-3);
-    EXPECT_LT(std::fabs(round(one_point)), 1e-6);
-    for (double r : left(1.5e-3, one_point)) EXPECT_LE(std::fabs(r), slack);
-    // Beyond it: the loop takes the least force that brings every point within the slack (the
-    // whole system's solution would close it all with forces near 600).
-    rt::FArray<double, 300> X{};
-    for (int k = 1; k <= 4; ++k) X(k) = -mismatch(2.4e-3)[std::size_t(k - 1)];
-    int N = 0;
-    NULAPR(ctx, 1, joints.AJ, N);
-    SOLVEQ(joints.AJ, N, N, X, 0.0);
-    EXPECT_GT(std::fabs(round(X)), 500.0);
-    const auto some = solve(2.4e-3);
-    EXPECT_GT(std::fabs(round(some)), 10.0);
-    EXPECT_LT(std::fabs(round(some)), 0.25 * std::fabs(round(X)));
-    double largest = 0.0;
-    for (double r : left(2.4e-3, some)) largest = std::max(largest, std::fabs(r));
-    EXPECT_LE(largest, slack * (1 + 1e-9));
-    EXPECT_GE(largest, slack * (1 - 1e-6));
-    // And the loop force grows from nothing as the mismatch passes the slack, without a jump:
-    // the whole system's loop force changes by about 2.5 per step of 1e-5 here.
-    double previous = 0.0;
-    for (double loop = 1.5e-3; loop <= 2.4e-3; loop += 1e-5) {
-        const double f = round(solve(loop));
-        EXPECT_LE(std::fabs(f - previous), 5.0) << "loop mismatch " << loop;
+    // Within half the coinciding length: no force round the loop, and the joints closed but for
+    // the loop's part of the mismatch.
+    const auto one = solve(5e-3, false);
+    EXPECT_LT(std::fabs(round(one)), 1e-9 * std::fabs(round(solve(5e-3, true))));
+    // 10 mm from the corner the dowels lie 20 mm apart: closeness 0.4, so 0.6 of the loop force.
+    const double share = round(solve(0.010, false)), whole = round(solve(0.010, true));
+    EXPECT_NEAR(share, 0.6 * whole, 1e-9 * std::fabs(whole));
+    // From none at 6.25 mm the loop force follows the distance without a jump up to the separate
+    // points' at 12.5 mm, and keeps to it until the points are no group beyond 17.7 mm.
+    double previous = round(solve(0.00625, false));
+    EXPECT_NEAR(previous, 0.0, 1e-9 * std::fabs(round(solve(0.00625, true))));
+    for (double e = 0.0065; e <= 0.0176; e += 2.5e-4) {
+        const double f = round(solve(e, false)), g = round(solve(e, true));
+        EXPECT_LE(std::fabs(f), std::fabs(g) * (1 + 1e-9)) << "e " << e;
+        EXPECT_LE(std::fabs(f - previous), 0.1 * std::fabs(g)) << "e " << e;
+        if (e >= 0.0125) {
+            EXPECT_NEAR(f, g, 1e-9 * std::fabs(g)) << "e " << e;
+        }
         previous = f;
     }
 }
@@ -206,7 +198,7 @@ TEST_F(DowelField, AStepWithoutCoincidingPointsIsTheWholeSystemsSolutionToTheLas
     rt::FArray<double, 300> BJ{}, XJ{}, X{};
     const double mismatch[4] = {3.0 + 1e-4, 2.0, 1.0, 2.0};
     for (int k = 1; k <= 4; ++k) BJ(k) = X(k) = -mismatch[k - 1];
-    APROX0(ctx, 1, BJ, XJ, 1.0);
+    APROX0(ctx, 1, BJ, XJ);
     int N = 0;
     NULAPR(ctx, 1, joints.AJ, N);
     SOLVEQ(joints.AJ, N, N, X, 0.0);

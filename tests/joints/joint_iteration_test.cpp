@@ -28,7 +28,11 @@ protected:
         slabs.NEIGH(1, 2) = 2;
         slabs.NEIGH(2, 1) = 1;
         joints.NEDGS(1, 2) = joints.NEDGS(2, 1) = kN;
-        for (int J = 1; J <= kN; ++J) joints.KEDG(1, 2, J) = joints.KEDG(2, 1, J) = J;
+        // three edge nodes 1 m apart along the joint
+        for (int J = 1; J <= kN; ++J) {
+            joints.KEDG(1, 2, J) = joints.KEDG(2, 1, J) = J;
+            joints.VOSDOW(1, 2, J) = joints.VOSDOW(2, 1, J) = double(J);
+        }
         joints.NTOTJ = kN;
         slabs.WMAX(1) = 1.0;
         run.XTOL = 1e-9;
