@@ -41,16 +41,15 @@ double influence_accuracy(const RunContext& ctx) {
     return acc;
 }
 
-// One unknown of a secant step: a joint point alone, or the points of one joint within a group of
-// coinciding points, which act as one point of that joint: the sum of their forces against the
-// mean of their mismatches, the new sum shared equally. Its stiffness is kept in ALPHA of the
-// first of them.
+// The points of one joint within a group of coinciding points, which act as one point of that
+// joint in a secant step: the sum of their forces against the mean of their mismatches, the new
+// sum shared equally. Its stiffness is kept in ALPHA_ONE of the first of them.
 struct SecantUnit {
     std::vector<int> members;  // point indices from 0
 };
 
-// The unknowns of a secant step over the owned points: each point outside the groups alone, and
-// within a group the points of each joint (owning slab and side) together.
+// The owned points for a secant step: each point outside the groups alone, and within a group the
+// points of each joint (owning slab and side) together.
 template <typename Side>
 std::vector<SecantUnit> secant_units(int n, const std::vector<CoincidingPoints>& groups, Side side_of) {
     std::vector<int> group_of(std::size_t(n), -1);
@@ -108,17 +107,23 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
     }
 
     // Secant step: a stiffness per point from the last two steps, blended with the smallest. Points
-    // of one joint that nearly coincide act as one point: point by point, the step would count that
-    // point's stiffness once for each of them.
+    // of one joint that nearly coincide also act as one point, the sum of their forces against the
+    // mean of their mismatches (point by point the step counts that point's stiffness once for
+    // each of them); their forces blend the two by the closeness of their group.
     struct Point {
         int IS, L, J;
     };
     std::vector<Point> points;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { points.push_back({IS, L, J}); });
     const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
-    const std::vector<SecantUnit> units = secant_units(int(points.size()), groups, [&](int k) {
+    std::vector<SecantUnit> units = secant_units(int(points.size()), groups, [&](int k) {
         return 10 * points[std::size_t(k)].IS + points[std::size_t(k)].L;
     });
+    units.erase(std::remove_if(units.begin(), units.end(), [](const SecantUnit& u) { return u.members.size() < 2; }),
+                units.end());
+    std::vector<double> closeness(points.size(), 0.0);
+    for (const CoincidingPoints& g : groups)
+        for (int v : g.vars) closeness[std::size_t(v - 1)] = g.closeness;
     // The sum over a unit's points of a value, or their mean.
     auto sum = [&](const SecantUnit& u, auto value) {
         double v = 0.0;
@@ -129,6 +134,15 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
     const int KO = 3 - IIAPX;
     double& ALPMIN = joints.ALPMIN;
     ALPMIN = run.ALPMAX;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
+        const double D1 = joints.WDHIST(IIAPX, IS, L, J), D2 = joints.WDHIST(KO, IS, L, J);
+        const double Q1 = joints.QHIST(IIAPX, IS, L, J), Q2 = joints.QHIST(KO, IS, L, J);
+        if (std::fabs(D2 - D1) > 1.0e-12) {
+            const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
+            joints.ALPHA(IS, L, J) = A;
+            if (A < ALPMIN) ALPMIN = A;
+        }
+    });
     for (const SecantUnit& u : units) {
         const Point& slot = points[std::size_t(u.members.front())];
         const double D1 = mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
@@ -137,20 +151,29 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         const double Q2 = sum(u, [&](const Point& p) { return joints.QHIST(KO, p.IS, p.L, p.J); });
         if (std::fabs(D2 - D1) > 1.0e-12) {
             const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
-            joints.ALPHA(slot.IS, slot.L, slot.J) = A;
+            joints.ALPHA_ONE(slot.IS, slot.L, slot.J) = A;
             if (A < ALPMIN) ALPMIN = A;
         }
     }
     rt::console(" ALPMIN=", ALPMIN);
     rt::write_list(kLog, " ALPMIN=", ALPMIN);
-    std::vector<double> q(points.size(), 0.0);
+    auto blended = [&](double alpha) {
+        const double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * alpha;
+        return A > run.ALPMAX ? run.ALPMAX : A;
+    };
+    std::vector<double> q;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
+        q.push_back(joints.QHIST(IIAPX, IS, L, J) - blended(joints.ALPHA(IS, L, J)) * joints.WDHIST(IIAPX, IS, L, J));
+    });
     for (const SecantUnit& u : units) {
         const Point& slot = points[std::size_t(u.members.front())];
-        double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * joints.ALPHA(slot.IS, slot.L, slot.J);
-        if (A > run.ALPMAX) A = run.ALPMAX;
         const double y = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); }) -
-                         A * mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
-        for (int k : u.members) q[std::size_t(k)] = y / double(u.members.size());
+                         blended(joints.ALPHA_ONE(slot.IS, slot.L, slot.J)) *
+                             mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
+        for (int k : u.members) {
+            const double c = closeness[std::size_t(k)];
+            q[std::size_t(k)] = c * y / double(u.members.size()) + (1.0 - c) * q[std::size_t(k)];
+        }
     }
     scale_free_patterns(groups, q);
     for (std::size_t k = 0; k < points.size(); ++k) Q(points[k].IS, points[k].L, points[k].J) = q[k];

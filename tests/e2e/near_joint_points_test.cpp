@@ -399,3 +399,91 @@ TEST(CurlingDowels, AFieldThatSettlesOnlyWithShorterStepsSaysSo) {
     s.XRED1 = s.XRED2 = s.XRED3 = 0.5;
     expect_settled(run_field(field, 0, s), e2e::field_load(field));
 }
+
+namespace {
+
+// --- scans through the distances where the rule changes --------------------------------------
+
+// A field at distances e0, e0 + step, ... (n of them): each settles, and from one to the next My
+// changes by no more than `my` of its largest.
+template <typename Field>
+void scan(Field field_at, double e0, double step, int n, double my) {
+    Settled previous;
+    for (int k = 0; k < n; ++k) {
+        const double e = e0 + step * k;
+        SCOPED_TRACE(::testing::Message() << "e " << e);
+        e2e::Settings s;
+        std::vector<OnePoint> one;
+        const auto field = field_at(e, s, one);
+        const Settled r = run_field(field, 1, s, one);
+        expect_settled(r, e2e::field_load(field));
+        if (r.status == 0 && previous.status == 0) {
+            EXPECT_LE(my_difference(previous, r), my);
+        }
+        previous = r;
+    }
+}
+
+// The corner field of the earlier joint-step rule, one dowel on each joint e from the corner and a
+// wheel beside it, at TST 1e-6.
+std::vector<FieldSlab> corner_alone(double e, double XTOL, e2e::Settings& s, std::vector<OnePoint>& one) {
+    auto field = e2e::grid_field(2, 2, 11, 9, 1);
+    field[0].wheels.push_back({4.8, 3.8, 0.15, 0.7});
+    s.TST = 1e-6;
+    s.XTOL = XTOL;
+    s.blocks = e2e::dowel_block(1, 2, {4.0 - e}) + e2e::dowel_block(1, 4, {5.0 - e}) + e2e::dowel_block(2, 4, {e}) +
+               e2e::dowel_block(3, 2, {e});
+    one = {{{{1, 2, 1}, {1, 4, 1}, {2, 4, 1}, {3, 2, 1}}, {0.5, -0.5, 0.5, -0.5}}};
+    return field;
+}
+
+// Scans are 11 runs 2 um apart, a tenth of the narrowest band seen to fail (4.74 to 4.76 mm);
+// under the sanitizers each scan runs its middle distance alone.
+constexpr double kScanStep = 2e-6;
+int scan_runs() { return kSanitized ? 1 : 11; }
+double scan_start(double middle) { return kSanitized ? middle : middle - 5 * kScanStep; }
+
+}  // namespace
+
+// The bands where the earlier rule's switch between two solvers ended with exit 3: 4.74 to 4.76
+// mm at XTOL 1e-3 and 1.50 to 1.52 mm at 1e-4.
+TEST(CoincidingScans, TheEarlierRulesBandsSettle) {
+    TempFolder tmp;
+    for (double XTOL : {1e-3, 1e-4}) {
+        SCOPED_TRACE(::testing::Message() << "XTOL " << XTOL);
+        const double middle = XTOL == 1e-3 ? 4.75e-3 : 1.51e-3;
+        scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, XTOL, s, one); },
+             scan_start(middle), kScanStep, scan_runs(), 0.01);
+    }
+}
+
+// Where the dowels round the corner (2 e apart across it) begin to take forces round it (e 6.25
+// mm, half the coinciding length of 25 mm apart), take all of them (12.5 mm) and are no group any
+// more (17.68 mm, each 25 mm from the next).
+TEST(CoincidingScans, TheCornerFieldSettlesAndFollowsTheDistanceThroughEveryThreshold) {
+    TempFolder tmp;
+    for (double middle : {6.25e-3, 12.5e-3, 17.6777e-3}) {
+        SCOPED_TRACE(::testing::Message() << "around e " << middle);
+        scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, 1e-3, s, one); },
+             scan_start(middle), kScanStep, scan_runs(), 0.015);
+    }
+}
+
+// The same for two dowels side by side: they begin to act as two 12.5 mm apart and are two at 25
+// mm, at a tight and a loose tolerance. Two dowels 25 mm apart or more (no group) settle from one
+// 2 um step to the next with My up to 2.6 % (XTOL 1e-4) or 10 % (1e-2) of its largest apart: that
+// much the tolerance allows, and no more on either side of the threshold.
+TEST(CoincidingScans, APairSettlesAndFollowsTheDistanceThroughEveryThreshold) {
+    TempFolder tmp;
+    for (double XTOL : {1e-2, 1e-4})
+        for (double middle : {12.5e-3, 25e-3}) {
+            SCOPED_TRACE(::testing::Message() << "XTOL " << XTOL << " around e " << middle);
+            PairCase c;
+            c.XTOL = XTOL;
+            scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) {
+                     one = {side_by_side(1, 2, 2, 3)};
+                     return pair_field(c, e, s);
+                 },
+                 scan_start(middle), kScanStep, scan_runs(), XTOL < 1e-3 ? 0.04 : 0.15);
+        }
+}
