@@ -123,6 +123,8 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
 
 void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q) {
     for (const CoincidingPoints& g : groups) {
+        // On one spot the free patterns move nothing at all: their forces are left as they are.
+        if (g.spread == 0.0) continue;
         const std::size_t n = g.vars.size();
         std::vector<double> part(n, 0.0);
         for (std::size_t c = 0; c < g.free.size() / n; ++c) {

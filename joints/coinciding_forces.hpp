@@ -19,5 +19,6 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
                                        double RCOND);
 
 // Forces q set joint by joint (a secant step) keep one less each group's closeness of their part
-// along its free patterns. `q` holds one value per joint force variable, in their order.
+// along its free patterns; points on one spot keep all of it, since there those patterns move
+// nothing at all. `q` holds one value per joint force variable, in their order.
 void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q);

@@ -119,6 +119,8 @@ std::vector<CoincidingPoints> coinciding_points(const RunContext& ctx, int IJOIN
             for (int b : members)
                 spread = std::max(spread, std::hypot(places[std::size_t(a)].x - places[std::size_t(b)].x,
                                                      places[std::size_t(a)].y - places[std::size_t(b)].y));
+        // Points on one spot to the rounding of their coordinates lie apart by nothing.
+        g.spread = spread <= 1e-9 * near ? 0.0 : spread;
         g.closeness = std::clamp(2.0 * (1.0 - spread / near), 0.0, 1.0);
         g.kept = int(kept);
         for (std::size_t c = 0; c < basis.size(); ++c)

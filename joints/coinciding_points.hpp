@@ -21,6 +21,7 @@ struct CoincidingPoints {
     std::vector<double> basis;  // vars.size() by kept, column-major
     std::vector<double> free;   // the other patterns, no slab's net force: vars.size() by the rest
     double closeness = 1.0;     // 1 while the points lie within half the coinciding length, falling to 0 at it
+    double spread = 0.0;        // the largest distance between two of the points
 };
 
 // The groups of owned joint points (chains of points each within the coinciding length of the

@@ -90,6 +90,13 @@ double my_difference(const Settled& a, const Settled& b) {
     return diff / big;
 }
 
+// The distances a family runs at; under the sanitizers, some twenty times slower, the middle one
+// alone (the others take the same code paths).
+std::vector<double> distances(std::vector<double> all) {
+    if (kSanitized) return {all[all.size() / 2]};
+    return all;
+}
+
 // Exit 0, every joint point within its tolerance, the load carried.
 void expect_settled(const Settled& r, double load) {
     ASSERT_EQ(r.status, 0) << r.err;
@@ -161,7 +168,7 @@ TEST_P(NearPair, ActsAsOneDowelWithSmallForcesAndMomentsThatFollowTheDistance) {
     expect_settled(one, load);
     double previous_e = 0.0;
     Settled previous = one;
-    for (double e : {1e-6, 1e-5, 1e-4, 1e-3, 2e-3, 5e-3}) {
+    for (double e : distances({1e-6, 1e-5, 1e-4, 1e-3, 2e-3, 5e-3})) {
         SCOPED_TRACE(::testing::Message() << "e " << e);
         const Settled r = run_field(pair_field(c, e, s), 1, s, pair);
         expect_settled(r, load);
@@ -233,7 +240,7 @@ class NearCorner : public ::testing::TestWithParam<CornerCase> {};
 TEST_P(NearCorner, SettlesWithTheJointsAgreedAndTheLoadCarried) {
     const CornerCase c = GetParam();
     TempFolder tmp;
-    for (double e : {1e-6, 1e-3, 5e-3}) {
+    for (double e : distances({1e-6, 1e-3, 5e-3})) {
         SCOPED_TRACE(::testing::Message() << "e " << e);
         e2e::Settings s;
         s.XTOL = c.XTOL;
@@ -294,7 +301,7 @@ class NearJunction : public ::testing::TestWithParam<JunctionCase> {};
 TEST_P(NearJunction, SettlesWithTheJointsAgreedTheLoadCarriedAndSmallForces) {
     const JunctionCase c = GetParam();
     TempFolder tmp;
-    for (double e : {1e-6, 1e-4, 1e-3, 5e-3}) {
+    for (double e : distances({1e-6, 1e-4, 1e-3, 5e-3})) {
         SCOPED_TRACE(::testing::Message() << "e " << e);
         e2e::Settings s;
         const auto field = junction_field(c, e, s);

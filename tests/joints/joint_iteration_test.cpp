@@ -31,6 +31,8 @@ protected:
         // three edge nodes 1 m apart along the joint
         for (int J = 1; J <= kN; ++J) {
             joints.KEDG(1, 2, J) = joints.KEDG(2, 1, J) = J;
+            joints.NODESD(1, 2, J) = joints.NODESD(2, 1, J) = J;
+            slabs.XYS(1, 2, J) = slabs.XYS(2, 2, J) = double(J);
             joints.VOSDOW(1, 2, J) = joints.VOSDOW(2, 1, J) = double(J);
         }
         joints.NTOTJ = kN;
