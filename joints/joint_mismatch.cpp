@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
+#include "joints/coinciding_points.hpp"
 #include "joints/joint_points.hpp"
 #include "joints/joint_update.hpp"
 #include "runtime/format.hpp"
@@ -51,12 +51,23 @@ void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES) {
     }
 }
 
+// The mismatch of every owned point in the order of the force variables, as the tolerance holds
+// the points: those that nearly coincide as the one point they act as.
+std::vector<double> held_mismatch(const RunContext& ctx, int IJOINT) {
+    std::vector<double> d;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { d.push_back(ctx.joints.WDELTA(IS, L, J)); });
+    as_one_point(coinciding_points(ctx, IJOINT), d);
+    return d;
+}
+
 void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL) {
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     ISTYKDEL = 0;
     const int k = KSLOT < 1 ? 1 : KSLOT;
+    const std::vector<double> held = held_mismatch(ctx, IJOINT);
+    std::size_t K = 0;
     for (int IS = 1; IS <= run.NDES - 1; ++IS) {
         const double T = XTOL * slabs.WMAX(IS);
         rt::console("EDGEVAL: IDS,WDELMAX ...", IS, T);
@@ -65,9 +76,8 @@ void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL)
             if (!owned_joint_side(slabs, IS, L)) continue;
             const int N = joint_point_count(ctx, IS, L, IJOINT);
             for (int J = 1; J <= N; ++J) {
-                const double D = joints.WDELTA(IS, L, J);
-                joints.WDHIST(k, IS, L, J) = D;
-                if (std::fabs(D) > T) ++ISTYKDEL;
+                joints.WDHIST(k, IS, L, J) = joints.WDELTA(IS, L, J);
+                if (std::fabs(held[K++]) > T) ++ISTYKDEL;
             }
         }
     }
@@ -143,80 +153,69 @@ void NEIGQEDG(RunContext& ctx, int IJOINT) {
     }
 }
 
+std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, int J) {
+    (void)IJOINT;
+    return "slab " + std::to_string(IS) + " side " + std::to_string(L) + " at " + (L <= 2 ? "y" : "x") + " = " +
+           rt::message_number(ctx.joints.VOSDOW(IS, L, J)) + " m (joint with slab " +
+           std::to_string(ctx.slabs.NEIGH(IS, L)) + ")";
+}
+
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
     const SlabTables& slabs = ctx.slabs;
     const JointData& joints = ctx.joints;
+    const std::vector<double> held = held_mismatch(ctx, IJOINT);
     int out = 0, all = 0, worst_is = 0, worst_l = 0, worst_j = 0;
-    double sum = 0.0, worst = -1.0;
+    double sum = 0.0, worst = -1.0, worst_held = 0.0;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        const double d = std::fabs(joints.WDELTA(IS, L, J));
+        const double d = std::fabs(held[std::size_t(all)]);
         const double T = XTOL * slabs.WMAX(IS);
         ++all;
-        sum += d;
+        sum += std::fabs(joints.WDELTA(IS, L, J));
         if (d > T) ++out;
         if (d - T > worst) {
             worst = d - T;
             worst_is = IS;
             worst_l = L;
             worst_j = J;
+            worst_held = held[std::size_t(all - 1)];
         }
     });
-    std::ostringstream s;
-    s << "the joint mismatch left: " << out << " of " << all << " joint points out of tolerance, sum of |WDELTA| "
-      << sum;
+    std::string s = "the joint mismatch left: " + std::to_string(out) + " of " + std::to_string(all) +
+                    " joint points out of tolerance, sum of |WDELTA| " + rt::message_number(sum) + " m";
     if (worst_is > 0)
-        s << ", largest at slab " << worst_is << " side " << worst_l << " point " << worst_j << ": "
-          << joints.WDELTA(worst_is, worst_l, worst_j) << " against the tolerance " << XTOL * slabs.WMAX(worst_is);
-    s << "; the result tables were written, but the joint forces are not converged";
-    return s.str();
-}
-
-namespace {
-
-struct ForcePoint {
-    int IS, L, J;
-    double q;
-};
-
-// The joint points with their forces, largest first (a force that is no number before all), the
-// first few of them named.
-std::string named_forces(const RunContext& ctx, int IJOINT, std::vector<ForcePoint> points) {
-    auto size = [](const ForcePoint& p) { return std::isnan(p.q) ? HUGE_VAL : std::fabs(p.q); };
-    std::stable_sort(points.begin(), points.end(),
-                     [&](const ForcePoint& a, const ForcePoint& b) { return size(a) > size(b); });
-    constexpr std::size_t kNamed = 8;
-    std::ostringstream s;
-    for (std::size_t k = 0; k < std::min(points.size(), kNamed); ++k) {
-        const ForcePoint& p = points[k];
-        s << (k == 0 ? "" : "; ") << "slab " << p.IS << " side " << p.L << (IJOINT == 0 ? " edge node " : " dowel ")
-          << p.J << " (joint with slab " << ctx.slabs.NEIGH(p.IS, p.L) << ") carries " << p.q;
-    }
-    if (points.size() > kNamed) s << "; and " << points.size() - kNamed << " more joint points";
-    return s.str();
-}
-
-}  // namespace
-
-std::string forces_beyond_load(const RunContext& ctx, int IJOINT) {
-    const double load = ctx.joints.field_load;
-    if (!(load > 0.0)) return "";
-    const FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
-    std::vector<ForcePoint> beyond;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        // A force that is not a number is beyond any load too.
-        if (!(std::fabs(Q(IS, L, J)) <= load)) beyond.push_back({IS, L, J, Q(IS, L, J)});
-    });
-    if (beyond.empty()) return "";
-    std::ostringstream s;
-    s << "the joint forces grew beyond the load on the field, " << load << ": ";
-    return s.str() + named_forces(ctx, IJOINT, beyond);
+        s += ", largest at " + joint_point_text(ctx, IJOINT, worst_is, worst_l, worst_j) + ": " +
+             rt::message_number(worst_held) + " m against the tolerance " +
+             rt::message_number(XTOL * slabs.WMAX(worst_is)) + " m";
+    return s + "; the result tables were written, with the forces of the last contact solutions, but the joint "
+               "forces are not converged";
 }
 
 std::string forces_on_slab(const RunContext& ctx, int IJOINT, int IS) {
     const FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
+    struct ForcePoint {
+        int L, J;
+        double q;
+    };
     std::vector<ForcePoint> on;
     for_slab_joint_points(ctx, IJOINT, IS, [&](int, int L, int J) {
-        if (Q(IS, L, J) != 0.0) on.push_back({IS, L, J, Q(IS, L, J)});
+        if (Q(IS, L, J) != 0.0) on.push_back({L, J, Q(IS, L, J)});
     });
-    return on.empty() ? "" : named_forces(ctx, IJOINT, on);
+    // Largest first, a force that is no number before all; the first few named.
+    auto size = [](const ForcePoint& p) { return std::isnan(p.q) ? HUGE_VAL : std::fabs(p.q); };
+    std::stable_sort(on.begin(), on.end(), [&](const ForcePoint& a, const ForcePoint& b) { return size(a) > size(b); });
+    constexpr std::size_t kNamed = 8;
+    std::string s;
+    for (std::size_t k = 0; k < std::min(on.size(), kNamed); ++k)
+        s += (k == 0 ? "" : "; ") + joint_point_text(ctx, IJOINT, IS, on[k].L, on[k].J) + " " +
+             rt::message_number(on[k].q) + " MN";
+    if (on.size() > kNamed) s += "; and " + std::to_string(on.size() - kNamed) + " more joint points";
+    return s;
+}
+
+std::string relaxation_hint(const RunContext& ctx) {
+    const RunSettings& run = ctx.run;
+    return "smaller relaxation factors XRED1, XRED2 and XRED3 in \"MURVELT.INI\" (now " +
+           rt::message_number(run.XRED1) + ", " + rt::message_number(run.XRED2) + " and " +
+           rt::message_number(run.XRED3) + "; 0.5 or 0.2, for instance) make shorter joint steps and may let the "
+           "joints settle";
 }

@@ -12,8 +12,9 @@ void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES);
 // Reads slabs.WMAX, run (XRED1..3); writes joints (WDHIST, QHIST, QOKRAJ or QDOW, ...).
 void STYKDES(RunContext& ctx, int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES,
              int& INASILI, double XTOL);
-// Counts the owned points whose mismatch exceeds XTOL times their slab's WMAX and keeps the
-// mismatch in history slot KSLOT. Reads joints.WDELTA, slabs.WMAX; writes joints.WDHIST.
+// Counts the owned points whose mismatch exceeds XTOL times their slab's WMAX (points that nearly
+// coincide held to it as the one point they act as) and keeps the mismatch in history slot KSLOT.
+// Reads joints.WDELTA, slabs.WMAX, the joint point places; writes joints.WDHIST.
 void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL);
 // Divergence fall-back: forces pushed on from the last regular step, or back to it after ten.
 // Reads joints.QHIST; writes joints.QOKRAJ or QDOW.
@@ -22,19 +23,19 @@ void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI);
 // Writes joints.QOKRAJ or QDOW.
 void NEIGQEDG(RunContext& ctx, int IJOINT);
 
+// Joint point J of owned side L of slab IS in words: its slab, side, position along the side in
+// slab coordinates, and the slab it joins. Reads joints.VOSDOW, slabs.NEIGH.
+std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, int J);
+
 // The mismatch NEIGWEDG left, in words: points out of tolerance and the largest mismatch
 // relative to its tolerance. Reads joints.WDELTA, slabs.WMAX.
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL);
 
-// Joint forces beyond the load on the field: the owned joint points whose force exceeds
-// joints.field_load (or is no number), named with their forces, largest first; "" when there is
-// none or the field carries no load. No joint of a field that settles carries that much: its slabs
-// rest on a subgrade that pushes and never pulls, so such forces come only from joint steps that
-// lost their way, and contact solutions under them lift slabs off.
-// Reads joints (QOKRAJ or QDOW, field_load), slabs.NEIGH.
-std::string forces_beyond_load(const RunContext& ctx, int IJOINT);
-
 // The joint forces that act on slab IS (every point of its joint sides whose force is not 0),
-// named with their forces, largest first; "" when none acts.
-// Reads joints (QOKRAJ or QDOW), slabs (ITYPE, NEIGH, NUMDOW).
+// with their forces in MN, largest first; "" when none acts.
+// Reads joints (QOKRAJ or QDOW, VOSDOW), slabs (ITYPE, NEIGH, NUMDOW).
 std::string forces_on_slab(const RunContext& ctx, int IJOINT, int IS);
+
+// What a user may try when joint steps do not settle: smaller relaxation factors, named with the
+// values in use. Reads run (XRED1, XRED2, XRED3).
+std::string relaxation_hint(const RunContext& ctx);

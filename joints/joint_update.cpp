@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "joints/coinciding_forces.hpp"
+#include "joints/coinciding_points.hpp"
 #include "joints/joint_mismatch.hpp"
 #include "joints/joint_points.hpp"
 #include "runtime/failure.hpp"
@@ -39,22 +41,35 @@ double influence_accuracy(const RunContext& ctx) {
     return acc;
 }
 
-// The mismatch per unit force below which a direction of the joint forces does not matter: along
-// it, forces as large as the whole load on the field change no joint mismatch by more than the
-// smallest joint tolerance (XTOL times WMAX of a slab owning a joint). The least-squares steps
-// keep out of such directions, which four joints with their points beside a common corner make
-// (forces circling the corner, whose couples have next to no arm): closing a mismatch along one
-// would take forces far beyond the load for a change no tolerance tells apart. 0 (no floor) when
-// the field carries no load or a tolerance is 0.
-double force_floor(const RunContext& ctx, int IJOINT) {
-    const double load = ctx.joints.field_load;
-    double tolerance = -1.0;
-    for_owned_points(ctx, IJOINT, [&](int IS, int, int) {
-        const double T = ctx.run.XTOL * ctx.slabs.WMAX(IS);
-        if (tolerance < 0.0 || T < tolerance) tolerance = T;
-    });
-    if (!(load > 0.0) || !(tolerance > 0.0)) return 0.0;
-    return tolerance / load;
+// The points of one joint within a group of coinciding points, which act as one point of that
+// joint in a secant step: the sum of their forces against the mean of their mismatches, the new
+// sum shared equally. Its stiffness is kept in ALPHA_ONE of the first of them.
+struct SecantUnit {
+    std::vector<int> members;  // point indices from 0
+};
+
+// The owned points for a secant step: each point outside the groups alone, and within a group the
+// points of each joint (owning slab and side) together.
+template <typename Side>
+std::vector<SecantUnit> secant_units(int n, const std::vector<CoincidingPoints>& groups, Side side_of) {
+    std::vector<int> group_of(std::size_t(n), -1);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (int v : groups[g].vars) group_of[std::size_t(v - 1)] = int(g);
+    std::vector<SecantUnit> units;
+    std::vector<bool> placed(std::size_t(n), false);
+    for (int k = 0; k < n; ++k) {
+        if (placed[std::size_t(k)]) continue;
+        SecantUnit u{{k}};
+        placed[std::size_t(k)] = true;
+        const int g = group_of[std::size_t(k)];
+        for (int j = k + 1; g >= 0 && j < n; ++j)
+            if (group_of[std::size_t(j)] == g && side_of(j) == side_of(k)) {
+                u.members.push_back(j);
+                placed[std::size_t(j)] = true;
+            }
+        units.push_back(std::move(u));
+    }
+    return units;
 }
 
 }  // namespace
@@ -70,8 +85,11 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             joints.BJ(++K) = -XRED * (IRAD == 0 ? joints.WDELTA(IS, L, J) : joints.WDHIST(2, IS, L, J));
         });
-        APROX0(ctx, IJOINT, joints.BJ, joints.XJ);
         const int KQ = ISTYKAP < 2 ? 1 : 2;
+        // An increment adds to the forces of the last step; new forces replace them.
+        std::vector<double> base;
+        if (IRAD == 1) for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { base.push_back(joints.QHIST(KQ, IS, L, J)); });
+        APROX0(ctx, IJOINT, joints.BJ, joints.XJ, base);
         K = 0;
         for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             ++K;
@@ -88,7 +106,31 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         return;
     }
 
-    // Secant step: a stiffness per point from the last two steps, blended with the smallest.
+    // Secant step: a stiffness per point from the last two steps, blended with the smallest. Points
+    // of one joint that nearly coincide also act as one point, the sum of their forces against the
+    // mean of their mismatches (point by point the step counts that point's stiffness once for
+    // each of them); their forces blend the two by the closeness of their group.
+    struct Point {
+        int IS, L, J;
+    };
+    std::vector<Point> points;
+    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { points.push_back({IS, L, J}); });
+    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
+    std::vector<SecantUnit> units = secant_units(int(points.size()), groups, [&](int k) {
+        return 10 * points[std::size_t(k)].IS + points[std::size_t(k)].L;
+    });
+    units.erase(std::remove_if(units.begin(), units.end(), [](const SecantUnit& u) { return u.members.size() < 2; }),
+                units.end());
+    std::vector<double> closeness(points.size(), 0.0);
+    for (const CoincidingPoints& g : groups)
+        for (int v : g.vars) closeness[std::size_t(v - 1)] = g.closeness;
+    // The sum over a unit's points of a value, or their mean.
+    auto sum = [&](const SecantUnit& u, auto value) {
+        double v = 0.0;
+        for (int k : u.members) v += value(points[std::size_t(k)]);
+        return v;
+    };
+    auto mean = [&](const SecantUnit& u, auto value) { return sum(u, value) / double(u.members.size()); };
     const int KO = 3 - IIAPX;
     double& ALPMIN = joints.ALPMIN;
     ALPMIN = run.ALPMAX;
@@ -101,19 +143,47 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
             if (A < ALPMIN) ALPMIN = A;
         }
     });
+    for (const SecantUnit& u : units) {
+        const Point& slot = points[std::size_t(u.members.front())];
+        const double D1 = mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
+        const double D2 = mean(u, [&](const Point& p) { return joints.WDHIST(KO, p.IS, p.L, p.J); });
+        const double Q1 = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); });
+        const double Q2 = sum(u, [&](const Point& p) { return joints.QHIST(KO, p.IS, p.L, p.J); });
+        if (std::fabs(D2 - D1) > 1.0e-12) {
+            const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
+            joints.ALPHA_ONE(slot.IS, slot.L, slot.J) = A;
+            if (A < ALPMIN) ALPMIN = A;
+        }
+    }
     rt::console(" ALPMIN=", ALPMIN);
     rt::write_list(kLog, " ALPMIN=", ALPMIN);
+    auto blended = [&](double alpha) {
+        const double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * alpha;
+        return A > run.ALPMAX ? run.ALPMAX : A;
+    };
+    std::vector<double> q;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * joints.ALPHA(IS, L, J);
-        if (A > run.ALPMAX) A = run.ALPMAX;
-        Q(IS, L, J) = joints.QHIST(IIAPX, IS, L, J) - A * joints.WDHIST(IIAPX, IS, L, J);
+        q.push_back(joints.QHIST(IIAPX, IS, L, J) - blended(joints.ALPHA(IS, L, J)) * joints.WDHIST(IIAPX, IS, L, J));
     });
+    for (const SecantUnit& u : units) {
+        const Point& slot = points[std::size_t(u.members.front())];
+        const double y = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); }) -
+                         blended(joints.ALPHA_ONE(slot.IS, slot.L, slot.J)) *
+                             mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
+        for (int k : u.members) {
+            const double c = closeness[std::size_t(k)];
+            q[std::size_t(k)] = c * y / double(u.members.size()) + (1.0 - c) * q[std::size_t(k)];
+        }
+    }
+    scale_free_patterns(groups, q);
+    for (std::size_t k = 0; k < points.size(); ++k) Q(points[k].IS, points[k].L, points[k].J) = q[k];
     NEIGQEDG(ctx, IJOINT);
     IIAPX = KO;
     for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
 }
 
-void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ) {
+void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,
+            const std::vector<double>& base) {
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     XJ = BJ;
@@ -121,11 +191,11 @@ void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::
     NULAPR(ctx, IJOINT, joints.AJ, N);
     rt::write_list(kReport, "after nulapr, for dgelg");
     const int M = run.KAPX < 1 ? N : N + 1;
+    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
     // Coefficients known to a relative accuracy e can move the singular values of the N by N
     // system by up to N e of its largest: a combination of forces that the system resolves no
-    // better (the forces of four joints circling a corner where four slabs meet move no slab)
-    // is the dependence it is, not a direction to push forces along.
-    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), force_floor(ctx, IJOINT));
+    // better is the dependence it is, not a direction to push forces along.
+    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), groups, base);
 }
 
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
@@ -160,7 +230,7 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
 }
 
 void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
-            double RCOND, double FLOOR) {
+            double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& base) {
     if (N < 1) return;
     std::vector<double> A(std::size_t(M) * std::size_t(N), 0.0), B(std::size_t(M), 0.0), x(std::size_t(N), 0.0);
     auto a = [&](int row, int col) -> double& { return A[std::size_t(col - 1) * std::size_t(M) + std::size_t(row - 1)]; };
@@ -177,6 +247,11 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
         a(M, I2) = -RAPX;
     }
     for (int i = 1; i <= N; ++i) B[std::size_t(i - 1)] = X(i);
-    rt::least_squares(M, N, A.data(), B.data(), x.data(), RCOND, FLOOR);
+    if (groups.empty()) {
+        std::vector<double> work(A), rhs(B);
+        rt::least_squares(M, N, work.data(), rhs.data(), x.data(), RCOND);
+    } else {
+        x = least_squares_step(M, N, A, B, base, groups, RCOND);
+    }
     for (int i = 1; i <= N; ++i) X(i) = x[std::size_t(i - 1)];
 }

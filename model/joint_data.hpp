@@ -46,8 +46,8 @@ struct JointData {
     FArray<double, 2, 9, 4, 30> WDHIST;  // mismatch of the last two joint steps
     FArray<double, 5, 9, 4, 30> QHIST;   // joint forces of the last two joint steps
     FArray<double, 9, 4, 30> ALPHA;      // secant stiffness per joint point
+    FArray<double, 9, 4, 30> ALPHA_ONE;  // the same of coinciding points of one joint as one, at the first
     double ALPMIN = 0;                   // smallest secant stiffness of the current secant step
-    double field_load = 0;               // sum over the slabs of their load resultants' magnitudes
     FArray<double, 300> BJ;              // right-hand side of the joint system
     FArray<double, 300> XJ;              // its solution
     FArray<double, 90000> AJ;            // joint flexibility, NTOTJ by NTOTJ by columns

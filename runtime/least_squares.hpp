@@ -1,5 +1,5 @@
-// Least-squares solution of an M by N system with one right-hand side (column-pivoted QR, or the
-// singular value decomposition where an absolute floor on the directions applies).
+// Least-squares solution of an M by N system (column-pivoted QR), and the singular value
+// decomposition of a small matrix.
 #pragma once
 
 namespace rt {
@@ -10,12 +10,13 @@ namespace rt {
 // (never less than 100 times the machine epsilon) count as dependent.
 void least_squares(int m, int n, double* a, double* b, double* x, double rcond = 0.0);
 
-// As above, and a direction of unknowns that the system maps to no more than `floor` (in the
-// units of b per unit of x: a singular value at most `floor`) counts as dependent too, whatever
-// the other columns. When the system has such a direction that the rcond rule keeps, x is the
-// least-norm solution of the system without those directions, from its singular values;
-// otherwise x is the pivoted QR's solution above, to the last bit. Returns the number of
-// directions left out for the floor (0 when the pivoted QR solved the system).
-int least_squares(int m, int n, double* a, double* b, double* x, double rcond, double floor);
+// As above for nrhs right-hand sides at once: b is m by nrhs and x n by nrhs, column-major with
+// leading dimensions m and n.
+void least_squares(int m, int n, int nrhs, double* a, double* b, double* x, double rcond = 0.0);
+
+// Thin singular value decomposition a = U diag(s) V^T of the m by n matrix a (m >= n, kept):
+// s the n singular values, largest first, U m by n and vt (V^T) n by n, column-major. False when
+// the decomposition does not converge.
+bool singular_value_decomposition(int m, int n, const double* a, double* s, double* u, double* vt);
 
 }  // namespace rt

@@ -110,7 +110,6 @@ void start_up(RunContext& ctx) {
     joints.QHIST.fill(0.0);
     joints.WDOW.fill(0.0);
     joints.QDOW.fill(0.0);
-    joints.field_load = 0.0;
     AINV = AINV_EXACT;
     scale_plate_table(ctx);
 
@@ -182,10 +181,6 @@ void set_up_slab(RunContext& ctx, int is) {
         DOWEDGE(ctx, is);
     }
     solve_or_restore_plate(ctx, is);
-    // The load on the field sets the scale of the joint forces.
-    FArray<double, 3> R;
-    load_resultant(ctx, R);
-    joints.field_load += std::fabs(R(1));
     if (slabs.IREA(is, 1) != 0) {
         // The edge influence coefficients again, from the edge-node records of SLABSOL.
         const int n = joints.NEDGN(is);
@@ -234,9 +229,14 @@ void number_joint_forces(RunContext& ctx) {
                       " the joint system holds");
 }
 
+// Whether any joint force acts on the slabs.
+bool any_joint_force(const RunContext& ctx) {
+    const FArray<double, 9, 4, 30>& Q = ctx.run.IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
+    return std::any_of(Q.data(), Q.data() + Q.size(), [](double v) { return v != 0.0; });
+}
+
 // The contact solution of slab IS (KONTAK). One that fails while joint forces act on the slab
-// names them as the cause: the slab's own load rests on the subgrade, so forces the joint steps
-// (or the start forces, at joint step -1) put there are what lifted it or left it unsolvable.
+// names them with the joint step that set them (joint step -1: the start forces).
 void contact_solution(RunContext& ctx, int is, const rt::FArray<double, 441>& WN, int joint_step) {
     const int IJOINT = ctx.run.IJOINT;
     try {
@@ -244,11 +244,16 @@ void contact_solution(RunContext& ctx, int is, const rt::FArray<double, 441>& WN
     } catch (const rt::Failure& failure) {
         const std::string forces = failure.status() == rt::kExitNumerical ? forces_on_slab(ctx, IJOINT, is) : "";
         if (forces.empty()) throw;
-        const std::string when =
-            joint_step < 0 ? "the start forces" : "the forces joint step " + std::to_string(joint_step) + " set";
-        rt::numerical_failure("the joint forces grew beyond what slab " + std::to_string(is) +
-                              " can carry on the subgrade (under " + when + "; the load on the field is " +
-                              rt::message_number(ctx.joints.field_load) + "): " + forces + "; " + failure.cause());
+        std::string set_by;
+        if (joint_step >= 0)
+            set_by = "the joint forces that joint step " + std::to_string(joint_step) + " set";
+        else
+            set_by = ctx.run.IRW > 0 ? "the start forces from \"SPIN_S.DAT\""
+                                     : "the start forces of the dowel blocks in \"MURVELT.INI\"";
+        std::string message = failure.cause() + "; slab " + std::to_string(is) + " carried " + set_by + ": " + forces +
+                              "; no result table was written";
+        if (joint_step >= 0) message += "; " + relaxation_hint(ctx);
+        rt::numerical_failure(message);
     }
 }
 
@@ -286,11 +291,6 @@ void first_contact_solutions(RunContext& ctx) {
     if (field) check_field_contacts(ctx, stored_half_space, [&ctx](int is) { open_plate_solutions(ctx, is); });
 }
 
-bool any_dowel_force(const JointData& joints) {
-    const double* q = joints.QDOW.data();
-    return std::any_of(q, q + joints.QDOW.size(), [](double v) { return v != 0.0; });
-}
-
 // The joint forces before a joint step, for result tables that must match their contact solutions.
 struct JointForces {
     FArray<double, 9, 4, 30> QOKRAJ, QDOW;
@@ -319,7 +319,8 @@ std::string coupled_iterations(RunContext& ctx) {
             if (run.IAPX > kMaxContactPasses)
                 rt::numerical_failure("the slabs' subgrade deflections did not settle in " +
                                       std::to_string(kMaxContactPasses) + " contact passes (joint step " +
-                                      std::to_string(ISTYKAP) + ")");
+                                      std::to_string(ISTYKAP) + "); no result table was written" +
+                                      (ISTYKAP > 0 && any_joint_force(ctx) ? "; " + relaxation_hint(ctx) : ""));
             for (int is = 1; is <= run.NDES; ++is) {
                 rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
                 open_plate_solutions(ctx, is);
@@ -351,35 +352,28 @@ std::string coupled_iterations(RunContext& ctx) {
         if (INASILI > 10)
             return "the joint iteration diverged: the fall-back was used " + std::to_string(INASILI) +
                    " times; after joint step " + std::to_string(ISTYKAP) + " " +
-                   mismatch_left(ctx, run.IJOINT, run.XTOL);
+                   mismatch_left(ctx, run.IJOINT, run.XTOL) + "; " + relaxation_hint(ctx);
         rt::console("ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
         rt::write_list(unit::REPORT, "ISTYKAP,IIAPX ...", ISTYKAP, IIAPX);
         before->QOKRAJ = joints.QOKRAJ;
         before->QDOW = joints.QDOW;
         STYKDES(ctx, ISTYKAP, IIAPX, ISTYKDEL, run.IJOINT, RES, INASILI, run.XTOL);
-        // New forces beyond the load end the run before any contact solution is made with them.
-        const std::string grown = ISTYKDEL > 0 ? forces_beyond_load(ctx, run.IJOINT) : "";
-        // The contact solutions were made with the forces before the step: the tables keep them,
-        // and at the bound on the steps or beyond the load so does "SPIN_S.DAT", for a later run
-        // to start from.
+        // The contact solutions were made with the forces before the step: at the bound on the
+        // steps the tables keep them, and so does "SPIN_S.DAT", for a later run to start from.
         const bool bound = ISTYKDEL > 0 && ISTYKAP + 1 >= kMaxJointSteps;
         auto forces_before_step = [&] {
             joints.QOKRAJ = before->QOKRAJ;
             joints.QDOW = before->QDOW;
         };
-        if (bound || !grown.empty()) forces_before_step();
+        if (bound) forces_before_step();
         rt::console("for TRQEDGE");
         if (run.IJOINT > 0) {
             TRQEDGE(ctx);
             R_W_SPIN_SILY(ctx, 1);
         }
-        if (!grown.empty())
-            return grown + "; joint step " + std::to_string(ISTYKAP) + " set them, and the run stops before any " +
-                   "contact solution with them: the result tables" + (run.IJOINT > 0 ? " and \"SPIN_S.DAT\"" : "") +
-                   " keep the forces before that step; " + mismatch_left(ctx, run.IJOINT, run.XTOL);
         if (bound)
             return "the joint forces did not settle in " + std::to_string(kMaxJointSteps) + " joint steps; " +
-                   mismatch_left(ctx, run.IJOINT, run.XTOL);
+                   mismatch_left(ctx, run.IJOINT, run.XTOL) + "; " + relaxation_hint(ctx);
         if (run.IRW > 1) {
             forces_before_step();
             return "";
@@ -441,7 +435,7 @@ void TORIM_2X1(RunContext& ctx) {
     // solution on, once every slab's dowels are numbered.
     if (run.IRW > 0)
         R_W_SPIN_SILY(ctx, 0);
-    else if (run.IJOINT > 0 && any_dowel_force(joints))
+    else if (run.IJOINT > 0 && any_joint_force(ctx))
         TRQEDGE(ctx);
 
     first_contact_solutions(ctx);

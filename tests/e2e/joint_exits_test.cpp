@@ -18,6 +18,7 @@ TEST(JointExits, AnUnsettledJointWritesItsTablesAndEndsNonZero) {
     EXPECT_NE(r.err.find("fall-back was used 11 times"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("joint mismatch left"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("not converged"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("smaller relaxation factors XRED1, XRED2 and XRED3"), std::string::npos) << r.err;
     const auto report = e2e::lines_of(e2e::read_file("field.txt"));
     EXPECT_EQ(e2e::final_table(report, 1).size(), 25u);
     EXPECT_EQ(e2e::final_table(report, 2).size(), 25u);
@@ -36,6 +37,8 @@ TEST(JointExits, AtTheStepBoundTheForceFileKeepsTheForcesOfTheTables) {
     const e2e::Run r = e2e::run_slabnet();
     ASSERT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("did not settle in 500 joint steps"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("at y = "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("smaller relaxation factors XRED1, XRED2 and XRED3"), std::string::npos) << r.err;
     const auto steps = e2e::joint_tables(e2e::lines_of(e2e::read_file("field.txt")));
     ASSERT_EQ(steps.size(), 500u);
     const std::string file = e2e::read_file("SPIN_S.DAT");
@@ -47,11 +50,10 @@ TEST(JointExits, AtTheStepBoundTheForceFileKeepsTheForcesOfTheTables) {
     }
 }
 
-// A relaxation factor of 1000 on the first joint step pushes the joint forces far beyond the load
-// on the field; the contact solutions under them would lift a slab off. The run stops before any,
-// names the joint points and their forces, and keeps the tables (and "SPIN_S.DAT") of the forces
-// the last contact solutions were made with.
-TEST(JointExits, ForcesBeyondTheLoadEndTheRunNamingTheirJointPoints) {
+// A relaxation factor of 1000 on the first joint step pushes the joint forces far beyond anything
+// the slabs can carry; the contact solution under them loses its support. The run ends naming the
+// joint forces on that slab by their places, and what a user may try.
+TEST(JointExits, AContactSolutionThatFailsUnderJointForcesNamesThemAndWhatToTry) {
     for (int IJOINT : {0, 1}) {
         SCOPED_TRACE(IJOINT == 0 ? "edge nodes" : "dowels");
         TempFolder tmp;
@@ -60,31 +62,21 @@ TEST(JointExits, ForcesBeyondTheLoadEndTheRunNamingTheirJointPoints) {
         e2e::write_field(e2e::two_small_slabs({4.0, 2.0, 0.3, 0.7}, IJOINT == 0 ? 0 : 3), IJOINT, s);
         const e2e::Run r = e2e::run_slabnet();
         EXPECT_EQ(r.status, 3) << r.err;
-        const std::string point = IJOINT == 0 ? "slab 1 side 2 edge node " : "slab 1 side 2 dowel ";
         const std::vector<std::string> parts = {
-            "the joint forces grew beyond the load on the field, 0.3", point, "(joint with slab 2) carries ",
-            "joint step 0 set them",
-            std::string("result tables") + (IJOINT == 0 ? "" : " and \"SPIN_S.DAT\"") + " keep the forces before that step"};
+            "contact solution of slab ", "carried the joint forces that joint step 0 set: slab ",
+            " side ", " at y = 2 m (joint with slab ", " MN", "no result table was written",
+            "smaller relaxation factors XRED1, XRED2 and XRED3 in \"MURVELT.INI\" (now 1000, 1 and 1;"};
         for (const std::string& part : parts)
             EXPECT_NE(r.err.find(part), std::string::npos) << part << "\nin: " << r.err;
-        EXPECT_EQ(r.err.find("pivot"), std::string::npos) << r.err;
-
         const auto report = e2e::lines_of(e2e::read_file("field.txt"));
-        EXPECT_EQ(e2e::final_table(report, 1).size(), 25u);
-        EXPECT_EQ(e2e::final_table(report, 2).size(), 25u);
-        const auto steps = e2e::joint_tables(report);
-        ASSERT_EQ(steps.size(), 1u);
-        for (const auto& row : steps.back()) EXPECT_EQ(row.q, 0.0);
-        if (IJOINT == 0) continue;
-        const std::string file = e2e::read_file("SPIN_S.DAT");
-        ASSERT_EQ(file.size(), 3u * 30u);
-        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(e2e::number(file.substr(30 * k + 10, 20)), 0.0) << "dowel " << k + 1;
+        EXPECT_TRUE(e2e::final_table(report, 1).empty());
     }
 }
 
 // Start forces read from "SPIN_S.DAT" that lift a slab off: its contact solution cannot be made,
-// and the message names the joint forces on that slab as the cause, not the contact pivot alone.
-TEST(JointExits, ForcesThatLiftASlabOffAreNamedAsTheCause) {
+// and the message names the forces and where they came from; no joint step set them, so no
+// relaxation factor is named.
+TEST(JointExits, StartForcesThatLiftASlabOffAreNamedWithTheirFile) {
     TempFolder tmp;
     e2e::Settings s = e2e::tolerances(1e-3, 1e-3);
     s.IRW = 1;
@@ -94,7 +86,8 @@ TEST(JointExits, ForcesThatLiftASlabOffAreNamedAsTheCause) {
     e2e::write_file("SPIN_S.DAT", forces);
     const e2e::Run r = e2e::run_slabnet();
     EXPECT_EQ(r.status, 3) << r.err;
-    for (const std::string part : {"the joint forces grew beyond what slab ", "can carry on the subgrade (under the start forces",
-                                   " side ", " dowel ", "carries ", "contact solution of slab "})
+    for (const std::string part : {"contact solution of slab ", "carried the start forces from \"SPIN_S.DAT\": slab ",
+                                   " side ", " at y = ", "0.25 MN", "no result table was written"})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << "\nin: " << r.err;
+    EXPECT_EQ(r.err.find("XRED"), std::string::npos) << r.err;
 }

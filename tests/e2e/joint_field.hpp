@@ -38,6 +38,8 @@ struct Wheel {
 struct FieldSlab {
     double x0 = 0, y0 = 0;
     double lx = 5.0, ly = 4.0;
+    double h = 0.2;      // thickness; the self-weight is 0.024 MN/m3 times it
+    double tgrad = 0.0;  // temperature gradient, added to the field's
     double e0 = 100.0;  // half-space modulus
     int type = 1;
     int nx = 11, ny = 9;
@@ -130,14 +132,16 @@ inline void write_field(const std::vector<FieldSlab>& field, int IJOINT, const S
                       ("s" + n + ".sol").c_str());
         in += std::string(names) + "\n";
 
-        std::string d = fixed_real(f.lx) + fixed_real(f.ly) + "\n" + fixed_real(0.2) + fixed_real(30000.0) +
+        std::string d = fixed_real(f.lx) + fixed_real(f.ly) + "\n" + fixed_real(f.h) + fixed_real(30000.0) +
                         fixed_real(0.15) + "\n" + "   0.00001\n" + fixed_real(f.e0) + fixed_real(0.35) + "\n";
         d += fixed_int(0) + fixed_int(1) + fixed_int(0) + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
         d += fixed_int(f.nx) + fixed_int(f.ny) + "\n" + fixed_int(2) + fixed_int(0) + "\n";
         d += fixed_int(int(f.wheels.size()) + 1) + "\n";
         for (const Wheel& w : f.wheels) d += fixed_real(w.x) + fixed_real(w.y) + fixed_real(w.r) + fixed_real(w.q) + "\n";
-        d += fixed_real(f.lx / 2) + fixed_real(f.ly / 2) + fixed_real(5.0) + fixed_real(0.0048) + "\n";
-        d += fixed_real(tgrad) + "\n" + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
+        // The self-weight: a circle beyond half the slab's diagonal.
+        const double over = std::hypot(f.lx, f.ly) / 2 < 5.0 ? 5.0 : std::hypot(f.lx, f.ly);
+        d += fixed_real(f.lx / 2) + fixed_real(f.ly / 2) + fixed_real(over) + fixed_real(0.024 * f.h) + "\n";
+        d += fixed_real(tgrad + f.tgrad) + "\n" + fixed_int(0) + fixed_int(0) + fixed_int(0) + "\n";
         write_file("s" + n + ".dat", d);
     }
     write_file("INPUTFILE", in);
@@ -188,6 +192,33 @@ inline double carried_load(int slab, int nodes) {
     double f = 0;
     for (int i = 1; i <= nodes; ++i) f -= sigma[std::size_t(i - 1)] * hsflex_entry("hsflex", 1, i, nodes + 1);
     return f;
+}
+
+// The load on a field: every wheel (wholly on its slab) and every slab's self-weight.
+inline double field_load(const std::vector<FieldSlab>& field) {
+    double load = 0;
+    for (const FieldSlab& f : field) {
+        load += f.lx * f.ly * 0.024 * f.h;
+        for (const Wheel& w : f.wheels) load += kPi * w.r * w.r * w.q;
+    }
+    return load;
+}
+
+// Force that the contact stresses of slab `slab` (`nodes` nodes, plan area `area`) carry: its
+// CONTSOL record against the hat-shape integrals of its own HSFLEX record, the one whose hat
+// integrals add up to its area (records between two slabs hold none).
+inline double carried_by_slab(int slab, int nodes, double area) {
+    const std::vector<double> sigma = direct_values("contsol", slab, 14400, nodes);
+    for (int rec = 1; rec <= 81; ++rec) {
+        double total = 0, f = 0;
+        for (int i = 1; i <= nodes; ++i) {
+            const double hat = hsflex_entry("hsflex", rec, i, nodes + 1);
+            total += hat;
+            f -= sigma[std::size_t(i - 1)] * hat;
+        }
+        if (std::fabs(total - area) <= 1e-9 * area) return f;
+    }
+    return std::nan("");
 }
 
 // What the final result tables of a field of `slabs` slabs of one type and `nodes` nodes each say:

@@ -28,7 +28,13 @@ protected:
         slabs.NEIGH(1, 2) = 2;
         slabs.NEIGH(2, 1) = 1;
         joints.NEDGS(1, 2) = joints.NEDGS(2, 1) = kN;
-        for (int J = 1; J <= kN; ++J) joints.KEDG(1, 2, J) = joints.KEDG(2, 1, J) = J;
+        // three edge nodes 1 m apart along the joint
+        for (int J = 1; J <= kN; ++J) {
+            joints.KEDG(1, 2, J) = joints.KEDG(2, 1, J) = J;
+            joints.NODESD(1, 2, J) = joints.NODESD(2, 1, J) = J;
+            slabs.XYS(1, 2, J) = slabs.XYS(2, 2, J) = double(J);
+            joints.VOSDOW(1, 2, J) = joints.VOSDOW(2, 1, J) = double(J);
+        }
         joints.NTOTJ = kN;
         slabs.WMAX(1) = 1.0;
         run.XTOL = 1e-9;
@@ -233,169 +239,4 @@ TEST(LeastSquaresStep, TheConstraintRowTiesTheTwoVariablesAroundTheMiddle) {
         SOLVEQ(AJ, c.N + 1, c.N, X, c.RAPX);
         for (int i = 1; i <= c.N; ++i) EXPECT_NEAR(X(i), c.want[i - 1], 1e-12) << "N " << c.N << " x" << i;
     }
-}
-
-namespace {
-
-// Four slabs around one corner, each joint with its single point there: slab 1 below left, 2
-// below right, 3 above left, 4 above right. The forces of the four joints can circle the corner
-// (+t, -t, +t, -t) without moving any slab, so the joint system has rank 3 of 4.
-class CornerOfFourSlabs : public ContextTest {
-protected:
-    void SetUp() override {
-        rt::open(unit::REPORT, "report.txt");
-        run.NDES = 4;
-        // slab, side, neighbour: the joints 1-2, 1-3, 2-4, 3-4 in the order of their variables
-        const int sides[8][3] = {{1, 2, 2}, {1, 4, 3}, {2, 1, 1}, {2, 4, 4},
-                                 {3, 3, 1}, {3, 2, 4}, {4, 3, 2}, {4, 1, 3}};
-        for (const auto& s : sides) {
-            slabs.ITYPE(s[0], s[1]) = 1;
-            slabs.NEIGH(s[0], s[1]) = s[2];
-            joints.NEDGS(s[0], s[1]) = 1;
-        }
-        const int offsets[8][3] = {{1, 2, 0}, {2, 1, 0}, {1, 4, 1}, {3, 3, 1},
-                                   {2, 4, 2}, {4, 3, 2}, {3, 2, 3}, {4, 1, 3}};
-        for (const auto& o : offsets) joints.IOFF(o[0], o[1]) = o[2];
-        joints.NTOTJ = 4;
-        // Both joint sides of a slab end at its corner node: two edge nodes on one mesh node, with
-        // the same coefficients but for a round-off of `noise` (reciprocity broken by as much).
-        for (int IS = 1; IS <= 4; ++IS) {
-            joints.NEDGN(IS) = 2;
-            int e = 0;
-            for (int L = 1; L <= 4; ++L)
-                if (slabs.ITYPE(IS, L) != 0) joints.KEDG(IS, L, 1) = ++e;
-        }
-    }
-    void TearDown() override { rt::close(unit::REPORT); }
-    void coefficients(double noise) {
-        for (int IS = 1; IS <= 4; ++IS) {
-            const double f = 1.0 + 0.5 * IS;  // corner flexibility of slab IS
-            for (int m = 1; m <= 2; ++m)
-                for (int k = 1; k <= 2; ++k)
-                    joints.WEDGINFL(IS, m, k) = joints.EDGINF(IS, m, k) = f * (m < k ? 1.0 + noise : 1.0);
-        }
-    }
-    TempFolder tmp_;
-};
-
-}  // namespace
-
-TEST_F(CornerOfFourSlabs, ForcesCirclingTheCornerAreTheDependenceTheyAreAtAnyRoundOff) {
-    // The mismatch that four slabs with corner deflections w = (4, 1, 2, 0) leave at the joints
-    // 1-2, 1-3, 2-4, 3-4, with a round-off in the first that no force set can close.
-    const double w[4] = {4.0, 1.0, 2.0, 0.0};
-    const double mismatch[4] = {w[0] - w[1] + 1e-8, w[0] - w[2], w[1] - w[3], w[2] - w[3]};
-    for (double noise : {0.0, 1e-15, 1e-13, 1e-11, 1e-9}) {
-        SCOPED_TRACE(::testing::Message() << "coefficient round-off " << noise);
-        coefficients(noise);
-        rt::FArray<double, 300> BJ{}, XJ{};
-        for (int k = 1; k <= 4; ++k) BJ(k) = -mismatch[k - 1];
-        APROX0(ctx, 0, BJ, XJ);
-        // The loop gets no share: the forces stay of the size of the mismatch over the flexibility.
-        EXPECT_LT(std::fabs(XJ(1) - XJ(2) + XJ(3) - XJ(4)), 1e-6);
-        for (int k = 1; k <= 4; ++k) EXPECT_LT(std::fabs(XJ(k)), 10.0) << "force " << k;
-        // And the forces close the joints: each slab's corner moves by its flexibility times the
-        // sum of the forces on it (+ on the lower-numbered slab of a joint).
-        const double on[4] = {XJ(1) + XJ(2), -XJ(1) + XJ(3), -XJ(2) + XJ(4), -XJ(3) - XJ(4)};
-        double moved[4];
-        for (int IS = 1; IS <= 4; ++IS) moved[IS - 1] = w[IS - 1] + (1.0 + 0.5 * IS) * on[IS - 1];
-        EXPECT_NEAR(moved[0], moved[1], 1e-6);
-        EXPECT_NEAR(moved[0], moved[2], 1e-6);
-        EXPECT_NEAR(moved[1], moved[3], 1e-6);
-    }
-}
-
-// The four points beside the corner instead of on it: a unit force at one joint point of a slab
-// deflects its other one by a little less than itself, so forces circling the corner move the
-// slabs by next to nothing, but not by nothing. Whether a step pushes forces round that loop
-// depends on what forces of the size of the field's load would do along it: no more than the
-// smallest joint tolerance (XTOL times WMAX), and the step leaves the loop alone, closing the
-// joints as the points on the corner would; more, and the loop takes what the mismatch asks.
-TEST_F(CornerOfFourSlabs, ForcesCirclingBesideTheCornerAreLeftOutWhenTheyCannotMatter) {
-    const double w[4] = {4.0, 1.0, 2.0, 0.0};
-    const double loop = 1e-4;  // a mismatch round the corner that the points beside it can close
-    const double mismatch[4] = {w[0] - w[1] + loop, w[0] - w[2], w[1] - w[3], w[2] - w[3]};
-    auto solve = [&](double apart, double XTOL) {
-        for (int IS = 1; IS <= 4; ++IS) {
-            const double f = 1.0 + 0.5 * IS;
-            for (int m = 1; m <= 2; ++m)
-                for (int k = 1; k <= 2; ++k) joints.WEDGINFL(IS, m, k) = joints.EDGINF(IS, m, k) = f * (m == k ? 1.0 : 1.0 - apart);
-        }
-        run.XTOL = XTOL;
-        rt::FArray<double, 300> BJ{}, XJ{};
-        for (int k = 1; k <= 4; ++k) BJ(k) = -mismatch[k - 1];
-        APROX0(ctx, 0, BJ, XJ);
-        return XJ;
-    };
-    joints.field_load = 1.0;
-    for (int IS = 1; IS <= 4; ++IS) slabs.WMAX(IS) = 1.0;
-    const auto on_corner = solve(0.0, 1e-3);
-    // Along the loop a unit force changes the mismatch by about 1e-6 here: the floor XTOL * WMAX /
-    // load = 1e-3 leaves it out, 1e-9 keeps it.
-    const auto left_out = solve(1e-6, 1e-3);
-    for (int k = 1; k <= 4; ++k) EXPECT_NEAR(left_out(k), on_corner(k), 1e-5) << "force " << k;
-    EXPECT_LT(std::fabs(left_out(1) - left_out(2) + left_out(3) - left_out(4)), 1e-5);
-    const auto kept = solve(1e-6, 1e-9);
-    EXPECT_GT(std::fabs(kept(1) - kept(2) + kept(3) - kept(4)), 10.0);
-    // Without load there is no force scale, and the step keeps every direction it resolves.
-    joints.field_load = 0.0;
-    const auto no_load = solve(1e-6, 1e-3);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(no_load(k), kept(k)) << "force " << k;
-}
-
-namespace {
-
-// Two slabs joined at slab 1 side 2 and slab 2 side 1 by ten points, with joint forces set by hand.
-class JointForceGuard : public ContextTest {
-protected:
-    void SetUp() override {
-        run.NDES = 2;
-        slabs.ITYPE(1, 2) = slabs.ITYPE(2, 1) = 1;
-        slabs.NEIGH(1, 2) = 2;
-        slabs.NEIGH(2, 1) = 1;
-        slabs.NUMDOW(1, 2) = slabs.NUMDOW(2, 1) = 10;
-        joints.NEDGS(1, 2) = joints.NEDGS(2, 1) = 10;
-        joints.field_load = 0.4;
-    }
-    // Forces q on slab 1's points and the opposite on slab 2's, in the table of the model.
-    void forces(int IJOINT, const std::vector<double>& q) {
-        FArray<double, 9, 4, 30>& Q = IJOINT == 0 ? joints.QOKRAJ : joints.QDOW;
-        for (int J = 1; J <= 10; ++J) {
-            Q(1, 2, J) = J <= int(q.size()) ? q[std::size_t(J - 1)] : 0.01;
-            Q(2, 1, J) = -Q(1, 2, J);
-        }
-    }
-};
-
-}  // namespace
-
-TEST_F(JointForceGuard, NamesThePointsBeyondTheLoadLargestFirstAndNoOther) {
-    forces(1, {0.1, 0.4, -0.41, 2.0, -0.4});  // 0.4 in either sense is the load itself: still within
-    const std::string m = forces_beyond_load(ctx, 1);
-    EXPECT_EQ(m, "the joint forces grew beyond the load on the field, 0.4: slab 1 side 2 dowel 4 (joint with slab 2) "
-                 "carries 2; slab 1 side 2 dowel 3 (joint with slab 2) carries -0.41");
-    forces(0, {0.1, 0.4, -0.41, 2.0, -0.4});
-    EXPECT_NE(forces_beyond_load(ctx, 0).find("slab 1 side 2 edge node 4 (joint with slab 2) carries 2;"),
-              std::string::npos);
-    forces(1, {0.4, -0.4});
-    EXPECT_EQ(forces_beyond_load(ctx, 1), "");
-}
-
-TEST_F(JointForceGuard, AForceThatIsNoNumberComesFirstAndALongListEndsWithACount) {
-    std::vector<double> q(10, 1.0);
-    q[5] = std::nan("");
-    q[8] = -3.0;
-    forces(1, q);
-    const std::string m = forces_beyond_load(ctx, 1);
-    EXPECT_EQ(m.find("slab 1 side 2 dowel 6 (joint with slab 2) carries nan; slab 1 side 2 dowel 9 (joint with slab 2) "
-                     "carries -3; slab 1 side 2 dowel 1 "),
-              m.find("slab 1 side 2 dowel 6")) << m;
-    EXPECT_NE(m.find("; and 2 more joint points"), std::string::npos) << m;
-    EXPECT_EQ(m.find("dowel 10 "), std::string::npos) << m;
-}
-
-TEST_F(JointForceGuard, AFieldWithoutLoadHasNoBound) {
-    forces(1, {5.0});
-    joints.field_load = 0.0;
-    EXPECT_EQ(forces_beyond_load(ctx, 1), "");
 }

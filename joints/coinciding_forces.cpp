@@ -1,0 +1,137 @@
+#include "joints/coinciding_forces.hpp"
+
+#include <cmath>
+
+#include "runtime/least_squares.hpp"
+
+namespace {
+
+// A matrix by columns.
+struct Columns {
+    int rows = 0, cols = 0;
+    std::vector<double> v;
+    Columns(int r, int c) : rows(r), cols(c), v(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), 0.0) {}
+    double& operator()(int i, int j) { return v[std::size_t(j) * std::size_t(rows) + std::size_t(i)]; }
+    double operator()(int i, int j) const { return v[std::size_t(j) * std::size_t(rows) + std::size_t(i)]; }
+};
+
+// The groups' free patterns (Z) and a basis of all other force patterns (T): the groups' kept
+// patterns and every other variable alone; N variables.
+void split_patterns(int N, const std::vector<CoincidingPoints>& groups, Columns& Z, Columns& T) {
+    std::vector<bool> grouped(std::size_t(N), false);
+    int z = 0, t = 0;
+    for (const CoincidingPoints& g : groups) {
+        const std::size_t n = g.vars.size();
+        for (int v : g.vars) grouped[std::size_t(v - 1)] = true;
+        for (std::size_t c = 0; c < std::size_t(g.kept); ++c, ++t)
+            for (std::size_t k = 0; k < n; ++k) T(g.vars[k] - 1, t) = g.basis[c * n + k];
+        for (std::size_t c = 0; c < g.free.size() / n; ++c, ++z)
+            for (std::size_t k = 0; k < n; ++k) Z(g.vars[k] - 1, z) = g.free[c * n + k];
+    }
+    for (int v = 0; v < N; ++v)
+        if (!grouped[std::size_t(v)]) T(v, t++) = 1.0;
+}
+
+int free_count(const std::vector<CoincidingPoints>& groups) {
+    int k = 0;
+    for (const CoincidingPoints& g : groups) k += int(g.free.size() / g.vars.size());
+    return k;
+}
+
+// A times B.
+Columns times(const Columns& A, const Columns& B) {
+    Columns R(A.rows, B.cols);
+    for (int c = 0; c < B.cols; ++c)
+        for (int v = 0; v < B.rows; ++v) {
+            const double p = B(v, c);
+            if (p == 0.0) continue;
+            for (int r = 0; r < A.rows; ++r) R(r, c) += p * A(r, v);
+        }
+    return R;
+}
+
+// Each free pattern's share of `whole`: one less its group's closeness.
+std::vector<double> share(const std::vector<CoincidingPoints>& groups, const std::vector<double>& whole) {
+    std::vector<double> w(whole.size(), 0.0);
+    std::size_t c = 0;
+    for (const CoincidingPoints& g : groups)
+        for (std::size_t f = 0; f < g.free.size() / g.vars.size(); ++f, ++c) w[c] = (1.0 - g.closeness) * whole[c];
+    return w;
+}
+
+}  // namespace
+
+std::vector<double> least_squares_step(int M, int N, const std::vector<double>& A_, const std::vector<double>& b,
+                                       const std::vector<double>& base, const std::vector<CoincidingPoints>& groups,
+                                       double RCOND) {
+    const int k = free_count(groups), n = N - k;
+    Columns A(M, N), Z(N, k), T(N, n);
+    A.v = A_;
+    split_patterns(N, groups, Z, T);
+    // w0: the base forces' free part, which the step takes away; their share below puts back what
+    // the closeness leaves them.
+    std::vector<double> w0(std::size_t(k), 0.0);
+    if (!base.empty())
+        for (int c = 0; c < k; ++c)
+            for (int v = 0; v < N; ++v) w0[std::size_t(c)] += Z(v, c) * base[std::size_t(v)];
+    const Columns AZ = times(A, Z), AT = times(A, T);
+    // One solve for the right-hand side without the base's free part and one per free pattern:
+    // the other patterns y(w) = y_b - Y_Z w for a free part w of the forces.
+    Columns rhs(M, 1 + k), Y(n, 1 + k);
+    for (int r = 0; r < M; ++r) {
+        rhs(r, 0) = b[std::size_t(r)];
+        for (int c = 0; c < k; ++c) {
+            rhs(r, 0) += AZ(r, c) * w0[std::size_t(c)];
+            rhs(r, 1 + c) = AZ(r, c);
+        }
+    }
+    {
+        Columns work = AT, right = rhs;
+        rt::least_squares(M, n, 1 + k, work.v.data(), right.v.data(), Y.v.data(), RCOND);
+    }
+    // The mismatch left without a free part (rm) and what a free part w takes from it (C w).
+    std::vector<double> rm(static_cast<std::size_t>(M));
+    Columns C(M, k);
+    for (int r = 0; r < M; ++r) {
+        double v = rhs(r, 0);
+        for (int j = 0; j < n; ++j) v -= AT(r, j) * Y(j, 0);
+        rm[std::size_t(r)] = v;
+        for (int c = 0; c < k; ++c) {
+            double u = rhs(r, 1 + c);
+            for (int j = 0; j < n; ++j) u -= AT(r, j) * Y(j, 1 + c);
+            C(r, c) = u;
+        }
+    }
+    // The least-squares part of the free patterns, and their share of it.
+    std::vector<double> whole(std::size_t(k), 0.0);
+    {
+        Columns work = C;
+        std::vector<double> right = rm;
+        rt::least_squares(M, k, work.v.data(), right.data(), whole.data(), RCOND);
+    }
+    const std::vector<double> w = share(groups, whole);
+    std::vector<double> x(std::size_t(N), 0.0);
+    for (int c = 0; c < k; ++c)
+        for (int v = 0; v < N; ++v) x[std::size_t(v)] += Z(v, c) * (w[std::size_t(c)] - w0[std::size_t(c)]);
+    for (int j = 0; j < n; ++j) {
+        double y = Y(j, 0);
+        for (int c = 0; c < k; ++c) y -= Y(j, 1 + c) * w[std::size_t(c)];
+        for (int v = 0; v < N; ++v) x[std::size_t(v)] += T(v, j) * y;
+    }
+    return x;
+}
+
+void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q) {
+    for (const CoincidingPoints& g : groups) {
+        // On one spot the free patterns move nothing at all: their forces are left as they are.
+        if (g.spread == 0.0) continue;
+        const std::size_t n = g.vars.size();
+        std::vector<double> part(n, 0.0);
+        for (std::size_t c = 0; c < g.free.size() / n; ++c) {
+            double along = 0.0;
+            for (std::size_t k = 0; k < n; ++k) along += g.free[c * n + k] * q[std::size_t(g.vars[k] - 1)];
+            for (std::size_t k = 0; k < n; ++k) part[k] += g.free[c * n + k] * along;
+        }
+        for (std::size_t k = 0; k < n; ++k) q[std::size_t(g.vars[k] - 1)] -= g.closeness * part[k];
+    }
+}

@@ -1,0 +1,24 @@
+// The forces of a joint step among joint points that nearly coincide. The patterns of a group's
+// forces that change some slab's net force are solved as the joint step solves any force; the free
+// patterns (those no slab feels, which only turn the slabs about next to no arm) take the share
+// one less the group's closeness of what they would take as forces of separate points: none for
+// points within half the coinciding length, all of it at the coinciding length.
+#pragma once
+
+#include <vector>
+
+#include "joints/coinciding_points.hpp"
+
+// The forces x of a least-squares step on the M by N system A (by columns) for b, with the
+// groups' free patterns in the forces base + x (base: those an increment adds to, none for new
+// forces) at their share of the least-squares part. The other patterns are solved in the
+// least-squares sense by the pivoted QR, which never sees the free ones (columns resolved no
+// better than RCOND times the largest count as dependent).
+std::vector<double> least_squares_step(int M, int N, const std::vector<double>& A, const std::vector<double>& b,
+                                       const std::vector<double>& base, const std::vector<CoincidingPoints>& groups,
+                                       double RCOND);
+
+// Forces q set joint by joint (a secant step) keep one less each group's closeness of their part
+// along its free patterns; points on one spot keep all of it, since there those patterns move
+// nothing at all. `q` holds one value per joint force variable, in their order.
+void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q);
