@@ -73,14 +73,24 @@ void within(RunContext& ctx, int is, const char* name, const FArray<int, N>& t, 
 
 void finite(RunContext& ctx, int is, const char* name, const double* v, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
-        if (!std::isfinite(v[k])) model_refused(ctx, is, std::string(name) + " holds a value that is not a number");
+        if (!std::isfinite(v[k]))
+            model_refused(ctx, is,
+                          std::string(name) + " holds " +
+                              (std::isinf(v[k]) ? "an infinite value" : "a value that is not a number"));
+}
+
+// The records a stored file lacks: an empty one may not have been there.
+std::string records_held(long long records) {
+    return records == 0 ? rt::empty_file_note("record") : "the file holds " + std::to_string(records) + " records";
 }
 
 }  // namespace
 
+std::string not_finite_text(double v) { return std::isinf(v) ? "is infinite" : "is not a number"; }
+
 void keep_model_as_read(RunContext& ctx, int is, ModelAsRead& m) {
     const long long records = rt::direct_record_count(unit::SLABSAVE);
-    if (is > records) model_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
+    if (is > records) model_refused(ctx, is, records_held(records));
     naming_slab_data_file(ctx, is, [&ctx] { prepare_plate_quietly(ctx); });
     m.slab = ctx.slab;
     m.loads = ctx.loads;
@@ -373,7 +383,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
     for (int j = 1; j <= run.NDES; ++j) {
         const int rec = slabs.ISZAP(is, j, 1);
         if ((j == is || slabs.ISZAP(is, j, 2) == 0) && rec > records)
-            half_space_refused(ctx, is, rec, "the file holds " + std::to_string(records) + " records");
+            half_space_refused(ctx, is, rec, records_held(records));
     }
     const int rec = slabs.ISZAP(is, is, 1);
     std::vector<double> F(std::size_t(lim::MXUZ) * std::size_t(n + 3));
@@ -382,7 +392,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
     for (int j = 1; j <= n + 3; ++j)
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(f(i, j)))
-                half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(j) + ") is not a number");
+                half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(j) + ") " + not_finite_text(f(i, j)));
 
     // The deflections scale with the half-space constants: two entries computed anew must agree.
     const int centre = (slab.NX2 - 1) * slab.NY + slab.NY2;
