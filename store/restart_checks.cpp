@@ -342,32 +342,57 @@ void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>&
 
 namespace {
 
-// The records of slab IS towards the other slabs J that it computes itself: finite over J's nodes,
-// and the deflection at node 1 of J under the pressure shape of node 1 of IS as computed anew.
-void check_records_towards(RunContext& ctx, int is, std::vector<double>& F) {
+// The records of slab IS towards the other slabs J that it computes itself. Every entry finite and
+// no larger in size than the largest deflection of the slab's own record (OWN_MOST): the
+// half-space settles most under its load. And entries computed anew must agree: every node of
+// the first quarter of slab IS loaded, seen from the corners and the middle node of slab J, and
+// node 1 and the middle node of slab IS loaded, seen from every node of slab J.
+void check_records_towards(RunContext& ctx, int is, std::vector<double>& F, double own_most) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
+    const int centre = grid_node(slab.NX2, slab.NY2, slab.NY);
+    const double bound = own_most * (1.0 + kRecordTolerance);
     for (int j = 1; j <= run.NDES; ++j) {
         if (j == is || slabs.ISZAP(is, j, 2) != 0) continue;
         const int rec = slabs.ISZAP(is, j, 1);
         const int nj = slabs.NXS(j) * slabs.NYS(j);
         F.assign(std::size_t(lim::MXUZ) * std::size_t(std::max(nj, 1)), 0.0);
         rt::read_direct(unit::HSFLEX, rec, F.data(), sizeof(double) * F.size());
+        auto f = [&](int i, int m) { return F[std::size_t(m - 1) * lim::MXUZ + std::size_t(i - 1)]; };
         for (int m = 1; m <= nj; ++m)
-            for (int i = 1; i <= slab.IUZ; ++i)
-                if (!std::isfinite(F[std::size_t(m - 1) * lim::MXUZ + std::size_t(i - 1)]))
-                    half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(m) + ") is not a number");
-        const double x = slabs.XYS(j, 1, 1) + slabs.XY0(j, 1) - slabs.XY0(is, 1);
-        const double y = slabs.XYS(j, 2, 1) + slabs.XY0(j, 2) - slabs.XY0(is, 2);
-        const double want = hat_deflection(ctx, 1, x, y);
-        if (!(std::fabs(F[0] - want) <= kDeflectionTolerance * std::fabs(want)))
-            half_space_refused(
-                ctx, is, rec,
-                "the deflection at node 1 of slab " + str(j) + " under the pressure shape of node 1 is " +
-                    rt::message_number(F[0]) + " there and " + rt::message_number(want) +
-                    " for E0 = " + rt::message_number(slab.E0) + ", NU0 = " + rt::message_number(slab.NU0) +
-                    " and the slab origins of the control file");
+            for (int i = 1; i <= slab.IUZ; ++i) {
+                if (!std::isfinite(f(i, m)))
+                    half_space_refused(ctx, is, rec,
+                                       "entry (" + str(i) + ", " + str(m) + ") " + not_finite_text(f(i, m)));
+                if (!(std::fabs(f(i, m)) <= bound))
+                    half_space_refused(ctx, is, rec,
+                                       "entry (" + str(i) + ", " + str(m) + ") is " + rt::message_number(f(i, m)) +
+                                           ", larger in size than the largest deflection of the slab's own record, " +
+                                           rt::message_number(own_most) +
+                                           " (the half-space settles most under its load)");
+            }
+        auto anew = [&](int i, int m) {
+            const double x = slabs.XYS(j, 1, m) + slabs.XY0(j, 1) - slabs.XY0(is, 1);
+            const double y = slabs.XYS(j, 2, m) + slabs.XY0(j, 2) - slabs.XY0(is, 2);
+            const double want = hat_deflection(ctx, i, x, y);
+            if (!(std::fabs(f(i, m) - want) <= kDeflectionTolerance * std::fabs(want)))
+                half_space_refused(
+                    ctx, is, rec,
+                    "the deflection at node " + str(m) + " of slab " + str(j) + " under the pressure shape of node " +
+                        str(i) + " is " + rt::message_number(f(i, m)) + " there and " + rt::message_number(want) +
+                        " for E0 = " + rt::message_number(slab.E0) + ", NU0 = " + rt::message_number(slab.NU0) +
+                        " and the slab origins of the control file");
+        };
+        const int ny = slabs.NYS(j);
+        const int seen[5] = {1, ny, nj - ny + 1, nj, grid_node((slabs.NXS(j) + 1) / 2, (ny + 1) / 2, ny)};
+        for (int col = 1; col <= slab.NX2; ++col)
+            for (int row = 1; row <= slab.NY2; ++row)
+                for (const int m : seen) anew(grid_node(col, row, slab.NY), m);
+        for (int m = 1; m <= nj; ++m)
+            for (const int i : {1, centre}) anew(i, m);
+        // Last the entry the half-space records leave their star tables after.
+        anew(1, 1);
     }
 }
 
@@ -439,7 +464,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                    "entry (" + str(i) + ", " + str(j) + ") is " + rt::message_number(f(i, j)) +
                                        " there and " + rt::message_number(G(i, j)) +
                                        " in the record computed anew for this mesh and half-space");
-    check_records_towards(ctx, is, F);
+    check_records_towards(ctx, is, F, most[0]);
 }
 
 void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
