@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contact/contact.hpp"
+#include "contact/curling.hpp"
 #include "halfspace/half_space_records.hpp"
 #include "input/input_source.hpp"
 #include "mesh/grid_mesh.hpp"
@@ -270,10 +271,14 @@ std::string load_that_differs(const LoadTables& read, const LoadTables& stored) 
 
 }  // namespace
 
-void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const std::string& at) {
+namespace {
+
+// How the loads of the slab data file (M), distributed on this mesh, differ from those in
+// ctx.loads (a stored model's, on the same mesh): "" where they agree to kLoadTolerance.
+std::string loads_difference(RunContext& ctx, const ModelAsRead& m) {
     LoadTables& loads = ctx.loads;
     const SlabModel& slab = ctx.slab;
-    if (same_loads_bit_for_bit(loads, m.loads, slab.IUZ)) return;
+    if (same_loads_bit_for_bit(loads, m.loads, slab.IUZ)) return "";
 
     // As the plate takes them: the loads of the slab data file put in the stored ones' place.
     const PlateLoads stored = plate_loads(ctx);
@@ -306,16 +311,29 @@ void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const s
         const double size = c == 1 ? force : force * span;
         resultant = std::max(resultant, d == 0.0 ? 0.0 : size > 0.0 ? d / size : HUGE_VAL);
     }
-    if (worst <= kLoadTolerance && resultant <= kLoadTolerance) return;
+    if (worst <= kLoadTolerance && resultant <= kLoadTolerance) return "";
 
     std::string which = load_that_differs(m.loads, loads);
     if (which.empty() && worst > kLoadTolerance)
         which = "the load on the plate's equation of " + unknown_text(int(at_e)) + " is " +
                 rt::message_number(read.column[at_e]) + " from the slab data file, " +
                 rt::message_number(stored.column[at_e]) + " from the stored model";
+    // Nodal forces are kept per node as the slab data file gives them: the first that differs.
+    for (int k = 1; which.empty() && m.loads.IDRUH == 1 && k <= slab.IUZ; ++k)
+        if (m.loads.QUZ(k) != loads.QUZ(k))
+            which = "the nodal force at node " + str(k) + " is " + rt::message_number(m.loads.QUZ(k)) +
+                    " in the slab data file, " + rt::message_number(loads.QUZ(k)) + " there";
     if (which.empty())
         which = "their resultant is " + rt::message_number(read.R(1)) + " from the slab data file, " +
                 rt::message_number(stored.R(1)) + " from the stored model";
+    return which;
+}
+
+}  // namespace
+
+void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const std::string& at) {
+    const std::string which = loads_difference(ctx, m);
+    if (which.empty()) return;
     RunSettings& run = ctx.run;
     rt::bad_input("slab " + str(is) + ": the loads of the slab data file " + quoted(ctx.slabs.fndata(is)) + at +
                   ", as distributed on this mesh, differ from those of the stored slab model in " + quoted(run.FN40) +
@@ -467,10 +485,88 @@ void check_stored_half_space(RunContext& ctx, int is) {
     check_records_towards(ctx, is, F, most[0]);
 }
 
+namespace {
+
+// What of the plate and its curling the slab data file (A) gives otherwise than the stored model
+// (B) that was kept with the contact solution: "" where nothing the contact solution depends on
+// differs.
+std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
+    auto value = [](const std::string& name, double mine, double kept) {
+        return name + " is " + rt::message_number(mine) + " in the slab data file, " + rt::message_number(kept) +
+               " in the stored model";
+    };
+    if (a.NX != b.NX || a.NY != b.NY || (a.INEROV == 0) != (b.INEROV == 0))
+        return "the grid is " + str(a.NX) + " x " + str(a.NY) + " lines in the slab data file, " + str(b.NX) + " x " +
+               str(b.NY) + " in the stored model";
+    const double mine[5] = {a.LX, a.LY, a.E, a.NU, a.H};
+    const double kept[5] = {b.LX, b.LY, b.E, b.NU, b.H};
+    const char* const names[5] = {"the length LX", "the width LY", "the modulus E", "Poisson's ratio NU",
+                                  "the thickness H"};
+    for (int k = 0; k < 5; ++k)
+        if (mine[k] != kept[k]) return value(names[k], mine[k], kept[k]);
+    if (a.INEROV != 0) {
+        for (int i = 1; i <= a.NX; ++i)
+            if (a.RX(i) != b.RX(i)) return value("the grid line RX(" + str(i) + ")", a.RX(i), b.RX(i));
+        for (int j = 1; j <= a.NY; ++j)
+            if (a.RY(j) != b.RY(j)) return value("the grid line RY(" + str(j) + ")", a.RY(j), b.RY(j));
+    }
+    // Below kCurlingFrom the contact solution leaves curling out, whatever the gradient.
+    if (a.TCOEF >= kCurlingFrom || b.TCOEF >= kCurlingFrom) {
+        if (a.TCOEF != b.TCOEF) return value("the thermal coefficient TCOEF", a.TCOEF, b.TCOEF);
+        if (a.TGRAD != b.TGRAD) return value("the temperature gradient TGRAD", a.TGRAD, b.TGRAD);
+    }
+    return "";
+}
+
+[[noreturn]] void contact_inputs_refused(RunContext& ctx, int is, const std::string& at, const std::string& what) {
+    RunSettings& run = ctx.run;
+    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
+                  ") that the third restart flag takes was solved under the slab model stored with it in " +
+                  quoted(run.FN40) + " (record " + str(is) + "), and the slab data file " +
+                  quoted(ctx.slabs.fndata(is)) + at + " differs from that: " + what +
+                  "; the third restart flag 0 solves the contact with the values of the slab data file");
+}
+
+// With the third restart flag and the plate solved anew (DESKA): the slab data file just read
+// against the stored model kept with the contact solution, where there is one (without it the
+// contact check alone judges the stored solution): the plate and curling before the solution, the
+// loads as the solution distributes them after it, on the same mesh. The working model stays the
+// slab data file's.
+void solve_under_stored_contact(RunContext& ctx, int is, const std::string& at) {
+    if (rt::direct_record_count(unit::SLABSAVE) < is) {
+        naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
+        return;
+    }
+    auto read = std::make_unique<ModelAsRead>();
+    read->slab = ctx.slab;
+    read->loads = ctx.loads;
+    SAVDAT(ctx, is, 1);
+    auto stored = std::make_unique<ModelAsRead>();
+    stored->slab = ctx.slab;
+    stored->loads = ctx.loads;
+    ctx.slab = read->slab;
+    ctx.loads = read->loads;
+    const std::string what = contact_input_difference(stored->slab, ctx.slab);
+    if (!what.empty()) contact_inputs_refused(ctx, is, at, what);
+    naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
+    // A load count beyond the tables is the stored model's fault, which the contact check finds.
+    const int most = stored->loads.IDRUH == 4 ? lim::MXQUAD : lim::MXKR;
+    if (stored->loads.NLOAD < 0 || stored->loads.NLOAD > most) return;
+    read->loads = ctx.loads;
+    ctx.loads = stored->loads;
+    const std::string loads = loads_difference(ctx, *read);
+    ctx.loads = read->loads;
+    if (!loads.empty()) contact_inputs_refused(ctx, is, at, "the loads differ: " + loads);
+}
+
+}  // namespace
+
 void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
     SlabModel& slab = ctx.slab;
+    const bool stored_contact = ctx.slabs.IREA(IS, 3) != 0;
     if (ctx.slabs.IREA(IS, 1) == 0) {
-        naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
+        if (stored_contact) solve_under_stored_contact(ctx, IS, at);
+        else naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
         return;
     }
     const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
@@ -481,6 +577,12 @@ void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
         check_restored_model(ctx, IS, *read);
         check_restored_loads(ctx, IS, *read, at);
         check_plate_files(ctx, IS);
+        // The model and loads agree; the temperature values that a restart takes from the slab
+        // data file must be those the stored contact solution was solved under.
+        if (stored_contact) {
+            const std::string what = contact_input_difference(slab, read->slab);
+            if (!what.empty()) contact_inputs_refused(ctx, IS, at, what);
+        }
     } catch (const rt::Failure&) {
         // The class matrices were made for the check alone.
         rt::close_delete(unit::XS13);
