@@ -312,12 +312,14 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
     });
     // The records of the other slabs towards the refused one, when kept from an earlier run: their
     // entries are checked at sampled places only.
-    std::string towards;
+    std::vector<int> records;
     if (stored_half_space)
-        for (int k = 1; k <= ndes; ++k) {
-            if (k == refused) continue;
-            towards += (towards.empty() ? "" : ", ") + str(ctx.slabs.ISZAP(k, refused, 1));
-        }
+        for (int k = 1; k <= ndes; ++k)
+            if (k != refused) records.push_back(ctx.slabs.ISZAP(k, refused, 1));
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    std::string towards;
+    for (const int rec : records) towards += (towards.empty() ? "" : ", ") + str(rec);
     RunSettings& run = ctx.run;
     std::string what;
     if (named.size() == 1) {
@@ -329,7 +331,7 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
             what += " or that of slab " + str(named[k]) + " (record " + str(named[k]) + ")";
     }
     if (!towards.empty())
-        what += ", or the half-space record" + std::string(ndes > 2 ? "s " : " ") + towards + " in " +
+        what += ", or the half-space record" + std::string(records.size() > 1 ? "s " : " ") + towards + " in " +
                 quoted(run.FN37) + " towards slab " + str(refused) + " (kept from an earlier run),";
     std::string others;
     for (std::size_t k = 0; k < named.size(); ++k) {
