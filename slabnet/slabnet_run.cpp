@@ -280,7 +280,7 @@ void first_contact_solutions(RunContext& ctx) {
             run.IAPX = 0;
             contact_solution(ctx, is, WN, -1);
         } else {
-            check_stored_contact(ctx, is, stored);
+            check_stored_contact(ctx, is);
             contact_flags_from_stored_solution(ctx, is);
         }
         slabs.IREA(is, 3) = 1;

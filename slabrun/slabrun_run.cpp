@@ -146,7 +146,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     open_plate_solutions(ctx, IS);
     WN.fill(0.0);
     if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
-    else check_stored_contact(ctx, IS, stored_half_space);
+    else check_stored_contact(ctx, IS);
     slabs.IREA(IS, 3) = 1;
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
     rt::close(unit::SLABSOL);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contact/contact.hpp"
+#include "contact/curling.hpp"
 #include "halfspace/half_space_records.hpp"
 #include "input/input_source.hpp"
 #include "mesh/grid_mesh.hpp"
@@ -73,14 +74,24 @@ void within(RunContext& ctx, int is, const char* name, const FArray<int, N>& t, 
 
 void finite(RunContext& ctx, int is, const char* name, const double* v, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
-        if (!std::isfinite(v[k])) model_refused(ctx, is, std::string(name) + " holds a value that is not a number");
+        if (!std::isfinite(v[k]))
+            model_refused(ctx, is,
+                          std::string(name) + " holds " +
+                              (std::isinf(v[k]) ? "an infinite value" : "a value that is not a number"));
+}
+
+// The records a stored file lacks: an empty one may not have been there.
+std::string records_held(long long records) {
+    return records == 0 ? rt::empty_file_note("record") : "the file holds " + std::to_string(records) + " records";
 }
 
 }  // namespace
 
+std::string not_finite_text(double v) { return std::isinf(v) ? "is infinite" : "is not a number"; }
+
 void keep_model_as_read(RunContext& ctx, int is, ModelAsRead& m) {
     const long long records = rt::direct_record_count(unit::SLABSAVE);
-    if (is > records) model_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
+    if (is > records) model_refused(ctx, is, records_held(records));
     naming_slab_data_file(ctx, is, [&ctx] { prepare_plate_quietly(ctx); });
     m.slab = ctx.slab;
     m.loads = ctx.loads;
@@ -260,10 +271,14 @@ std::string load_that_differs(const LoadTables& read, const LoadTables& stored) 
 
 }  // namespace
 
-void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const std::string& at) {
+namespace {
+
+// How the loads of the slab data file (M), distributed on this mesh, differ from those in
+// ctx.loads (a stored model's, on the same mesh): "" where they agree to kLoadTolerance.
+std::string loads_difference(RunContext& ctx, const ModelAsRead& m) {
     LoadTables& loads = ctx.loads;
     const SlabModel& slab = ctx.slab;
-    if (same_loads_bit_for_bit(loads, m.loads, slab.IUZ)) return;
+    if (same_loads_bit_for_bit(loads, m.loads, slab.IUZ)) return "";
 
     // As the plate takes them: the loads of the slab data file put in the stored ones' place.
     const PlateLoads stored = plate_loads(ctx);
@@ -296,16 +311,29 @@ void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const s
         const double size = c == 1 ? force : force * span;
         resultant = std::max(resultant, d == 0.0 ? 0.0 : size > 0.0 ? d / size : HUGE_VAL);
     }
-    if (worst <= kLoadTolerance && resultant <= kLoadTolerance) return;
+    if (worst <= kLoadTolerance && resultant <= kLoadTolerance) return "";
 
     std::string which = load_that_differs(m.loads, loads);
     if (which.empty() && worst > kLoadTolerance)
         which = "the load on the plate's equation of " + unknown_text(int(at_e)) + " is " +
                 rt::message_number(read.column[at_e]) + " from the slab data file, " +
                 rt::message_number(stored.column[at_e]) + " from the stored model";
+    // Nodal forces are kept per node as the slab data file gives them: the first that differs.
+    for (int k = 1; which.empty() && m.loads.IDRUH == 1 && k <= slab.IUZ; ++k)
+        if (m.loads.QUZ(k) != loads.QUZ(k))
+            which = "the nodal force at node " + str(k) + " is " + rt::message_number(m.loads.QUZ(k)) +
+                    " in the slab data file, " + rt::message_number(loads.QUZ(k)) + " there";
     if (which.empty())
         which = "their resultant is " + rt::message_number(read.R(1)) + " from the slab data file, " +
                 rt::message_number(stored.R(1)) + " from the stored model";
+    return which;
+}
+
+}  // namespace
+
+void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const std::string& at) {
+    const std::string which = loads_difference(ctx, m);
+    if (which.empty()) return;
     RunSettings& run = ctx.run;
     rt::bad_input("slab " + str(is) + ": the loads of the slab data file " + quoted(ctx.slabs.fndata(is)) + at +
                   ", as distributed on this mesh, differ from those of the stored slab model in " + quoted(run.FN40) +
@@ -332,32 +360,57 @@ void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>&
 
 namespace {
 
-// The records of slab IS towards the other slabs J that it computes itself: finite over J's nodes,
-// and the deflection at node 1 of J under the pressure shape of node 1 of IS as computed anew.
-void check_records_towards(RunContext& ctx, int is, std::vector<double>& F) {
+// The records of slab IS towards the other slabs J that it computes itself. Every entry finite and
+// no larger in size than the largest deflection of the slab's own record (OWN_MOST): the
+// half-space settles most under its load. And entries computed anew must agree: every node of
+// the first quarter of slab IS loaded, seen from the corners and the middle node of slab J, and
+// node 1 and the middle node of slab IS loaded, seen from every node of slab J.
+void check_records_towards(RunContext& ctx, int is, std::vector<double>& F, double own_most) {
     SlabModel& slab = ctx.slab;
     SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
+    const int centre = grid_node(slab.NX2, slab.NY2, slab.NY);
+    const double bound = own_most * (1.0 + kRecordTolerance);
     for (int j = 1; j <= run.NDES; ++j) {
         if (j == is || slabs.ISZAP(is, j, 2) != 0) continue;
         const int rec = slabs.ISZAP(is, j, 1);
         const int nj = slabs.NXS(j) * slabs.NYS(j);
         F.assign(std::size_t(lim::MXUZ) * std::size_t(std::max(nj, 1)), 0.0);
         rt::read_direct(unit::HSFLEX, rec, F.data(), sizeof(double) * F.size());
+        auto f = [&](int i, int m) { return F[std::size_t(m - 1) * lim::MXUZ + std::size_t(i - 1)]; };
         for (int m = 1; m <= nj; ++m)
-            for (int i = 1; i <= slab.IUZ; ++i)
-                if (!std::isfinite(F[std::size_t(m - 1) * lim::MXUZ + std::size_t(i - 1)]))
-                    half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(m) + ") is not a number");
-        const double x = slabs.XYS(j, 1, 1) + slabs.XY0(j, 1) - slabs.XY0(is, 1);
-        const double y = slabs.XYS(j, 2, 1) + slabs.XY0(j, 2) - slabs.XY0(is, 2);
-        const double want = hat_deflection(ctx, 1, x, y);
-        if (!(std::fabs(F[0] - want) <= kDeflectionTolerance * std::fabs(want)))
-            half_space_refused(
-                ctx, is, rec,
-                "the deflection at node 1 of slab " + str(j) + " under the pressure shape of node 1 is " +
-                    rt::message_number(F[0]) + " there and " + rt::message_number(want) +
-                    " for E0 = " + rt::message_number(slab.E0) + ", NU0 = " + rt::message_number(slab.NU0) +
-                    " and the slab origins of the control file");
+            for (int i = 1; i <= slab.IUZ; ++i) {
+                if (!std::isfinite(f(i, m)))
+                    half_space_refused(ctx, is, rec,
+                                       "entry (" + str(i) + ", " + str(m) + ") " + not_finite_text(f(i, m)));
+                if (!(std::fabs(f(i, m)) <= bound))
+                    half_space_refused(ctx, is, rec,
+                                       "entry (" + str(i) + ", " + str(m) + ") is " + rt::message_number(f(i, m)) +
+                                           ", larger in size than the largest deflection of the slab's own record, " +
+                                           rt::message_number(own_most) +
+                                           " (the half-space settles most under its load)");
+            }
+        auto anew = [&](int i, int m) {
+            const double x = slabs.XYS(j, 1, m) + slabs.XY0(j, 1) - slabs.XY0(is, 1);
+            const double y = slabs.XYS(j, 2, m) + slabs.XY0(j, 2) - slabs.XY0(is, 2);
+            const double want = hat_deflection(ctx, i, x, y);
+            if (!(std::fabs(f(i, m) - want) <= kDeflectionTolerance * std::fabs(want)))
+                half_space_refused(
+                    ctx, is, rec,
+                    "the deflection at node " + str(m) + " of slab " + str(j) + " under the pressure shape of node " +
+                        str(i) + " is " + rt::message_number(f(i, m)) + " there and " + rt::message_number(want) +
+                        " for E0 = " + rt::message_number(slab.E0) + ", NU0 = " + rt::message_number(slab.NU0) +
+                        " and the slab origins of the control file");
+        };
+        const int ny = slabs.NYS(j);
+        const int seen[5] = {1, ny, nj - ny + 1, nj, grid_node((slabs.NXS(j) + 1) / 2, (ny + 1) / 2, ny)};
+        for (int col = 1; col <= slab.NX2; ++col)
+            for (int row = 1; row <= slab.NY2; ++row)
+                for (const int m : seen) anew(grid_node(col, row, slab.NY), m);
+        for (int m = 1; m <= nj; ++m)
+            for (const int i : {1, centre}) anew(i, m);
+        // Last the entry the half-space records leave their star tables after.
+        anew(1, 1);
     }
 }
 
@@ -373,7 +426,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
     for (int j = 1; j <= run.NDES; ++j) {
         const int rec = slabs.ISZAP(is, j, 1);
         if ((j == is || slabs.ISZAP(is, j, 2) == 0) && rec > records)
-            half_space_refused(ctx, is, rec, "the file holds " + std::to_string(records) + " records");
+            half_space_refused(ctx, is, rec, records_held(records));
     }
     const int rec = slabs.ISZAP(is, is, 1);
     std::vector<double> F(std::size_t(lim::MXUZ) * std::size_t(n + 3));
@@ -382,7 +435,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
     for (int j = 1; j <= n + 3; ++j)
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(f(i, j)))
-                half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(j) + ") is not a number");
+                half_space_refused(ctx, is, rec, "entry (" + str(i) + ", " + str(j) + ") " + not_finite_text(f(i, j)));
 
     // The deflections scale with the half-space constants: two entries computed anew must agree.
     const int centre = (slab.NX2 - 1) * slab.NY + slab.NY2;
@@ -429,13 +482,91 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                    "entry (" + str(i) + ", " + str(j) + ") is " + rt::message_number(f(i, j)) +
                                        " there and " + rt::message_number(G(i, j)) +
                                        " in the record computed anew for this mesh and half-space");
-    check_records_towards(ctx, is, F);
+    check_records_towards(ctx, is, F, most[0]);
 }
+
+namespace {
+
+// What of the plate and its curling the slab data file (A) gives otherwise than the stored model
+// (B) that was kept with the contact solution: "" where nothing the contact solution depends on
+// differs.
+std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
+    auto value = [](const std::string& name, double mine, double kept) {
+        return name + " is " + rt::message_number(mine) + " in the slab data file, " + rt::message_number(kept) +
+               " in the stored model";
+    };
+    if (a.NX != b.NX || a.NY != b.NY || (a.INEROV == 0) != (b.INEROV == 0))
+        return "the grid is " + str(a.NX) + " x " + str(a.NY) + " lines in the slab data file, " + str(b.NX) + " x " +
+               str(b.NY) + " in the stored model";
+    const double mine[5] = {a.LX, a.LY, a.E, a.NU, a.H};
+    const double kept[5] = {b.LX, b.LY, b.E, b.NU, b.H};
+    const char* const names[5] = {"the length LX", "the width LY", "the modulus E", "Poisson's ratio NU",
+                                  "the thickness H"};
+    for (int k = 0; k < 5; ++k)
+        if (mine[k] != kept[k]) return value(names[k], mine[k], kept[k]);
+    if (a.INEROV != 0) {
+        for (int i = 1; i <= a.NX; ++i)
+            if (a.RX(i) != b.RX(i)) return value("the grid line RX(" + str(i) + ")", a.RX(i), b.RX(i));
+        for (int j = 1; j <= a.NY; ++j)
+            if (a.RY(j) != b.RY(j)) return value("the grid line RY(" + str(j) + ")", a.RY(j), b.RY(j));
+    }
+    // Below kCurlingFrom the contact solution leaves curling out, whatever the gradient.
+    if (a.TCOEF >= kCurlingFrom || b.TCOEF >= kCurlingFrom) {
+        if (a.TCOEF != b.TCOEF) return value("the thermal coefficient TCOEF", a.TCOEF, b.TCOEF);
+        if (a.TGRAD != b.TGRAD) return value("the temperature gradient TGRAD", a.TGRAD, b.TGRAD);
+    }
+    return "";
+}
+
+[[noreturn]] void contact_inputs_refused(RunContext& ctx, int is, const std::string& at, const std::string& what) {
+    RunSettings& run = ctx.run;
+    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
+                  ") that the third restart flag takes was solved under the slab model stored with it in " +
+                  quoted(run.FN40) + " (record " + str(is) + "), and the slab data file " +
+                  quoted(ctx.slabs.fndata(is)) + at + " differs from that: " + what +
+                  "; the third restart flag 0 solves the contact with the values of the slab data file");
+}
+
+// With the third restart flag and the plate solved anew (DESKA): the slab data file just read
+// against the stored model kept with the contact solution, where there is one (without it the
+// contact check alone judges the stored solution): the plate and curling before the solution, the
+// loads as the solution distributes them after it, on the same mesh. The working model stays the
+// slab data file's.
+void solve_under_stored_contact(RunContext& ctx, int is, const std::string& at) {
+    if (rt::direct_record_count(unit::SLABSAVE) < is) {
+        naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
+        return;
+    }
+    auto read = std::make_unique<ModelAsRead>();
+    read->slab = ctx.slab;
+    read->loads = ctx.loads;
+    SAVDAT(ctx, is, 1);
+    auto stored = std::make_unique<ModelAsRead>();
+    stored->slab = ctx.slab;
+    stored->loads = ctx.loads;
+    ctx.slab = read->slab;
+    ctx.loads = read->loads;
+    const std::string what = contact_input_difference(stored->slab, ctx.slab);
+    if (!what.empty()) contact_inputs_refused(ctx, is, at, what);
+    naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
+    // A load count beyond the tables is the stored model's fault, which the contact check finds.
+    const int most = stored->loads.IDRUH == 4 ? lim::MXQUAD : lim::MXKR;
+    if (stored->loads.NLOAD < 0 || stored->loads.NLOAD > most) return;
+    read->loads = ctx.loads;
+    ctx.loads = stored->loads;
+    const std::string loads = loads_difference(ctx, *read);
+    ctx.loads = read->loads;
+    if (!loads.empty()) contact_inputs_refused(ctx, is, at, "the loads differ: " + loads);
+}
+
+}  // namespace
 
 void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
     SlabModel& slab = ctx.slab;
+    const bool stored_contact = ctx.slabs.IREA(IS, 3) != 0;
     if (ctx.slabs.IREA(IS, 1) == 0) {
-        naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
+        if (stored_contact) solve_under_stored_contact(ctx, IS, at);
+        else naming_slab_data_file(ctx, IS, [&ctx, IS] { DESKA(ctx, IS); });
         return;
     }
     const double tcoef = slab.TCOEF, tgrad = slab.TGRAD;
@@ -446,6 +577,12 @@ void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
         check_restored_model(ctx, IS, *read);
         check_restored_loads(ctx, IS, *read, at);
         check_plate_files(ctx, IS);
+        // The model and loads agree; the temperature values that a restart takes from the slab
+        // data file must be those the stored contact solution was solved under.
+        if (stored_contact) {
+            const std::string what = contact_input_difference(slab, read->slab);
+            if (!what.empty()) contact_inputs_refused(ctx, IS, at, what);
+        }
     } catch (const rt::Failure&) {
         // The class matrices were made for the check alone.
         rt::close_delete(unit::XS13);

@@ -54,6 +54,9 @@ void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at = "")
 // run (NDES, FN37), slabs (ISZAP, XY0, XYS, NXS, NYS); writes slab.GEO, PL1, PL2, NSTAR (the star of node 1).
 void check_stored_half_space(RunContext& ctx, int IS);
 
+// What a value that is not finite is, for the messages: "is infinite" or "is not a number".
+std::string not_finite_text(double v);
+
 // Integral A(i) of the hat shape of every node of the working mesh and its first moments Mx(i),
 // My(i) about x = 0 and y = 0, from the star triangles. Reads of the context: slab (XY, IUZ, NTAB).
 void hat_integrals(RunContext& ctx, rt::FArray<double, 441>& A, rt::FArray<double, 441>& Mx,

@@ -57,11 +57,14 @@ bool without_joints(RunContext& ctx, int is) {
 void read_stored_contact(RunContext& ctx, int is, FArray<double, lim::MXEQC>& X) {
     const int n = ctx.slab.IUZ;
     const long long records = rt::direct_record_count(unit::CONTSOL);
-    if (is > records) contact_refused(ctx, is, "the file holds " + std::to_string(records) + " records");
+    if (is > records)
+        contact_refused(ctx, is,
+                        records == 0 ? rt::empty_file_note("record")
+                                     : "the file holds " + std::to_string(records) + " records");
     rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
     double xmax = 0.0;
     for (int k = 1; k <= n + 3; ++k) {
-        if (!std::isfinite(X(k))) contact_refused(ctx, is, "value " + str(k) + " is not a number");
+        if (!std::isfinite(X(k))) contact_refused(ctx, is, "value " + str(k) + " " + not_finite_text(X(k)));
         if (k <= n) xmax = std::max(xmax, std::fabs(X(k)));
     }
     // Compression is negative; a released node carries nothing.
@@ -115,7 +118,11 @@ struct ConditionMiss {
     double rigid = 0.0;
     int which = 0;
     double stored = 0.0, given = 0.0;
+    // The size of the terms the misses are relative to.
+    double size = 0.0;
     double worst() const { return std::max(stresses, rigid); }
+    // The worst miss as a deflection.
+    double deflection() const { return worst() * size; }
 };
 
 ConditionMiss condition_miss(RunContext& ctx, int is, const FArray<double, lim::MXEQC>& X,
@@ -174,6 +181,7 @@ ConditionMiss condition_miss(RunContext& ctx, int is, const FArray<double, lim::
     }
     ConditionMiss miss;
     if (!(size > 0.0)) return miss;
+    miss.size = size;
     double plane[3] = {X(n + 1), X(n + 2), X(n + 3)};
     bool solved = true;
     for (int j = 0; j < 3 && solved; ++j) {
@@ -216,41 +224,35 @@ ConditionMiss condition_miss(RunContext& ctx, int is, const FArray<double, lim::
     return miss;
 }
 
-// Ends the run for a solution that misses its conditions by more than TOLERANCE. Its stresses
-// missing them may also be the fault of a half-space record kept from an earlier run
-// (STORED_HALF_SPACE), which the run cannot tell apart: both files are named then. OR_ELSE is
-// put after what differs.
-[[noreturn]] void conditions_refused(RunContext& ctx, int is, const ConditionMiss& miss, double tolerance,
-                                     bool stored_half_space, const std::string& or_else) {
+// What MISS says of slab IS's solution: the node where its deflection and the subgrade's
+// settlement differ most, or the rigid-body value its stresses do not give; against TOLERANCE.
+// NAMED: the slab is the one the message is about (otherwise it says which slab).
+std::string miss_text(int is, const ConditionMiss& miss, double tolerance, bool named) {
     static const char* const kRigid[4] = {"", "rigid-body deflection W0", "rigid-body rotation PHIX",
                                           "rigid-body rotation PHIY"};
-    if (miss.stresses > tolerance && stored_half_space)
-        rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(ctx.run.FN50) + " (record " + str(is) +
-                      ") and the half-space record " + str(ctx.slabs.ISZAP(is, is, 1)) + " in " +
-                      quoted(ctx.run.FN37) + ", both kept from an earlier run, do not agree (one of them is "
-                      "damaged, or they belong to another slab): at node " + str(miss.node) +
-                      ", in contact, the slab deflects by " + rt::message_number(miss.slab_w) +
-                      " under the stored stresses and the subgrade settles by " + rt::message_number(miss.subgrade_w) +
-                      " (a difference of " + rt::message_number(miss.stresses) + " of the size of their terms, more "
-                      "than the " + rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else +
-                      "; compute the half-space and solve the contact again (second and third restart flags 0)");
+    const std::string of = named ? "" : " of slab " + str(is);
+    const std::string bound = " of the size of their terms, more than the " + rt::message_number(tolerance) +
+                              " that a stored solution may miss by)";
     if (miss.stresses > tolerance)
-        contact_refused(ctx, is,
-                        "at node " + str(miss.node) + ", in contact, the slab deflects by " +
-                            rt::message_number(miss.slab_w) + " under its stresses and the subgrade settles by " +
-                            rt::message_number(miss.subgrade_w) + " (a difference of " +
-                            rt::message_number(miss.stresses) + " of the size of their terms, more than the " +
-                            rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else);
-    contact_refused(ctx, is,
-                    std::string("its ") + kRigid[miss.which] + " is " + rt::message_number(miss.stored) +
-                        " where its stresses give " + rt::message_number(miss.given) + " (a difference of " +
-                        rt::message_number(miss.rigid) + " of the size of the deflections, more than the " +
-                        rt::message_number(tolerance) + " that a stored solution may miss by)" + or_else);
+        return "at node " + str(miss.node) + of + ", in contact, the slab deflects by " +
+               rt::message_number(miss.slab_w) + " under its stresses and the subgrade settles by " +
+               rt::message_number(miss.subgrade_w) + " (a difference of " + rt::message_number(miss.stresses) + bound;
+    return (named ? "its " : "the ") + std::string(kRigid[miss.which]) + of + " is " + rt::message_number(miss.stored) +
+           " where its stresses give " + rt::message_number(miss.given) + " (a difference of " +
+           rt::message_number(miss.rigid) + bound;
+}
+
+// Ends the run for the solution of slab IS that misses its conditions by more than TOLERANCE.
+// In a run of one slab the conditions hold the stored stresses against the slab's own plate
+// files and half-space record, each compared whole with this slab's before: the contact solution
+// alone is named.
+[[noreturn]] void conditions_refused(RunContext& ctx, int is, const ConditionMiss& miss, double tolerance) {
+    contact_refused(ctx, is, miss_text(is, miss, tolerance, true));
 }
 
 }  // namespace
 
-void check_stored_contact(RunContext& ctx, int is, bool stored_half_space) {
+void check_stored_contact(RunContext& ctx, int is) {
     FArray<double, lim::MXEQC> X;
     read_stored_contact(ctx, is, X);
     // The joint forces under the stored solution are not known here, so only a slab without
@@ -261,8 +263,7 @@ void check_stored_contact(RunContext& ctx, int is, bool stored_half_space) {
     FArray<double, lim::MXUZ> WN;
     WN.fill(0.0);
     const ConditionMiss miss = condition_miss(ctx, is, X, WN);
-    if (miss.worst() > kConditionTolerance)
-        conditions_refused(ctx, is, miss, kConditionTolerance, stored_half_space, "");
+    if (miss.worst() > kConditionTolerance) conditions_refused(ctx, is, miss, kConditionTolerance);
 }
 
 bool field_contact_checked(RunContext& ctx) {
@@ -276,35 +277,76 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
     const int ndes = ctx.run.NDES;
     FArray<double, lim::MXEQC> X;
     FArray<double, lim::MXUZ> WN;
-    ConditionMiss worst, last;
-    int worst_slab = 0;
+    std::vector<ConditionMiss> miss(std::size_t(ndes + 1));
     for (int is = 1; is <= ndes; ++is) {
         SAVDAT(ctx, is, 1);
         open_plate(is);
         rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
         NEIGHB(ctx, is, 0, WN);
-        const ConditionMiss miss = condition_miss(ctx, is, X, WN);
+        miss[std::size_t(is)] = condition_miss(ctx, is, X, WN);
         rt::close(unit::SLABSOL);
-        if (miss.worst() > worst.worst()) {
-            worst = miss;
-            worst_slab = is;
-        }
-        if (is == ndes) last = miss;
     }
     // The last pass of the run that stored them solved the slabs in turn: the last slab under the
     // others' stored stresses, to rounding; every other slab under the stresses its followers
     // had one pass before, which the tolerance TST of the passes bounds.
     const double loose = std::max(kConditionTolerance, kFieldPasses * ctx.run.TST);
-    const double tolerance = worst_slab == ndes ? kConditionTolerance : loose;
-    if (worst.worst() > tolerance) {
-        SAVDAT(ctx, worst_slab, 1);
-        conditions_refused(ctx, worst_slab, worst, tolerance, stored_half_space, "");
+    auto tolerance = [&](int is) { return is == ndes ? kConditionTolerance : loose; };
+    int refused = 0;
+    for (int is = 1; is < ndes; ++is)
+        if (miss[std::size_t(is)].worst() > loose &&
+            (refused == 0 || miss[std::size_t(is)].worst() > miss[std::size_t(refused)].worst()))
+            refused = is;
+    if (refused == 0 && miss[std::size_t(ndes)].worst() > kConditionTolerance) refused = ndes;
+    if (refused == 0) return;
+
+    // Stresses of another slab reach the refused one through the half-space, but settle the
+    // subgrade under their own slab more: a slab that misses by a smaller deflection than the
+    // refused one cannot have made it miss. Those that miss by more are named too, the one that
+    // misses most relative to its terms first.
+    const ConditionMiss& r = miss[std::size_t(refused)];
+    std::vector<int> named{refused};
+    for (int is = 1; is <= ndes; ++is)
+        if (is != refused && miss[std::size_t(is)].deflection() > r.deflection()) named.push_back(is);
+    std::stable_sort(named.begin(), named.end(), [&](int a, int b) {
+        return miss[std::size_t(a)].worst() > miss[std::size_t(b)].worst();
+    });
+    // The records of the other slabs towards the refused one, when kept from an earlier run: their
+    // entries are checked at sampled places only.
+    std::vector<int> records;
+    if (stored_half_space)
+        for (int k = 1; k <= ndes; ++k)
+            if (k != refused) records.push_back(ctx.slabs.ISZAP(k, refused, 1));
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    std::string towards;
+    for (const int rec : records) towards += (towards.empty() ? "" : ", ") + str(rec);
+    RunSettings& run = ctx.run;
+    std::string what;
+    if (named.size() == 1) {
+        what = "the contact solution in " + quoted(run.FN50) + " (record " + str(refused) + ")";
+    } else {
+        what = "the contact solution of slab " + str(named[0]) + " in " + quoted(run.FN50) + " (record " +
+               str(named[0]) + ")";
+        for (std::size_t k = 1; k < named.size(); ++k)
+            what += " or that of slab " + str(named[k]) + " (record " + str(named[k]) + ")";
     }
-    // The last slab alone misses: its own record, or the stresses of others that reach it.
-    if (last.worst() > kConditionTolerance) {
-        SAVDAT(ctx, ndes, 1);
-        conditions_refused(ctx, ndes, last, kConditionTolerance, stored_half_space,
-                           " (or the stresses of the other slabs in this file, which reach it through the "
-                           "half-space, are damaged)");
+    if (!towards.empty())
+        what += ", or the half-space record" + std::string(records.size() > 1 ? "s " : " ") + towards + " in " +
+                quoted(run.FN37) + " towards slab " + str(refused) + " (kept from an earlier run),";
+    std::string others;
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const int is = named[k];
+        if (is == refused) continue;
+        const ConditionMiss& m = miss[std::size_t(is)];
+        others += "; slab " + str(is) + " misses its own conditions by a deflection of " +
+                  rt::message_number(m.deflection()) + " (" + rt::message_number(m.worst()) +
+                  " of the size of its terms), more than slab " + str(refused) +
+                  " does, and its stresses settle the subgrade under slab " + str(refused) + " too";
     }
+    if (!others.empty()) others += ": the checks cannot tell which record is damaged";
+    rt::bad_input("slab " + str(named[0]) + ": " + what + " does not belong to this slab or is damaged: " +
+                  miss_text(refused, r, tolerance(refused), named[0] == refused) + others +
+                  (towards.empty() ? "; solve the contact again (third restart flag 0)"
+                                   : "; compute the half-space and solve the contact again (second and third restart "
+                                     "flags 0)"));
 }

@@ -11,12 +11,11 @@
 // The contact solution of slab IS in CONTSOL, kept from an earlier run: finite, no tension, and,
 // for a slab without joints, in equilibrium with the slab's loads; in a run of one slab also the
 // contact conditions it was solved to (no other slab's stresses). The slab's model must be in
-// memory and unit 27 open on its plate solutions, record 1 its external load. STORED_HALF_SPACE:
-// its half-space record was kept from an earlier run too (second restart flag), so that a miss
-// of the conditions may be that record's, and the message names both files.
-// Reads of the context: slab, loads (through the load resultant), run (FN50, FN37, NDES), slabs
+// memory and unit 27 open on its plate solutions, record 1 its external load; its own half-space
+// record is the one computed anew or one compared whole with it, so a miss names CONTSOL alone.
+// Reads of the context: slab, loads (through the load resultant), run (FN50, NDES), slabs
 // (ITYPE, ISZAP); files by unit.
-void check_stored_contact(RunContext& ctx, int IS, bool stored_half_space);
+void check_stored_contact(RunContext& ctx, int IS);
 
 // Whether the stored contact solutions of a field are held to their contact conditions: several
 // slabs, no joints, and every slab takes its contact solution from CONTSOL (its third restart
@@ -25,8 +24,11 @@ bool field_contact_checked(RunContext& ctx);
 
 // The stored contact solutions of every slab of such a field, each against the contact
 // conditions it was solved to, with the subgrade deflection that the other slabs' stored
-// stresses cause (NEIGHB): the slab that misses them most is refused. STORED_HALF_SPACE as in
-// check_stored_contact, for any slab of the field. OPEN_PLATE(IS) opens unit 27 on slab IS's
-// plate solutions with record 1 its external load; the check closes it.
-// Reads of the context: as check_stored_contact; writes slab (the models restored in turn).
+// stresses cause (NEIGHB). A slab that misses them is refused naming its record, with the
+// records of the slabs that miss by a larger deflection (whose stresses may have made it miss)
+// and, when STORED_HALF_SPACE (a half-space record kept from an earlier run for any slab), the
+// records towards it. OPEN_PLATE(IS) opens unit 27 on slab IS's plate solutions with record 1
+// its external load; the check closes it.
+// Reads of the context: as check_stored_contact, run (TST, FN37); writes slab (the models
+// restored in turn).
 void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::function<void(int IS)>& open_plate);
