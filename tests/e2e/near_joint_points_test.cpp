@@ -450,47 +450,73 @@ constexpr double kScanStep = 2e-6;
 int scan_runs() { return kSanitized ? 1 : 11; }
 double scan_start(double middle) { return kSanitized ? middle : middle - 5 * kScanStep; }
 
+// One scan: the joint tolerance and the distance it centres on.
+struct ScanCase {
+    const char* name;
+    double XTOL;
+    double middle;
+};
+
+std::string scan_name(const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; }
+
 }  // namespace
 
 // The bands where the earlier rule's switch between two solvers ended with exit 3: 4.74 to 4.76
-// mm at XTOL 1e-3 and 1.50 to 1.52 mm at 1e-4.
-TEST(CoincidingScans, TheEarlierRulesBandsSettle) {
+// mm at XTOL 1e-3 and 1.50 to 1.52 mm at 1e-4. Each scan is a case of its own, so that they run
+// side by side.
+class EarlierRulesBand : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(EarlierRulesBand, Settles) {
     TempFolder tmp;
-    for (double XTOL : {1e-3, 1e-4}) {
-        SCOPED_TRACE(::testing::Message() << "XTOL " << XTOL);
-        const double middle = XTOL == 1e-3 ? 4.75e-3 : 1.51e-3;
-        scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, XTOL, s, one); },
-             scan_start(middle), kScanStep, scan_runs(), 0.01);
-    }
+    const ScanCase c = GetParam();
+    scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, c.XTOL, s, one); },
+         scan_start(c.middle), kScanStep, scan_runs(), 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoincidingScans, EarlierRulesBand,
+                         ::testing::Values(ScanCase{"xtol_1em3_around_4_75mm", 1e-3, 4.75e-3},
+                                           ScanCase{"xtol_1em4_around_1_51mm", 1e-4, 1.51e-3}),
+                         scan_name);
 
 // Where the dowels round the corner (2 e apart across it) begin to take forces round it (e 6.25
 // mm, half the coinciding length of 25 mm apart), take all of them (12.5 mm) and are no group any
 // more (17.68 mm, each 25 mm from the next).
-TEST(CoincidingScans, TheCornerFieldSettlesAndFollowsTheDistanceThroughEveryThreshold) {
+class CornerFieldScan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(CornerFieldScan, SettlesAndFollowsTheDistanceThroughTheThreshold) {
     TempFolder tmp;
-    for (double middle : {6.25e-3, 12.5e-3, 17.6777e-3}) {
-        SCOPED_TRACE(::testing::Message() << "around e " << middle);
-        scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, 1e-3, s, one); },
-             scan_start(middle), kScanStep, scan_runs(), 0.015);
-    }
+    const ScanCase c = GetParam();
+    scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, c.XTOL, s, one); },
+         scan_start(c.middle), kScanStep, scan_runs(), 0.015);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoincidingScans, CornerFieldScan,
+                         ::testing::Values(ScanCase{"around_6_25mm", 1e-3, 6.25e-3},
+                                           ScanCase{"around_12_5mm", 1e-3, 12.5e-3},
+                                           ScanCase{"around_17_68mm", 1e-3, 17.6777e-3}),
+                         scan_name);
 
 // The same for two dowels side by side: they begin to act as two 12.5 mm apart and are two at 25
 // mm, at a tight and a loose tolerance. Two dowels 25 mm apart or more (no group) settle from one
 // 2 um step to the next with My up to 2.6 % (XTOL 1e-4) or 10 % (1e-2) of its largest apart: that
 // much the tolerance allows, and no more on either side of the threshold.
-TEST(CoincidingScans, APairSettlesAndFollowsTheDistanceThroughEveryThreshold) {
+class PairScan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(PairScan, SettlesAndFollowsTheDistanceThroughTheThreshold) {
     TempFolder tmp;
-    for (double XTOL : {1e-2, 1e-4})
-        for (double middle : {12.5e-3, 25e-3}) {
-            SCOPED_TRACE(::testing::Message() << "XTOL " << XTOL << " around e " << middle);
-            PairCase c;
-            c.XTOL = XTOL;
-            scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) {
-                     one = {side_by_side(1, 2, 2, 3)};
-                     return pair_field(c, e, s);
-                 },
-                 scan_start(middle), kScanStep, scan_runs(), XTOL < 1e-3 ? 0.04 : 0.15);
-        }
+    const ScanCase c = GetParam();
+    PairCase pair;
+    pair.XTOL = c.XTOL;
+    scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) {
+             one = {side_by_side(1, 2, 2, 3)};
+             return pair_field(pair, e, s);
+         },
+         scan_start(c.middle), kScanStep, scan_runs(), c.XTOL < 1e-3 ? 0.04 : 0.15);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoincidingScans, PairScan,
+                         ::testing::Values(ScanCase{"xtol_1em2_around_12_5mm", 1e-2, 12.5e-3},
+                                           ScanCase{"xtol_1em2_around_25mm", 1e-2, 25e-3},
+                                           ScanCase{"xtol_1em4_around_12_5mm", 1e-4, 12.5e-3},
+                                           ScanCase{"xtol_1em4_around_25mm", 1e-4, 25e-3}),
+                         scan_name);
