@@ -188,6 +188,31 @@ TEST_P(NearPair, ActsAsOneDowelWithSmallForcesAndMomentsThatFollowTheDistance) {
 INSTANTIATE_TEST_SUITE_P(Variants, NearPair, ::testing::ValuesIn(pair_cases()),
                          [](const ::testing::TestParamInfo<PairCase>& info) { return info.param.name; });
 
+// Three dowels s apart at y = 2, 2 + s and 2 + 2 s: forces bent against one another (the middle
+// one against both others) change neither net force nor moment and are resolved worse still than
+// a pair's; across the distances where the three act as one point, pass over to separate points
+// and are separate, the field settles with small forces.
+TEST(NearTriple, SettlesWithSmallForcesWhereverTheThreeActAsOnePointOrAsThree) {
+    TempFolder tmp;
+    const PairCase c;
+    // The patterns of the three that no slab feels: the first against the last, and the middle
+    // one against both.
+    const std::vector<OnePoint> three = {{{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}, {std::sqrt(0.5), 0.0, -std::sqrt(0.5)}},
+                                         {{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}},
+                                          {1 / std::sqrt(6.0), -2 / std::sqrt(6.0), 1 / std::sqrt(6.0)}}};
+    for (double spacing : distances({2e-3, 7e-3, 10e-3, 20e-3, 30e-3})) {
+        SCOPED_TRACE(::testing::Message() << "spacing " << spacing);
+        e2e::Settings s;
+        auto field = pair_field(c, 0.0, s);
+        field[0].dowels[1] = field[1].dowels[0] = 5;
+        s.blocks = e2e::dowel_block(1, 2, {3.5, 2.0 + 2 * spacing, 2.0 + spacing, 2.0, 0.5});
+        const double load = e2e::field_load(field);
+        const Settled r = run_field(field, 1, s, spacing < 25e-3 ? three : std::vector<OnePoint>{});
+        expect_settled(r, load);
+        EXPECT_LE(r.force, 0.2 * load);
+    }
+}
+
 namespace {
 
 // --- dowels beside a corner where four slabs meet --------------------------------------------
