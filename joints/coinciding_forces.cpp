@@ -136,18 +136,3 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
     }
     return x;
 }
-
-void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q) {
-    for (const CoincidingPoints& g : groups) {
-        // On one spot the free patterns move nothing at all: their forces are left as they are.
-        if (g.spread == 0.0) continue;
-        const std::size_t n = g.vars.size();
-        std::vector<double> part(n, 0.0);
-        for (std::size_t c = 0; c < g.free.size() / n; ++c) {
-            double along = 0.0;
-            for (std::size_t k = 0; k < n; ++k) along += g.free[c * n + k] * q[std::size_t(g.vars[k] - 1)];
-            for (std::size_t k = 0; k < n; ++k) part[k] += g.free[c * n + k] * along;
-        }
-        for (std::size_t k = 0; k < n; ++k) q[std::size_t(g.vars[k] - 1)] -= g.closeness * part[k];
-    }
-}

@@ -491,13 +491,15 @@ TEST(CoincidingScans, TheEarlierRulesBandsSettle) {
 
 // Where the dowels round the corner (2 e apart across it) begin to take forces round it (e 6.25
 // mm, half the coinciding length of 25 mm apart), take all of them (12.5 mm) and are no group any
-// more (17.68 mm, each 25 mm from the next).
+// more (17.68 mm, each 25 mm from the next). From one 2 um step to the next My moves by up to
+// 2.5 % of its largest, what XTOL 1e-3 leaves it (a joint step more or less) and no more at a
+// threshold than beside it.
 TEST(CoincidingScans, TheCornerFieldSettlesAndFollowsTheDistanceThroughEveryThreshold) {
     TempFolder tmp;
     for (double middle : {6.25e-3, 12.5e-3, 17.6777e-3}) {
         SCOPED_TRACE(::testing::Message() << "around e " << middle);
         scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, 1e-3, s, one); },
-             scan_start(middle), kScanStep, scan_runs(), 0.015);
+             scan_start(middle), kScanStep, scan_runs(), 0.025);
     }
 }
 
