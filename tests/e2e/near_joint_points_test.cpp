@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <cmath>
 #include <cstdio>
@@ -341,6 +342,49 @@ INSTANTIATE_TEST_SUITE_P(Variants, NearJunction,
                          ::testing::Values(JunctionCase{"thin", 0.2, 1e-3}, JunctionCase{"thick_loose", 0.3, 1e-2},
                                            JunctionCase{"tight_tolerance", 0.2, 1e-4}),
                          [](const ::testing::TestParamInfo<JunctionCase>& info) { return info.param.name; });
+
+// Groups whose points stand at unequal distances, where the secant steps (from joint step 6 on)
+// decide whether the field settles: four dowels round a corner, two of them 1 mm from it and two
+// 13.5 or 13.7 mm; a pair 5 mm apart on slab 1's side at the junction (5, 4), with dowels at and
+// 20 mm from the junction on the joint of slabs 2 and 3. Each settles with the load carried and
+// small forces.
+TEST(NearPointsAtUnequalDistances, SettleWithTheLoadCarriedAndSmallForces) {
+    TempFolder tmp;
+    struct Field {
+        std::string name;
+        std::function<std::vector<FieldSlab>(e2e::Settings&)> make;
+    };
+    auto corner = [](double e) {
+        return [e](e2e::Settings& s) {
+            auto field = e2e::grid_field(2, 2, 11, 9, 3);
+            field[0].wheels.push_back({4.8, 3.8, 0.15, 0.7});
+            s.blocks = e2e::dowel_block(1, 2, {4.0 - e, 2.0, 1.0}) + e2e::dowel_block(1, 4, {1.0, 2.5, 4.999}) +
+                       e2e::dowel_block(2, 4, {e, 2.5, 4.0}) + e2e::dowel_block(3, 2, {3.0, 2.0, 0.001});
+            return field;
+        };
+    };
+    const std::vector<Field> fields = {
+        {"corner 13.5 and 1 mm", corner(13.5e-3)},
+        {"corner 13.7 and 1 mm", corner(13.7e-3)},
+        {"pair at a T-junction",
+         [](e2e::Settings& s) {
+             auto field = junction_field(JunctionCase{}, 0.0, s);
+             field[0].dowels[3] = field[1].dowels[2] = 4;
+             s.blocks = e2e::dowel_block(1, 4, {1.0, 2.5, 4.995, 5.0}) + e2e::dowel_block(2, 2, {3.5, 2.0, 0.02, 0.0});
+             return field;
+         }},
+    };
+    for (const Field& f : kSanitized ? std::vector<Field>{fields[0]} : fields) {
+        SCOPED_TRACE(f.name);
+        e2e::Settings s;
+        const auto field = f.make(s);
+        const double load = e2e::field_load(field);
+        const Settled r = run_field(field, 1, s);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NEAR(r.carried, load, 1e-7 * load);
+        EXPECT_LE(r.force, 0.2 * load);
+    }
+}
 
 namespace {
 
