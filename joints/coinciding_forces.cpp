@@ -1,5 +1,6 @@
 #include "joints/coinciding_forces.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/least_squares.hpp"
@@ -48,6 +49,17 @@ Columns times(const Columns& A, const Columns& B) {
             for (int r = 0; r < A.rows; ++r) R(r, c) += p * A(r, v);
         }
     return R;
+}
+
+// The largest Euclidean norm of a column of A.
+double largest_column(const Columns& A) {
+    double most = 0.0;
+    for (int c = 0; c < A.cols; ++c) {
+        double s = 0.0;
+        for (int r = 0; r < A.rows; ++r) s += A(r, c) * A(r, c);
+        most = std::max(most, s);
+    }
+    return std::sqrt(most);
 }
 
 // Each free pattern's share of `whole`: one less its group's closeness.
@@ -102,12 +114,16 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
             C(r, c) = u;
         }
     }
-    // The least-squares part of the free patterns, and their share of it.
+    // The least-squares part of the free patterns, and their share of it. What they add beyond the
+    // other patterns is resolved against the whole system, as one pivoted QR of all the forces
+    // would resolve it: a pattern whose part is below RCOND times the whole system's largest column
+    // (three dowels side by side bent against one another) is dependent, not a force to take.
     std::vector<double> whole(std::size_t(k), 0.0);
-    {
+    const double rcond_free = RCOND * largest_column(A) / largest_column(C);
+    if (rcond_free < 1.0) {
         Columns work = C;
         std::vector<double> right = rm;
-        rt::least_squares(M, k, work.v.data(), right.data(), whole.data(), RCOND);
+        rt::least_squares(M, k, work.v.data(), right.data(), whole.data(), rcond_free);
     }
     const std::vector<double> w = share(groups, whole);
     std::vector<double> x(std::size_t(N), 0.0);
@@ -119,19 +135,4 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
         for (int v = 0; v < N; ++v) x[std::size_t(v)] += T(v, j) * y;
     }
     return x;
-}
-
-void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q) {
-    for (const CoincidingPoints& g : groups) {
-        // On one spot the free patterns move nothing at all: their forces are left as they are.
-        if (g.spread == 0.0) continue;
-        const std::size_t n = g.vars.size();
-        std::vector<double> part(n, 0.0);
-        for (std::size_t c = 0; c < g.free.size() / n; ++c) {
-            double along = 0.0;
-            for (std::size_t k = 0; k < n; ++k) along += g.free[c * n + k] * q[std::size_t(g.vars[k] - 1)];
-            for (std::size_t k = 0; k < n; ++k) part[k] += g.free[c * n + k] * along;
-        }
-        for (std::size_t k = 0; k < n; ++k) q[std::size_t(g.vars[k] - 1)] -= g.closeness * part[k];
-    }
 }

@@ -13,12 +13,9 @@
 // groups' free patterns in the forces base + x (base: those an increment adds to, none for new
 // forces) at their share of the least-squares part. The other patterns are solved in the
 // least-squares sense by the pivoted QR, which never sees the free ones (columns resolved no
-// better than RCOND times the largest count as dependent).
+// better than RCOND times the largest count as dependent); the free patterns' least-squares part
+// is resolved against the whole system's largest column.
 std::vector<double> least_squares_step(int M, int N, const std::vector<double>& A, const std::vector<double>& b,
                                        const std::vector<double>& base, const std::vector<CoincidingPoints>& groups,
                                        double RCOND);
 
-// Forces q set joint by joint (a secant step) keep one less each group's closeness of their part
-// along its free patterns; points on one spot keep all of it, since there those patterns move
-// nothing at all. `q` holds one value per joint force variable, in their order.
-void scale_free_patterns(const std::vector<CoincidingPoints>& groups, std::vector<double>& q);

@@ -109,7 +109,9 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
     // Secant step: a stiffness per point from the last two steps, blended with the smallest. Points
     // of one joint that nearly coincide also act as one point, the sum of their forces against the
     // mean of their mismatches (point by point the step counts that point's stiffness once for
-    // each of them); their forces blend the two by the closeness of their group.
+    // each of them); their forces blend the two by the closeness of their group. Forces circling a
+    // corner are left to each point's own step: cut back on every step, they kept points beside a
+    // corner, a T-junction or a graded mesh's fine end from settling.
     struct Point {
         int IS, L, J;
     };
@@ -175,7 +177,6 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
             q[std::size_t(k)] = c * y / double(u.members.size()) + (1.0 - c) * q[std::size_t(k)];
         }
     }
-    scale_free_patterns(groups, q);
     for (std::size_t k = 0; k < points.size(); ++k) Q(points[k].IS, points[k].L, points[k].J) = q[k];
     NEIGQEDG(ctx, IJOINT);
     IIAPX = KO;

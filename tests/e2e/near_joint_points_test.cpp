@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <cmath>
 #include <cstdio>
@@ -188,6 +189,31 @@ TEST_P(NearPair, ActsAsOneDowelWithSmallForcesAndMomentsThatFollowTheDistance) {
 INSTANTIATE_TEST_SUITE_P(Variants, NearPair, ::testing::ValuesIn(pair_cases()),
                          [](const ::testing::TestParamInfo<PairCase>& info) { return info.param.name; });
 
+// Three dowels s apart at y = 2, 2 + s and 2 + 2 s: forces bent against one another (the middle
+// one against both others) change neither net force nor moment and are resolved worse still than
+// a pair's; across the distances where the three act as one point, pass over to separate points
+// and are separate, the field settles with small forces.
+TEST(NearTriple, SettlesWithSmallForcesWhereverTheThreeActAsOnePointOrAsThree) {
+    TempFolder tmp;
+    const PairCase c;
+    // The patterns of the three that no slab feels: the first against the last, and the middle
+    // one against both.
+    const std::vector<OnePoint> three = {{{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}, {std::sqrt(0.5), 0.0, -std::sqrt(0.5)}},
+                                         {{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}},
+                                          {1 / std::sqrt(6.0), -2 / std::sqrt(6.0), 1 / std::sqrt(6.0)}}};
+    for (double spacing : distances({2e-3, 7e-3, 10e-3, 20e-3, 30e-3})) {
+        SCOPED_TRACE(::testing::Message() << "spacing " << spacing);
+        e2e::Settings s;
+        auto field = pair_field(c, 0.0, s);
+        field[0].dowels[1] = field[1].dowels[0] = 5;
+        s.blocks = e2e::dowel_block(1, 2, {3.5, 2.0 + 2 * spacing, 2.0 + spacing, 2.0, 0.5});
+        const double load = e2e::field_load(field);
+        const Settled r = run_field(field, 1, s, spacing < 25e-3 ? three : std::vector<OnePoint>{});
+        expect_settled(r, load);
+        EXPECT_LE(r.force, 0.2 * load);
+    }
+}
+
 namespace {
 
 // --- dowels beside a corner where four slabs meet --------------------------------------------
@@ -316,6 +342,49 @@ INSTANTIATE_TEST_SUITE_P(Variants, NearJunction,
                          ::testing::Values(JunctionCase{"thin", 0.2, 1e-3}, JunctionCase{"thick_loose", 0.3, 1e-2},
                                            JunctionCase{"tight_tolerance", 0.2, 1e-4}),
                          [](const ::testing::TestParamInfo<JunctionCase>& info) { return info.param.name; });
+
+// Groups whose points stand at unequal distances, where the secant steps (from joint step 6 on)
+// decide whether the field settles: four dowels round a corner, two of them 1 mm from it and two
+// 13.5 or 13.7 mm; a pair 5 mm apart on slab 1's side at the junction (5, 4), with dowels at and
+// 20 mm from the junction on the joint of slabs 2 and 3. Each settles with the load carried and
+// small forces.
+TEST(NearPointsAtUnequalDistances, SettleWithTheLoadCarriedAndSmallForces) {
+    TempFolder tmp;
+    struct Field {
+        std::string name;
+        std::function<std::vector<FieldSlab>(e2e::Settings&)> make;
+    };
+    auto corner = [](double e) {
+        return [e](e2e::Settings& s) {
+            auto field = e2e::grid_field(2, 2, 11, 9, 3);
+            field[0].wheels.push_back({4.8, 3.8, 0.15, 0.7});
+            s.blocks = e2e::dowel_block(1, 2, {4.0 - e, 2.0, 1.0}) + e2e::dowel_block(1, 4, {1.0, 2.5, 4.999}) +
+                       e2e::dowel_block(2, 4, {e, 2.5, 4.0}) + e2e::dowel_block(3, 2, {3.0, 2.0, 0.001});
+            return field;
+        };
+    };
+    const std::vector<Field> fields = {
+        {"corner 13.5 and 1 mm", corner(13.5e-3)},
+        {"corner 13.7 and 1 mm", corner(13.7e-3)},
+        {"pair at a T-junction",
+         [](e2e::Settings& s) {
+             auto field = junction_field(JunctionCase{}, 0.0, s);
+             field[0].dowels[3] = field[1].dowels[2] = 4;
+             s.blocks = e2e::dowel_block(1, 4, {1.0, 2.5, 4.995, 5.0}) + e2e::dowel_block(2, 2, {3.5, 2.0, 0.02, 0.0});
+             return field;
+         }},
+    };
+    for (const Field& f : kSanitized ? std::vector<Field>{fields[0]} : fields) {
+        SCOPED_TRACE(f.name);
+        e2e::Settings s;
+        const auto field = f.make(s);
+        const double load = e2e::field_load(field);
+        const Settled r = run_field(field, 1, s);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NEAR(r.carried, load, 1e-7 * load);
+        EXPECT_LE(r.force, 0.2 * load);
+    }
+}
 
 namespace {
 
@@ -480,14 +549,16 @@ INSTANTIATE_TEST_SUITE_P(CoincidingScans, EarlierRulesBand,
 
 // Where the dowels round the corner (2 e apart across it) begin to take forces round it (e 6.25
 // mm, half the coinciding length of 25 mm apart), take all of them (12.5 mm) and are no group any
-// more (17.68 mm, each 25 mm from the next).
+// more (17.68 mm, each 25 mm from the next). From one 2 um step to the next My moves by up to
+// 2.5 % of its largest, what XTOL 1e-3 leaves it (a joint step more or less) and no more at a
+// threshold than beside it.
 class CornerFieldScan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(CornerFieldScan, SettlesAndFollowsTheDistanceThroughTheThreshold) {
     TempFolder tmp;
     const ScanCase c = GetParam();
     scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, c.XTOL, s, one); },
-         scan_start(c.middle), kScanStep, scan_runs(), 0.015);
+         scan_start(c.middle), kScanStep, scan_runs(), 0.025);
 }
 
 INSTANTIATE_TEST_SUITE_P(CoincidingScans, CornerFieldScan,
