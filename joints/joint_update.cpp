@@ -6,7 +6,6 @@
 
 #include "joints/coinciding_forces.hpp"
 #include "joints/coinciding_points.hpp"
-#include "joints/joint_mismatch.hpp"
 #include "joints/joint_points.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
@@ -180,6 +179,21 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
     NEIGQEDG(ctx, IJOINT);
     IIAPX = KO;
     for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
+}
+
+void NEIGQEDG(RunContext& ctx, int IJOINT) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
+    for (int IS = 2; IS <= run.NDES; ++IS) {
+        for (int L = 1; L <= 4; ++L) {
+            if (slabs.ITYPE(IS, L) == 0 || slabs.NEIGH(IS, L) >= IS) continue;
+            const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
+            const int N = joint_point_count(ctx, IS, L, IJOINT);
+            for (int J = 1; J <= N; ++J) Q(IS, L, J) = -Q(IB, LO, J);
+        }
+    }
 }
 
 void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,

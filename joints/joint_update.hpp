@@ -1,5 +1,5 @@
 // New joint forces of a regular joint step: least-squares steps on the joint flexibility, then
-// secant steps point by point.
+// secant steps point by point; the facing side of every joint takes the opposite forces.
 #pragma once
 
 #include <vector>
@@ -11,6 +11,9 @@
 // Reads joints (WDELTA, WDHIST, influence tables), run (ALPMAX, CBLEND); writes joints (QOKRAJ
 // or QDOW, QHIST, WDHIST, ALPHA, ALPMIN, BJ, XJ, AJ).
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED);
+// The higher-numbered slab of every joint gets the opposite forces of the lower-numbered one.
+// Writes joints.QOKRAJ or QDOW.
+void NEIGQEDG(RunContext& ctx, int IJOINT);
 // Assembles the joint flexibility and solves it for the right-hand side BJ into XJ, with the rank
 // decided on the accuracy of the influence coefficients, and joint points that nearly coincide
 // acting as one point (base: the forces an increment is added to, none for new forces).
