@@ -2,10 +2,10 @@
 // without row exchanges, back substitution of every load column, the plate-solution files and
 // the edge influence coefficients of the edge-node load columns (slabnet's only).
 //
-// The system is held in memory (static tables) and every file is written once, with the content
-// that the block-by-block procedure on the scratch files leaves: "xs15" the eliminated rows,
-// "xs16" the reduced right-hand sides, "xs17" and SLABSOL the solutions, SLABFACT the eliminated
-// blocks. Each load column sees exactly the operations of a single-column solve, in the same
+// The system is held in memory (work tables of the run context) and every file is written once,
+// with the content that the block-by-block procedure on the scratch files leaves: "xs15" the
+// eliminated rows, "xs16" the reduced right-hand sides, "xs17" and SLABSOL the solutions,
+// SLABFACT the eliminated blocks. Each load column sees exactly the operations of a single-column solve, in the same
 // order, so the reuse path reproduces column 1 of the full path bit for bit.
 #include "plate/block_solver.hpp"
 
@@ -56,10 +56,6 @@ constexpr double kFactorTolerance = 1.0e-9;
 // mode unsupported.
 constexpr double kSupportTol = 1.0e-4;
 
-// Right-hand sides and solutions: one equation per row, the load columns contiguous.
-alignas(64) double RHS[kMaxEq][kStride];
-alignas(64) double XS[kMaxEq][kStride];
-
 constexpr int kGroup = 8;  // solution records gathered at once
 
 // The check of the stored unit-load solutions, by combinations of all of them. Honest files: a
@@ -83,7 +79,10 @@ constexpr int kWeightSeed = 1 << 20;
 
 // Work tables of this file, owned by the run context.
 struct BlockSolverWork {
-    BlockSolverWork() {}  // every table is filled before it is read: no zeroing of 8 MB
+    BlockSolverWork() {}  // every table is filled before it is read: no zeroing of 31 MB
+    // Right-hand sides and solutions: one equation per row, the load columns contiguous.
+    alignas(64) double RHS[kMaxEq][kStride];
+    alignas(64) double XS[kMaxEq][kStride];
     // Eliminated rows of the system, one equation per row, diagonal first.
     double KR[kMaxEq][kRow];
     // The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
@@ -135,7 +134,7 @@ bool same_as_solved(RunContext& ctx, const SolvedSystem& s, int nns, int ncol) {
     for (int e = 0; e < 6 * nns; ++e) {
         if (std::memcmp(work.KR[e], s.KR_ASSEMBLED[e], sizeof(work.KR[e])) != 0 ||
             work.DIAG[e] != s.DIAG_ASSEMBLED[e] ||
-            std::memcmp(&RHS[e][1], &s.RHS_ASSEMBLED[e][1], sizeof(double) * std::size_t(ncol - 1)) != 0)
+            std::memcmp(&work.RHS[e][1], &s.RHS_ASSEMBLED[e][1], sizeof(double) * std::size_t(ncol - 1)) != 0)
             return false;
     }
     return true;
@@ -269,7 +268,7 @@ void multipliers(RunContext& ctx, int nns) {
 // the spare columns). Each target row takes the updates of its pivot rows in pivot order, the
 // same sequence as pivot row after pivot row.
 template <int CW, int S = kStride>
-void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S] = RHS) {
+void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     auto& MJ = work.MJ;
     auto& MF = work.MF;
@@ -294,7 +293,7 @@ void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S] = RHS) {
 // Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
 // over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row.
 template <int CW, int S = kStride>
-void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S] = RHS, double (*xs)[S] = XS) {
+void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S], double (*xs)[S]) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KR = work.KR;
@@ -344,7 +343,7 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
             rt::write_direct(unit::XS15, b, KBREC.data(), sizeof(KBREC.data_));
         }
         for (int i = 1; i <= 6; ++i) {
-            const double* row = RHS[6 * (b - 1) + i - 1];
+            const double* row = work.RHS[6 * (b - 1) + i - 1];
             for (int c = 1; c <= ncol; ++c) PXREC(i, c) = row[c - 1];
             for (int c = ncol + 1; c <= mxrhs; ++c) PXREC(i, c) = 0.0;
         }
@@ -510,7 +509,7 @@ void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffne
                 for (int j = 1; j <= kRow; ++j) work.KR[e][j - 1] = KB(i, j);
                 work.DIAG[e] = ctx.plate.assembled_diagonal(i);
             }
-            double* row = RHS[e];
+            double* row = work.RHS[e];
             for (int c = 1; c <= nrhs; ++c) row[c - 1] = PX(i, c);
             for (int c = nrhs; c < npad; ++c) row[c] = 0.0;  // padding of the last group of columns
             if (!comb) continue;
@@ -685,7 +684,8 @@ double relative_difference(const double* stored, const double* fresh, int neq) {
 // that differs most with its value. FAILED says how the combination failed. Ends the run.
 [[noreturn]] void refuse_unsolved_records(RunContext& ctx, int IDES, NodeAssembly seteq, int ncol,
                                           const std::string& failed) {
-    auto& XREC = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver).XREC;
+    auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+    auto& XREC = work.XREC;
     const int nns = ctx.slab.NNS;
     const int neq = 6 * nns;
     {
@@ -693,11 +693,11 @@ double relative_difference(const double* stored, const double* fresh, int neq) {
         assemble_system(ctx, IDES, seteq, false, ncol, (ncol + kChunk - 1) / kChunk * kChunk);
     }
     for (int c0 = 0; c0 < ncol; c0 += kChunk) {
-        reduce_columns<kChunk>(ctx, c0, neq);
-        solve_columns<kChunk>(ctx, c0, nns);
+        reduce_columns<kChunk>(ctx, c0, neq, work.RHS);
+        solve_columns<kChunk>(ctx, c0, nns, work.RHS, work.XS);
     }
     auto fresh = [&](int c, double* x) {
-        for (int e = 0; e < neq; ++e) x[e] = XS[e][c - 1];
+        for (int e = 0; e < neq; ++e) x[e] = work.XS[e][c - 1];
         free_edges(ctx, x, nns);
     };
     std::vector<int> differ;
@@ -898,6 +898,8 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
     auto& KR = work.KR;
     auto& DIAG = work.DIAG;
     auto& XREC = work.XREC;
+    auto& RHS = work.RHS;
+    auto& XS = work.XS;
     const int nns = slab.NNS;
     const bool full = slab.IRES < 1;
     const int neq = 6 * nns;
@@ -964,10 +966,10 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
             std::memcpy(RHS[e], solved.RHS_REDUCED[e], sizeof(RHS[e]));
             RHS[e][0] = q;
         }
-        reduce_columns<1>(ctx, 0, neq);
+        reduce_columns<1>(ctx, 0, neq, RHS);
         write_blocks(ctx, nns, nload, full);
         std::memcpy(XS, solved.XS_SOLVED, rows * kStride);
-        solve_columns<1>(ctx, 0, nns);
+        solve_columns<1>(ctx, 0, nns, RHS, XS);
     } else {
         if (kept) kept->valid = false;
         if (kept) {
@@ -983,15 +985,15 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
 
         // Forward reduction and back substitution of the right-hand sides.
         if (full) {
-            for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(ctx, c0, neq);
+            for (int c0 = 0; c0 < ncol; c0 += kChunk) reduce_columns<kChunk>(ctx, c0, neq, RHS);
         } else {
-            reduce_columns<1>(ctx, 0, neq);
+            reduce_columns<1>(ctx, 0, neq, RHS);
         }
         write_blocks(ctx, nns, nload, full);
         if (full) {
-            for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(ctx, c0, nns);
+            for (int c0 = 0; c0 < ncol; c0 += kChunk) solve_columns<kChunk>(ctx, c0, nns, RHS, XS);
         } else {
-            solve_columns<1>(ctx, 0, nns);
+            solve_columns<1>(ctx, 0, nns, RHS, XS);
         }
         if (kept) {
             std::memcpy(kept->KR_FACTORED, KR, rows * kRow);
