@@ -12,6 +12,7 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/run_program.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/slab_fixture.hpp"
 #include "tests/support/temp_folder.hpp"

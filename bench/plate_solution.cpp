@@ -21,6 +21,7 @@
 #include "model/slab_tables.hpp"
 #include "model/run_context.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/run_program.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/temp_folder.hpp"
 

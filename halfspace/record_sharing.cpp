@@ -1,7 +1,6 @@
 #include "halfspace/record_sharing.hpp"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "model/unit_numbers.hpp"
@@ -23,10 +22,9 @@ std::string grid_difference(const SlabTables& slabs, int I, int J) {
     for (int k = 1; k <= n; ++k)
         for (int d = 1; d <= 2; ++d)
             if (std::fabs(slabs.XYS(I, d, k) - slabs.XYS(J, d, k)) > 1.0e-9 * size) {
-                std::ostringstream s;
-                s << "node " << k << " at (" << slabs.XYS(I, 1, k) << ", " << slabs.XYS(I, 2, k) << ") and ("
-                  << slabs.XYS(J, 1, k) << ", " << slabs.XYS(J, 2, k) << "): lengths or grid division differ";
-                return s.str();
+                return "node " + str(k) + " at (" + rt::message_number(slabs.XYS(I, 1, k)) + ", " +
+                       rt::message_number(slabs.XYS(I, 2, k)) + ") and (" + rt::message_number(slabs.XYS(J, 1, k)) +
+                       ", " + rt::message_number(slabs.XYS(J, 2, k)) + "): lengths or grid division differ";
             }
     return "";
 }

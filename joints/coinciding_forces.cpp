@@ -73,9 +73,9 @@ std::vector<double> share(const std::vector<CoincidingPoints>& groups, const std
 
 }  // namespace
 
-std::vector<double> least_squares_step(int M, int N, const std::vector<double>& A_, const std::vector<double>& b,
-                                       const std::vector<double>& base, const std::vector<CoincidingPoints>& groups,
-                                       double RCOND) {
+int least_squares_step(rt::LeastSquaresSolver solve, int M, int N, const std::vector<double>& A_,
+                       const std::vector<double>& b, const std::vector<double>& base,
+                       const std::vector<CoincidingPoints>& groups, double RCOND, std::vector<double>& x) {
     const int k = free_count(groups), n = N - k;
     Columns A(M, N), Z(N, k), T(N, n);
     A.v = A_;
@@ -99,7 +99,7 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
     }
     {
         Columns work = AT, right = rhs;
-        rt::least_squares(M, n, 1 + k, work.v.data(), right.v.data(), Y.v.data(), RCOND);
+        if (const int status = solve(M, n, 1 + k, work.v.data(), right.v.data(), Y.v.data(), RCOND)) return status;
     }
     // The mismatch left without a free part (rm) and what a free part w takes from it (C w).
     std::vector<double> rm(static_cast<std::size_t>(M));
@@ -123,10 +123,10 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
     if (rcond_free < 1.0) {
         Columns work = C;
         std::vector<double> right = rm;
-        rt::least_squares(M, k, work.v.data(), right.data(), whole.data(), rcond_free);
+        if (const int status = solve(M, k, 1, work.v.data(), right.data(), whole.data(), rcond_free)) return status;
     }
     const std::vector<double> w = share(groups, whole);
-    std::vector<double> x(std::size_t(N), 0.0);
+    x.assign(std::size_t(N), 0.0);
     for (int c = 0; c < k; ++c)
         for (int v = 0; v < N; ++v) x[std::size_t(v)] += Z(v, c) * (w[std::size_t(c)] - w0[std::size_t(c)]);
     for (int j = 0; j < n; ++j) {
@@ -134,5 +134,5 @@ std::vector<double> least_squares_step(int M, int N, const std::vector<double>& 
         for (int c = 0; c < k; ++c) y -= Y(j, 1 + c) * w[std::size_t(c)];
         for (int v = 0; v < N; ++v) x[std::size_t(v)] += T(v, j) * y;
     }
-    return x;
+    return 0;
 }

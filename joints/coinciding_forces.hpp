@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "joints/coinciding_points.hpp"
+#include "runtime/least_squares.hpp"
 
-// The forces x of a least-squares step on the M by N system A (by columns) for b, with the
-// groups' free patterns in the forces base + x (base: those an increment adds to, none for new
+// The forces x (N values) of a least-squares step on the M by N system A (by columns) for b, with
+// the groups' free patterns in the forces base + x (base: those an increment adds to, none for new
 // forces) at their share of the least-squares part. The other patterns are solved in the
-// least-squares sense by the pivoted QR, which never sees the free ones (columns resolved no
-// better than RCOND times the largest count as dependent); the free patterns' least-squares part
-// is resolved against the whole system's largest column.
-std::vector<double> least_squares_step(int M, int N, const std::vector<double>& A, const std::vector<double>& b,
-                                       const std::vector<double>& base, const std::vector<CoincidingPoints>& groups,
-                                       double RCOND);
+// least-squares sense by `solve`, which never sees the free ones (columns resolved no better than
+// RCOND times the largest count as dependent); the free patterns' least-squares part is resolved
+// against the whole system's largest column. Returns the status of the first solve that failed,
+// 0 when all solved.
+[[nodiscard]] int least_squares_step(rt::LeastSquaresSolver solve, int M, int N, const std::vector<double>& A,
+                                     const std::vector<double>& b, const std::vector<double>& base,
+                                     const std::vector<CoincidingPoints>& groups, double RCOND, std::vector<double>& x);
 

@@ -1,8 +1,8 @@
 #include "joints/dowel_force_file.hpp"
 
 #include "joints/dowel_forces.hpp"
-#include "joints/joint_mismatch.hpp"
 #include "joints/joint_points.hpp"
+#include "joints/joint_update.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"

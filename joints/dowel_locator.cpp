@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/failure.hpp"
+#include "runtime/format.hpp"
 
 namespace {
 // Coordinate along side L of the side's m-th node: y on sides 1 and 2, x on sides 3 and 4.
@@ -21,7 +22,7 @@ void DETNOD2(const RunContext& ctx, int IS, int K, int& L, int& J1, int& J2, dou
         if ((P - along(ctx, IS, L, m)) * (P - along(ctx, IS, L, m + 1)) <= 1.0e-12) break;
     if (m >= n)
         rt::bad_input("slab " + std::to_string(IS) + ", side " + std::to_string(L) + ": dowel " + std::to_string(K) +
-                      " at " + std::to_string(P) + " lies between no two nodes of the side");
+                      " at " + rt::message_number(P) + " lies between no two nodes of the side");
     if (L <= 2) {
         J1 = m + 1;
         J2 = m;

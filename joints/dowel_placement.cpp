@@ -58,8 +58,8 @@ void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const 
             // The dowel locator searches the side's own nodes: a position off the side has none.
             if (!(p >= -1.0e-9 * len && p <= len * (1.0 + 1.0e-9)))
                 rt::bad_input("settings file \"MURVELT.INI\": dowel " + str(J) + " of side " + str(L) + " of slab " +
-                              str(IS) + " at " + std::to_string(p) + ", must lie on the side (0 to " +
-                              std::to_string(len) + ")");
+                              str(IS) + " at " + rt::message_number(p) + ", must lie on the side (0 to " +
+                              rt::message_number(len) + ")");
         }
         slabs.NUMDOW(IS, L) = n;
         for (int J = 1; J <= n; ++J) joints.VOSDOW(IS, L, J) = RDOW(IS, L, J);

@@ -138,21 +138,6 @@ void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI) {
     }
 }
 
-void NEIGQEDG(RunContext& ctx, int IJOINT) {
-    SlabTables& slabs = ctx.slabs;
-    JointData& joints = ctx.joints;
-    RunSettings& run = ctx.run;
-    FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
-    for (int IS = 2; IS <= run.NDES; ++IS) {
-        for (int L = 1; L <= 4; ++L) {
-            if (slabs.ITYPE(IS, L) == 0 || slabs.NEIGH(IS, L) >= IS) continue;
-            const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
-            const int N = joint_point_count(ctx, IS, L, IJOINT);
-            for (int J = 1; J <= N; ++J) Q(IS, L, J) = -Q(IB, LO, J);
-        }
-    }
-}
-
 std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, int J) {
     (void)IJOINT;
     return "slab " + std::to_string(IS) + " side " + std::to_string(L) + " at " + (L <= 2 ? "y" : "x") + " = " +

@@ -19,9 +19,6 @@ void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL)
 // Divergence fall-back: forces pushed on from the last regular step, or back to it after ten.
 // Reads joints.QHIST; writes joints.QOKRAJ or QDOW.
 void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI);
-// The higher-numbered slab of every joint gets the opposite forces of the lower-numbered one.
-// Writes joints.QOKRAJ or QDOW.
-void NEIGQEDG(RunContext& ctx, int IJOINT);
 
 // Joint point J of owned side L of slab IS in words: its slab, side, position along the side in
 // slab coordinates, and the slab it joins. Reads joints.VOSDOW, slabs.NEIGH.

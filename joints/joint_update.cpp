@@ -6,7 +6,6 @@
 
 #include "joints/coinciding_forces.hpp"
 #include "joints/coinciding_points.hpp"
-#include "joints/joint_mismatch.hpp"
 #include "joints/joint_points.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
@@ -89,7 +88,10 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         // An increment adds to the forces of the last step; new forces replace them.
         std::vector<double> base;
         if (IRAD == 1) for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { base.push_back(joints.QHIST(KQ, IS, L, J)); });
-        APROX0(ctx, IJOINT, joints.BJ, joints.XJ, base);
+        if (const int status = APROX0(ctx, IJOINT, joints.BJ, joints.XJ, base))
+            rt::numerical_failure("joint step " + std::to_string(ISTYKAP) +
+                                  ": the least-squares solution of the joint forces failed (solver status " +
+                                  std::to_string(status) + "); no result table was written");
         K = 0;
         for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
             ++K;
@@ -183,8 +185,23 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
     for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
 }
 
-void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,
-            const std::vector<double>& base) {
+void NEIGQEDG(RunContext& ctx, int IJOINT) {
+    SlabTables& slabs = ctx.slabs;
+    JointData& joints = ctx.joints;
+    RunSettings& run = ctx.run;
+    FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
+    for (int IS = 2; IS <= run.NDES; ++IS) {
+        for (int L = 1; L <= 4; ++L) {
+            if (slabs.ITYPE(IS, L) == 0 || slabs.NEIGH(IS, L) >= IS) continue;
+            const int IB = slabs.NEIGH(IS, L), LO = facing_side(L);
+            const int N = joint_point_count(ctx, IS, L, IJOINT);
+            for (int J = 1; J <= N; ++J) Q(IS, L, J) = -Q(IB, LO, J);
+        }
+    }
+}
+
+int APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::FArray<double, 300>& XJ,
+           const std::vector<double>& base) {
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
     XJ = BJ;
@@ -196,7 +213,7 @@ void APROX0(RunContext& ctx, int IJOINT, const rt::FArray<double, 300>& BJ, rt::
     // Coefficients known to a relative accuracy e can move the singular values of the N by N
     // system by up to N e of its largest: a combination of forces that the system resolves no
     // better is the dependence it is, not a direction to push forces along.
-    SOLVEQ(joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), groups, base);
+    return SOLVEQ(ctx, joints.AJ, M, N, XJ, run.RAPX, N * influence_accuracy(ctx), groups, base);
 }
 
 void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, int& N) {
@@ -230,9 +247,9 @@ void NULAPR(const RunContext& ctx, int IJOINT, rt::FArray<double, 90000>& AJ, in
     N = nt;
 }
 
-void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X, double RAPX,
-            double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& base) {
-    if (N < 1) return;
+int SOLVEQ(const RunContext& ctx, const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double, 300>& X,
+           double RAPX, double RCOND, const std::vector<CoincidingPoints>& groups, const std::vector<double>& base) {
+    if (N < 1) return 0;
     std::vector<double> A(std::size_t(M) * std::size_t(N), 0.0), B(std::size_t(M), 0.0), x(std::size_t(N), 0.0);
     auto a = [&](int row, int col) -> double& { return A[std::size_t(col - 1) * std::size_t(M) + std::size_t(row - 1)]; };
     for (int i = 1; i <= N; ++i)
@@ -248,11 +265,15 @@ void SOLVEQ(const rt::FArray<double, 90000>& AJ, int M, int N, rt::FArray<double
         a(M, I2) = -RAPX;
     }
     for (int i = 1; i <= N; ++i) B[std::size_t(i - 1)] = X(i);
+    int status = 0;
     if (groups.empty()) {
         std::vector<double> work(A), rhs(B);
-        rt::least_squares(M, N, work.data(), rhs.data(), x.data(), RCOND);
+        status = ctx.least_squares_solver(M, N, 1, work.data(), rhs.data(), x.data(), RCOND);
     } else {
-        x = least_squares_step(M, N, A, B, base, groups, RCOND);
+        status = least_squares_step(ctx.least_squares_solver, M, N, A, B, base, groups, RCOND, x);
     }
+    // A failed solve leaves X as it was: its values are no solution.
+    if (status != 0) return status;
     for (int i = 1; i <= N; ++i) X(i) = x[std::size_t(i - 1)];
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include "mesh/plate_triangle.hpp"
 #include "model/slab_model.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/format.hpp"
 
 namespace {
 
@@ -25,10 +26,10 @@ void TIM(RunContext& ctx, const Xyt& XYT, Tv& TV, Tm& TM, Cm& CM) {
     slab.DET = a * d - b * c;
     // Coinciding grid lines make a triangle without area; its matrices would be all NaN.
     if (slab.DET == 0.0)
-        rt::bad_input("a plate triangle has no area (vertices (" + std::to_string(XYT(1, 1)) + ", " +
-                      std::to_string(XYT(2, 1)) + "), (" + std::to_string(XYT(1, 2)) + ", " +
-                      std::to_string(XYT(2, 2)) + "), (" + std::to_string(XYT(1, 3)) + ", " +
-                      std::to_string(XYT(2, 3)) + ")): two grid lines coincide");
+        rt::bad_input("a plate triangle has no area (vertices (" + rt::message_number(XYT(1, 1)) + ", " +
+                      rt::message_number(XYT(2, 1)) + "), (" + rt::message_number(XYT(1, 2)) + ", " +
+                      rt::message_number(XYT(2, 2)) + "), (" + rt::message_number(XYT(1, 3)) + ", " +
+                      rt::message_number(XYT(2, 3)) + ")): two grid lines coincide");
 
     TV.fill(0.0);
     TV(1, 1) = 1.0;

@@ -1,6 +1,6 @@
 // The state one run works on: the working slab model, the load tables, the tables of all slabs,
-// the joint data, the run settings, the shared work tables, the program's limits and its unit
-// table. The program creates one context and hands it by reference to the routines.
+// the joint data, the run settings, the shared work tables, the program's limits, its unit
+// table and the least-squares solver of the joint steps. The program creates one context and hands it by reference to the routines.
 #pragma once
 
 #include "model/joint_data.hpp"
@@ -12,6 +12,7 @@
 #include "model/vehicle_pass.hpp"
 #include "model/work_areas.hpp"
 #include "model/work_tables.hpp"
+#include "runtime/least_squares.hpp"
 #include "runtime/units.hpp"
 
 // The limits that differ between the two programs.
@@ -42,4 +43,6 @@ struct RunContext {
     KernelTriangleData kernel{};
     CircleGeometry cgeo{};
     WorkAreas work;
+    // The least-squares solver of the joint steps (a test may hand one that fails).
+    rt::LeastSquaresSolver least_squares_solver = rt::least_squares;
 };

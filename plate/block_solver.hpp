@@ -1,17 +1,13 @@
 // Plate solution of one slab for all its load columns.
 #pragma once
 
-#include "model/limits.hpp"
 #include "model/run_context.hpp"
-#include "runtime/farray.hpp"
+#include "plate/node_equations.hpp"
 
 // Assembles, eliminates and solves the plate system of slab IDES, writing the plate-solution
 // files; called by the plate element driver. Each program defines its own version.
 // Context: reads slab (NNS); joints (NEDGN) in slabnet; otherwise as solve_plate_system.
 void ZOSTAV(RunContext& ctx, int IDES);
-
-// Assembly of the equations of node K of slab IDES into ctx.plate (a program's SETEQ).
-using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);
 
 // The body both programs' ZOSTAV share: NCOL load columns (external load, unit pressures, then
 // any edge-node unit forces), right-hand-side records of 6 x ctx.limits.MXRHS values in "xs16"
@@ -28,16 +24,7 @@ using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray
 void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, NodeAssembly seteq, bool keep,
                         bool check_once);
 
-// Restart (first restart flag set): every stored plate solution of slab IDES that the run uses,
-// its load-solution record and SLABSOL records 2..NCOL, checked against the plate of the restored
-// model, assembled anew with NCOL load columns from the class matrices in "xs13", without trace
-// lines or prints, with the stored factor where it is that plate's, else with the plate
-// eliminated in memory. With CHECK_ONCE only at the first call of the run.
-// Context: reads slab, loads, joints (NODEDG), slabs (IREA); writes element, plate (all_columns,
-//   quiet while it assembles); files by unit.
-void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once);
-
-// The restart check of the program's plate (check_stored_solutions with its load columns and
-// node equations); declared once, defined per program like ZOSTAV.
+// The restart check of the program's plate (check_stored_solutions of plate/stored_plate_files.hpp
+// with its load columns and node equations); declared once, defined per program like ZOSTAV.
 // Context: as check_stored_solutions; reads joints (NEDGN) in slabnet.
 void check_plate_files(RunContext& ctx, int IDES);

@@ -23,3 +23,6 @@ void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::
 // matrices of the mesh must be in "xs13".
 // Context: reads slab, loads; writes plate (KB, PX, assembled_diagonal); element (KFCL); files by unit.
 std::vector<double> external_load_column(RunContext& ctx);
+
+// Assembly of the equations of node K of slab IDES into ctx.plate (a program's SETEQ).
+using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -6,75 +6,54 @@
 // can, and what differs.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/run_context.hpp"
+#include "plate/node_equations.hpp"
 
-// The three kinds of stored plate file.
-enum class PlateFile { Factor, Solutions, LoadSolution };
-
-// Ends the run: file KIND of slab IDES is "damaged" (DAMAGED: missing values, values that are not
-// finite), or its values are finite but are not those of this plate: the factor "is not the factor
-// of this plate", solutions "do not solve this plate", either "(damaged, or made for another
-// plate)" since the two cannot be told apart. AT names the record or block (may be empty), WHAT
-// says what differs. The remedy depends on the path: a restart (first restart flag set) or the
-// reuse switch IRES.
-// Context: reads slabs (IREA); files by unit (the name of the file).
-[[noreturn]] void refuse_plate_file(RunContext& ctx, int IDES, PlateFile kind, const std::string& at, bool damaged,
-                                    const std::string& what);
-
-// Ends the run ("damaged") when file KIND holds fewer than RECORDS records.
-// Context: reads slabs (IREA); files by unit.
-void require_records(RunContext& ctx, int IDES, PlateFile kind, int records);
-
-// What is wrong with a stored factor file: nothing (WHAT empty), or, DAMAGED or not this plate's,
-// at block AT (may be empty) what differs.
-struct FactorFault {
-    bool damaged = false;
-    std::string at, what;
-};
-
-// Reads the stored factor (unit 25) whole into FILE and checks that it holds exactly NNS framed
-// blocks of 6 x 138 finite values with non-zero pivots; block b's values start at
-// FILE[factor_block_offset(b)]. Context: reads slab (NNS); files by unit.
-FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file);
-std::size_t factor_block_offset(int b);
+// Restart (first restart flag set): every stored plate solution of slab IDES that the run uses,
+// its load-solution record and SLABSOL records 2..NCOL, checked against the plate of the restored
+// model, assembled anew with NCOL load columns from the class matrices in "xs13", without trace
+// lines or prints, with the stored factor where it is that plate's, else with the plate
+// eliminated in memory. With CHECK_ONCE only at the first call of the run.
+// Context: reads slab, loads, joints (NODEDG), slabs (IREA); writes element, plate (all_columns,
+//   quiet while it assembles); files by unit.
+void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly seteq, bool check_once);
 
 // "w,x at node n" for unknown e (0-based) of the plate system (block numbers are node numbers
 // on the whole mesh).
 std::string unknown_text(int e);
 
-// What a load column is: the external load (column 1), a unit pressure (column 1 + block
-// number) or a unit force at an edge node (column NNS + 1 + m); its text for the messages.
-// Context: reads slab (NNS); joints (NODEDG).
-std::string load_column_text(RunContext& ctx, int IDES, int column);
+// The steps of the check that the block solver's reuse path (IRES >= 1) takes on its way.
+namespace plate_solver {
 
-// The file and record that hold the stored solution of load column COLUMN of slab IDES: the
-// load-solution file's record IDES for the external load (column 1), the plate-solution file's
-// record COLUMN for the others; and "record N (the unit pressure at node k)" for the messages.
-// Context: reads slab (NNS); joints (NODEDG).
-PlateFile solution_file(int column);
-int solution_record(int IDES, int column);
-std::string solution_record_text(RunContext& ctx, int IDES, int column);
+struct StoredCombination;  // plate/band_elimination.hpp
 
-// Reads records FIRST..LAST of the plate-solution file (6 * NNS values each), reads that do not
-// count towards the unit's record cache, and hands each to EACH(record, values): a check reads
-// every record once more than the run, which should not make the run keep them all in memory.
-// Context: reads slab (NNS); files by unit.
-void each_stored_solution(RunContext& ctx, int first, int last, const std::function<void(int, const double*)>& each);
+// Whether the stored plate files still need their check: every call, or with ONCE the first of
+// the run only (one slab whose plate and stored files stay the same from call to call).
+bool check_due(RunContext& ctx, bool once);
+// The reuse path's stored files: the factor file read whole into FACTFILE, and SLABSOL holding
+// the NCOL records; a damaged file ends the run.
+void read_stored_files(RunContext& ctx, int IDES, int ncol);
+// Combinations of NCOL load columns, empty; the stored solution X of load column C, every value
+// of it finite (else the run ends), added to them.
+StoredCombination start_combination(RunContext& ctx, int ncol);
+void add_stored_solution(RunContext& ctx, int IDES, StoredCombination& comb, int c, const double* x);
+// A probe of the assembled system: a vector z, scaled by the diagonal so that every unknown
+// counts alike whatever the units, and the upper band of the assembled rows times z, with the
+// sizes of the terms of each row.
+struct Probe {
+    std::vector<double> z, u, size;
+};
+// The probe of the assembled rows in KR, taken before the stored factor replaces them; and the
+// check that the factor in KR is that of the rows probed (it files the multipliers, as
+// multipliers() does), which ends the run at the block that differs.
+Probe probe_assembled(RunContext& ctx, int nns);
+void require_factor_of_probe(RunContext& ctx, int IDES, int nns, const Probe& probe);
+// The stored records of COMB (and with LOAD the stored load solution) checked against the factor
+// in KR, the stored one when STORED_FACTOR; records that do not solve this plate end the run.
+void check_records_with_factor(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                               bool load, bool stored_factor);
 
-// Ends the run ("damaged", naming the file, the record and the unknown) when one of the 6 * NNS
-// values of the stored solution X of load column COLUMN is not finite.
-// Context: reads slab (NNS); joints (NODEDG); slabs (IREA); files by unit.
-void require_finite_solution(RunContext& ctx, int IDES, int column, const double* x);
-
-// How the stored solution STORED of load column COLUMN differs from FRESH, the solution the
-// slab's plate gives for it: "it holds only zeros, where this plate moves under ..." or, at the
-// value that differs most for its kind (w, w,x, ... w,yy; relative to the largest value of that
-// kind of FRESH), "its w at node n is A where this plate gives B under ..." with digits enough to
-// tell A from B, and that relative difference.
-// Context: reads slab (NNS); joints (NODEDG).
-std::string solution_difference(RunContext& ctx, int IDES, const double* stored, const double* fresh, int column);
+}  // namespace plate_solver

@@ -1,9 +1,6 @@
 #include "runtime/failure.hpp"
 
 #include <cstdio>
-#include <exception>
-
-#include "runtime/units.hpp"
 
 namespace rt {
 
@@ -16,15 +13,6 @@ std::string& name_store() {
 
 void set_program_name(std::string_view name) { name_store() = std::string(name); }
 const std::string& program_name() { return name_store(); }
-
-void io_error(int unit, std::string_view what, std::string_view after) {
-    std::string msg = program_name() + ": input/output error: " + std::string(what) + ", unit " +
-                      std::to_string(unit);
-    const std::string file = file_name(unit);
-    if (!file.empty()) msg += ", file \"" + file + "\"";
-    if (!after.empty()) msg += ": " + std::string(after);
-    throw Failure(msg, kExitIoError);
-}
 
 std::string empty_file_note(std::string_view items) {
     return "it holds no " + std::string(items) + " (it is empty, was not there before this run, or is no regular file)";
@@ -40,29 +28,6 @@ void numerical_failure(std::string message) {
 
 void warning(std::string_view message) {
     std::fprintf(stderr, "%s: warning: %.*s\n", program_name().c_str(), int(message.size()), message.data());
-}
-
-
-int run_program(const std::function<void()>& body) {
-    std::string message;
-    int status = 0;
-    try {
-        body();
-        close_all();
-        return 0;
-    } catch (const Failure& f) {
-        message = f.what();
-        status = f.status();
-    } catch (const std::exception& e) {
-        message = program_name() + ": run ended: " + e.what();
-        status = kExitIoError;
-    }
-    // The run log and the report must show how far the run came: flush and keep every unit.
-    flush_all();
-    std::fprintf(stdout, "%s\n", message.c_str());
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return status;
 }
 
 }  // namespace rt

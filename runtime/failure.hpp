@@ -2,7 +2,6 @@
 // and a non-zero exit status.
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,7 +15,7 @@ enum ExitStatus : int {
     kExitNumerical = 3,     // a system that cannot be solved (zero pivot, cycling contact, ...)
 };
 
-// Thrown to end the run; caught by run_program, which reports it and exits.
+// Thrown to end the run; caught by run_program (runtime/run_program.hpp), which reports it.
 class Failure : public std::runtime_error {
 public:
     // MESSAGE as printed; CAUSE the part of it after the program name and the kind of failure.
@@ -29,10 +28,6 @@ private:
     int status_;
     std::string cause_;
 };
-
-// Ends the run with an input/output error naming the error, the unit and its file; a non-empty
-// AFTER follows the file's name (what the file is, for instance empty).
-[[noreturn]] void io_error(int unit, std::string_view what, std::string_view after = {});
 
 // What a file that holds no ITEMS ("line", "record") may be: the run's open makes a missing
 // file, empty, so it may not have been there at all.
@@ -50,10 +45,5 @@ void warning(std::string_view message);
 // The name the messages start with ("slabnet", "slabrun").
 void set_program_name(std::string_view name);
 const std::string& program_name();
-
-// Runs a program body; on a Failure prints the message on standard output and standard error,
-// flushes and keeps every open unit and returns the failure's exit status; otherwise closes
-// every unit and returns 0.
-int run_program(const std::function<void()>& body);
 
 }  // namespace rt

@@ -45,7 +45,8 @@ public:
         fd_ = next;
         return ok();
     }
-    void restart(const char* path) {
+    // Moves to the folder PATH names, wherever this one is (an absolute link target starts at the root).
+    void move_to(const char* path) {
         close();
         fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
@@ -135,7 +136,7 @@ FileIdentity file_identity(std::string_view name_in) {
             const std::string to = link_target(folder.fd(), part);
             if (!to.empty()) {
                 ++links;
-                if (to[0] == '/') folder.restart("/");
+                if (to[0] == '/') folder.move_to("/");
                 push_parts_front(parts, to);
                 continue;
             }

@@ -7,8 +7,6 @@
 extern "C" {
 void dgelsy_(const int* m, const int* n, const int* nrhs, double* a, const int* lda, double* b, const int* ldb,
              int* jpvt, const double* rcond, int* rank, double* work, const int* lwork, int* info);
-void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a, const int* lda, double* s,
-             double* u, const int* ldu, double* vt, const int* ldvt, double* work, const int* lwork, int* info);
 }
 
 namespace rt {
@@ -22,12 +20,12 @@ double rank_fraction(double rcond_wanted) {
 
 }  // namespace
 
-void least_squares(int m, int n, double* a, double* b, double* x, double rcond_wanted) {
-    least_squares(m, n, 1, a, b, x, rcond_wanted);
+int least_squares(int m, int n, double* a, double* b, double* x, double rcond_wanted) {
+    return least_squares(m, n, 1, a, b, x, rcond_wanted);
 }
 
-void least_squares(int m, int n, int nrhs, double* a, double* b, double* x, double rcond_wanted) {
-    if (m <= 0 || n <= 0 || nrhs <= 0) return;
+int least_squares(int m, int n, int nrhs, double* a, double* b, double* x, double rcond_wanted) {
+    if (m <= 0 || n <= 0 || nrhs <= 0) return 0;
     const int lda = m;
     const int ldb = std::max(m, n);
     const double rcond = rank_fraction(rcond_wanted);
@@ -41,28 +39,18 @@ void least_squares(int m, int n, int nrhs, double* a, double* b, double* x, doub
     double query = 0.0;
     dgelsy_(&m, &n, &nrhs, a, &lda, rhs.data(), &ldb, jpvt.data(), &rcond, &rank, &query, &lwork,
             &info);
+    if (info != 0) return info;
     lwork = std::max(1, int(query));
     std::vector<double> work(static_cast<std::size_t>(lwork));
     dgelsy_(&m, &n, &nrhs, a, &lda, rhs.data(), &ldb, jpvt.data(), &rcond, &rank, work.data(),
             &lwork, &info);
+    if (info != 0) return info;
     for (int c = 0; c < nrhs; ++c) {
         auto col = rhs.begin() + std::ptrdiff_t(c) * ldb;
         std::copy(col, col + n, x + std::size_t(c) * std::size_t(n));
         std::copy(col, col + m, b + std::size_t(c) * std::size_t(m));
     }
-}
-
-bool singular_value_decomposition(int m, int n, const double* a, double* s, double* u, double* vt) {
-    if (m <= 0 || n <= 0 || m < n) return false;
-    std::vector<double> copy(a, a + std::size_t(m) * std::size_t(n));
-    const char thin = 'S';
-    int lwork = -1, info = 0;
-    double query = 0.0;
-    dgesvd_(&thin, &thin, &m, &n, copy.data(), &m, s, u, &m, vt, &n, &query, &lwork, &info);
-    lwork = std::max(1, int(query));
-    std::vector<double> work(static_cast<std::size_t>(lwork));
-    dgesvd_(&thin, &thin, &m, &n, copy.data(), &m, s, u, &m, vt, &n, work.data(), &lwork, &info);
-    return info == 0;
+    return 0;
 }
 
 }  // namespace rt

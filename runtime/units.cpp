@@ -359,6 +359,15 @@ std::string file_name(int unit) {
     return it == table().end() ? std::string() : it->second.name;
 }
 
+void io_error(int unit, std::string_view what, std::string_view after) {
+    std::string msg = program_name() + ": input/output error: " + std::string(what) + ", unit " +
+                      std::to_string(unit);
+    const std::string file = file_name(unit);
+    if (!file.empty()) msg += ", file \"" + file + "\"";
+    if (!after.empty()) msg += ": " + std::string(after);
+    throw Failure(msg, kExitIoError);
+}
+
 void flush_all() {
     std::fflush(stdout);
     for (auto& [unit, u] : table()) {

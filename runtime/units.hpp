@@ -47,6 +47,9 @@ void close(int unit);         // keeps the file; a unit that is not open is no e
 void close_delete(int unit);  // deletes the file (scratch files); not open: no error
 bool is_open(int unit);
 std::string file_name(int unit);  // "" when not open
+// Ends the run with an input/output error naming the error, the unit and its file; a non-empty
+// AFTER follows the file's name (what the file is, for instance empty).
+[[noreturn]] void io_error(int unit, std::string_view what, std::string_view after = {});
 void flush_all();
 void close_all();  // at the normal end of a run: closes (keeps) every unit
 

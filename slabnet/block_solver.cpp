@@ -4,6 +4,7 @@
 
 #include "model/joint_data.hpp"
 #include "model/slab_model.hpp"
+#include "plate/stored_plate_files.hpp"
 #include "runtime/format.hpp"
 #include "slabnet/edge_nodes.hpp"
 #include "slabnet/node_equations.hpp"

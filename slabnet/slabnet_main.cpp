@@ -4,6 +4,7 @@
 
 #include "slabnet/slabnet_run.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/run_program.hpp"
 
 int main() {
     rt::set_program_name("slabnet");

@@ -237,7 +237,7 @@ bool any_joint_force(const RunContext& ctx) {
 
 // The contact solution of slab IS (KONTAK). One that fails while joint forces act on the slab
 // names them with the joint step that set them (joint step -1: the start forces).
-void contact_solution(RunContext& ctx, int is, const rt::FArray<double, 441>& WN, int joint_step) {
+void contact_solution_naming_joint_forces(RunContext& ctx, int is, const rt::FArray<double, 441>& WN, int joint_step) {
     const int IJOINT = ctx.run.IJOINT;
     try {
         KONTAK(ctx, is, IJOINT, WN);
@@ -278,7 +278,7 @@ void first_contact_solutions(RunContext& ctx) {
         WN.fill(0.0);
         if (slabs.IREA(is, 3) == 0) {
             run.IAPX = 0;
-            contact_solution(ctx, is, WN, -1);
+            contact_solution_naming_joint_forces(ctx, is, WN, -1);
         } else {
             check_stored_contact(ctx, is);
             contact_flags_from_stored_solution(ctx, is);
@@ -326,7 +326,7 @@ std::string coupled_iterations(RunContext& ctx) {
                 open_plate_solutions(ctx, is);
                 SAVDAT(ctx, is, 1);
                 NEIGHB(ctx, is, 0, WN);
-                contact_solution(ctx, is, WN, ISTYKAP - 1);
+                contact_solution_naming_joint_forces(ctx, is, WN, ISTYKAP - 1);
                 rt::close(unit::SLABFACT);
                 rt::close(unit::SLABSOL);
             }

@@ -3,6 +3,7 @@
 #include "plate/block_solver.hpp"
 
 #include "model/slab_model.hpp"
+#include "plate/stored_plate_files.hpp"
 #include "slabrun/node_equations.hpp"
 
 namespace {

@@ -168,7 +168,7 @@ void check_run_input(RunContext& ctx) {
                                  str(vehicle.NPOL) + " positions: a restored plate solution (first flag) or contact "
                                  "solution (third flag) belongs to one position, so these flags need NPOL = 1");
     if (!(vehicle.GAMMA >= 0.0))
-        reject_slab_data(IS, "GAMMA = " + std::to_string(vehicle.GAMMA) +
+        reject_slab_data(IS, "GAMMA = " + num(vehicle.GAMMA) +
                                  ", the specific weight of the slab must be 0 or above");
     // A position needs a load to press the slab onto the half-space: the self-weight or a wheel
     // with a positive force, whatever makes the others zero.

@@ -3,6 +3,7 @@
 
 #include "model/run_context.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/run_program.hpp"
 #include "slabrun/slabrun_run.hpp"
 
 int main() {

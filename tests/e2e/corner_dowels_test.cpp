@@ -51,7 +51,7 @@ CornerCase at(double e, WheelAt wheel) {
     return c;
 }
 
-// The distances of the issue, with a quarter wheel on the corner and a whole one beside it.
+// Dowels from 0 to 1 cm from the corner, with a quarter wheel on the corner and a whole one beside it.
 std::vector<CornerCase> distances() {
     std::vector<CornerCase> v;
     for (WheelAt w : {WheelAt::QuarterOnCorner, WheelAt::Beside})
@@ -120,7 +120,7 @@ void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
 
 // One dowel block per joint side of the field: a dowel e from each end of the side that is a
 // corner inside the field (e[0..3] by the side's direction and end), or, on the one corner (5, 4),
-// the four dowels of the issue and one in the middle of every other joint.
+// the four dowels around it, e[0..3] from it, and one in the middle of every other joint.
 std::string blocks(const CornerCase& c, std::vector<e2e::FieldSlab>& field) {
     const int n = c.size;
     std::string b;

@@ -61,6 +61,14 @@ const std::vector<Case>& cases() {
          2,
          {"with the dowel blocks of settings file \"MURVELT.INI\"",
           "dowel 1 lies at y = 3.5 on slab 1 and at y = 4.5 on slab 2", "do not lie against each other"}},
+        {"a_dowel_block_position_beyond_the_side",
+         [] {
+             e2e::Settings s = loose();
+             s.blocks = e2e::dowel_block(1, 2, {4.5, 2.0, 0.5});
+             e2e::write_field(pair(3), 1, s);
+         },
+         2,
+         {"settings file \"MURVELT.INI\": dowel 1 of side 2 of slab 1 at 4.5, must lie on the side (0 to 4)"}},
         {"edge_nodes_on_a_slab_shifted_along_the_joint",
          [] {
              auto f = pair();

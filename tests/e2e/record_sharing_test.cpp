@@ -59,13 +59,25 @@ INSTANTIATE_TEST_SUITE_P(Grids, RecordSharing, ::testing::Values(Grid{"odd", 11,
                          [](const ::testing::TestParamInfo<Grid>& info) { return std::string(info.param.name); });
 
 TEST(RecordSharingInput, SlabsOfOneTypeWithAnotherGeometryAreRefusedNamingBoth) {
-    TempFolder tmp;
-    auto field = e2e::two_slabs({{4.4, 2.0, 0.15, 0.7}}, {});
-    field[1].ny = 7;
-    field[0].neigh[1] = field[1].neigh[0] = 0;  // no joint: only the shared records tie them
-    e2e::write_field(field, 0, e2e::Settings{});
-    const e2e::Run r = e2e::run_slabnet();
-    EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_NE(r.err.find("slabs 1 and 2"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("type 1"), std::string::npos) << r.err;
+    struct Case {
+        int ny;
+        double lx;
+        const char* why;  // what the message must show of the difference
+    };
+    // Another grid division; another length (node coordinates shown as the input writes them).
+    const Case cases[] = {{7, 5.0, "grids of 11 x 9 and 11 x 7 lines"}, {9, 4.5, "(0.5, 4) and (0.45, 4)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempFolder tmp;
+        auto field = e2e::two_slabs({{4.4, 2.0, 0.15, 0.7}}, {});
+        field[1].ny = c.ny;
+        field[1].lx = c.lx;
+        field[0].neigh[1] = field[1].neigh[0] = 0;  // no joint: only the shared records tie them
+        e2e::write_field(field, 0, e2e::Settings{});
+        const e2e::Run r = e2e::run_slabnet();
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.err.find("slabs 1 and 2"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("type 1"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    }
 }

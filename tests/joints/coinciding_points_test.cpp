@@ -161,11 +161,11 @@ TEST_F(DowelField, TheLoopTakesItsShareOfTheForceOfSeparatePoints) {
         if (whole) {
             int N = 0;
             NULAPR(ctx, 1, joints.AJ, N);
-            SOLVEQ(joints.AJ, N, N, X, 0.0);
+            EXPECT_EQ(SOLVEQ(ctx, joints.AJ, N, N, X, 0.0), 0);
             return X;
         }
         rt::FArray<double, 300> XJ{};
-        APROX0(ctx, 1, X, XJ);
+        EXPECT_EQ(APROX0(ctx, 1, X, XJ), 0);
         return XJ;
     };
     // Within half the coinciding length: no force round the loop, and the joints closed but for
@@ -198,11 +198,27 @@ TEST_F(DowelField, AStepWithoutCoincidingPointsIsTheWholeSystemsSolutionToTheLas
     rt::FArray<double, 300> BJ{}, XJ{}, X{};
     const double mismatch[4] = {3.0 + 1e-4, 2.0, 1.0, 2.0};
     for (int k = 1; k <= 4; ++k) BJ(k) = X(k) = -mismatch[k - 1];
-    APROX0(ctx, 1, BJ, XJ);
+    EXPECT_EQ(APROX0(ctx, 1, BJ, XJ), 0);
     int N = 0;
     NULAPR(ctx, 1, joints.AJ, N);
-    SOLVEQ(joints.AJ, N, N, X, 0.0);
+    EXPECT_EQ(SOLVEQ(ctx, joints.AJ, N, N, X, 0.0), 0);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(XJ(k), X(k)) << "force " << k;
+}
+
+// Points that nearly coincide take the step through two solves: when they fail, the step reports
+// the solver's status and takes nothing of what the solver left in its arrays.
+TEST_F(DowelField, AFailedSolveOfCoincidingPointsSetsNoForce) {
+    corner(5e-3);
+    corner_flexibility(1e-4 + 5e-3);
+    ASSERT_FALSE(coinciding_points(ctx, 1).empty());
+    rt::FArray<double, 300> BJ{}, XJ{};
+    for (int k = 1; k <= 4; ++k) BJ(k) = -1e-3 * k;
+    ctx.least_squares_solver = [](int, int n, int nrhs, double*, double*, double* x, double) {
+        for (int k = 0; k < n * nrhs; ++k) x[k] = 1e300;
+        return 3;
+    };
+    EXPECT_EQ(APROX0(ctx, 1, BJ, XJ), 3);
+    for (int k = 1; k <= 4; ++k) EXPECT_NE(XJ(k), 1e300) << "force " << k;
 }
 
 TEST_F(DowelField, MessagesNameJointPointsByPlaceAndForcesInMN) {

@@ -187,7 +187,50 @@ TEST_F(JointSteps, ResidualGrowthIsNoFallBackBeforeStepTwoNorAtExactlyTenfold) {
     EXPECT_EQ(INASILI, 0);
 }
 
-TEST(LeastSquaresStep, FullRankSystemsAreSolvedExactly) {
+namespace {
+
+// The joint step at which the least-squares solver of the run fails: 0 sets new forces, 2 adds
+// increments.
+class FailedJointSolve : public JointSteps, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// A solver that fails ends the run with exit status 3 naming the joint step, and no force of the
+// step is set from what its arrays hold.
+TEST_P(FailedJointSolve, EndsTheRunNamingTheJointStepWithTheForcesOfTheStepBefore) {
+    const double f1[kN][kN] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    const double zero[kN][kN] = {};
+    flexibility(f1, zero);
+    for (int k = 0; k < kN; ++k) A[k][k] = 0.5;
+    const int failing = GetParam();
+    for (int ISTYKAP = 0; ISTYKAP < failing; ++ISTYKAP) step(ISTYKAP);
+    const auto q = joints.QOKRAJ;
+    const auto hist = joints.QHIST;
+    ctx.least_squares_solver = [](int, int n, int nrhs, double*, double*, double* x, double) {
+        for (int k = 0; k < n * nrhs; ++k) x[k] = 1e300;  // what a failed solve may leave behind
+        return -4;
+    };
+    const rt::Failure f = failure_of([&] { step(failing); });
+    EXPECT_EQ(f.status(), rt::kExitNumerical) << f.what();
+    const std::string what = f.what();
+    EXPECT_NE(what.find("joint step " + std::to_string(failing) + ": the least-squares solution of the joint "
+                        "forces failed (solver status -4)"),
+              std::string::npos)
+        << what;
+    for (int J = 1; J <= kN; ++J) {
+        EXPECT_EQ(joints.QOKRAJ(1, 2, J), q(1, 2, J));
+        EXPECT_EQ(joints.QOKRAJ(2, 1, J), q(2, 1, J));
+        EXPECT_EQ(joints.QHIST(2, 1, 2, J), hist(2, 1, 2, J));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedJointSolve, ::testing::Values(0, 2));
+
+namespace {
+class LeastSquaresStep : public ContextTest {};
+}  // namespace
+
+TEST_F(LeastSquaresStep, FullRankSystemsAreSolvedExactly) {
     rt::FArray<double, 90000> AJ{};
     // 2 x 2 by columns: [[4, 1], [2, 3]]
     AJ(1) = 4;
@@ -197,23 +240,23 @@ TEST(LeastSquaresStep, FullRankSystemsAreSolvedExactly) {
     rt::FArray<double, 300> X{};
     X(1) = 6;  // 4 x1 + x2
     X(2) = 8;  // 2 x1 + 3 x2
-    SOLVEQ(AJ, 2, 2, X, 0.0);
+    ASSERT_EQ(SOLVEQ(ctx, AJ, 2, 2, X, 0.0), 0);
     EXPECT_NEAR(X(1), 1.0, 1e-14);
     EXPECT_NEAR(X(2), 2.0, 1e-14);
 }
 
-TEST(LeastSquaresStep, RankDeficientSystemsGetTheMinimumNormLeastSquaresSolution) {
+TEST_F(LeastSquaresStep, RankDeficientSystemsGetTheMinimumNormLeastSquaresSolution) {
     rt::FArray<double, 90000> AJ{};
     for (int k = 1; k <= 4; ++k) AJ(k) = 1.0;  // [[1, 1], [1, 1]]
     rt::FArray<double, 300> X{};
     X(1) = 2;
     X(2) = 0;  // inconsistent: the best fit is x1 + x2 = 1, the shortest such x is (0.5, 0.5)
-    SOLVEQ(AJ, 2, 2, X, 0.0);
+    ASSERT_EQ(SOLVEQ(ctx, AJ, 2, 2, X, 0.0), 0);
     EXPECT_NEAR(X(1), 0.5, 1e-12);
     EXPECT_NEAR(X(2), 0.5, 1e-12);
 }
 
-TEST(LeastSquaresStep, TheConstraintRowTiesTheTwoVariablesAroundTheMiddle) {
+TEST_F(LeastSquaresStep, TheConstraintRowTiesTheTwoVariablesAroundTheMiddle) {
     // Identity systems with the row x(I1) - RAPX x(I2) = 0; the fit then minimises
     // |x - b|^2 + (x(I1) - RAPX x(I2))^2, solved here by hand.
     struct Case {
@@ -233,10 +276,10 @@ TEST(LeastSquaresStep, TheConstraintRowTiesTheTwoVariablesAroundTheMiddle) {
         for (int i = 1; i <= c.N; ++i) AJ((i - 1) * c.N + i) = 1.0;
         rt::FArray<double, 300> X{};
         for (int i = 1; i <= c.N; ++i) X(i) = c.b[i - 1];
-        SOLVEQ(AJ, c.N, c.N, X, c.RAPX);
+        ASSERT_EQ(SOLVEQ(ctx, AJ, c.N, c.N, X, c.RAPX), 0);
         for (int i = 1; i <= c.N; ++i) EXPECT_NEAR(X(i), c.b[i - 1], 1e-12) << "without the row, N " << c.N;
         for (int i = 1; i <= c.N; ++i) X(i) = c.b[i - 1];
-        SOLVEQ(AJ, c.N + 1, c.N, X, c.RAPX);
+        ASSERT_EQ(SOLVEQ(ctx, AJ, c.N + 1, c.N, X, c.RAPX), 0);
         for (int i = 1; i <= c.N; ++i) EXPECT_NEAR(X(i), c.want[i - 1], 1e-12) << "N " << c.N << " x" << i;
     }
 }

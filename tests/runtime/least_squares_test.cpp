@@ -12,7 +12,7 @@ TEST(LeastSquares, SquareSystemIsSolvedExactly) {
     std::vector<double> a = {2, 1, 1, 3};  // column-major
     std::vector<double> b = {3, 5};
     double x[2];
-    rt::least_squares(2, 2, a.data(), b.data(), x);
+    ASSERT_EQ(rt::least_squares(2, 2, a.data(), b.data(), x), 0);
     EXPECT_NEAR(x[0], 0.8, 1e-14);
     EXPECT_NEAR(x[1], 1.4, 1e-14);
 }
@@ -23,7 +23,7 @@ TEST(LeastSquares, OverdeterminedSystemGivesTheMinimumResidual) {
     std::vector<double> a = {1, 1, 1, 0, 1, 2};
     std::vector<double> b = {1, 2, 4};
     double x[2];
-    rt::least_squares(3, 2, a.data(), b.data(), x);
+    ASSERT_EQ(rt::least_squares(3, 2, a.data(), b.data(), x), 0);
     EXPECT_NEAR(x[0], 5.0 / 6.0, 1e-13);
     EXPECT_NEAR(x[1], 1.5, 1e-13);
 }
@@ -35,7 +35,7 @@ TEST(LeastSquares, ConstraintRowTiesTwoUnknowns) {
     std::vector<double> a = {1, 0, 1, 0, 1, -1};
     std::vector<double> b = {1, 3, 0};
     double x[2];
-    rt::least_squares(3, 2, a.data(), b.data(), x);
+    ASSERT_EQ(rt::least_squares(3, 2, a.data(), b.data(), x), 0);
     EXPECT_NEAR(x[0], 5.0 / 3.0, 1e-13);
     EXPECT_NEAR(x[1], 7.0 / 3.0, 1e-13);
 }
@@ -46,7 +46,7 @@ TEST(LeastSquares, RankDeficientSystemGivesAFiniteMinimumResidualSolution) {
     std::vector<double> a = {1, 0, 0, 0, 0, 0, 0, 0, 2};  // the second column is zero
     std::vector<double> b = {1, 5, 4};
     double x[3];
-    rt::least_squares(3, 3, a.data(), b.data(), x);
+    ASSERT_EQ(rt::least_squares(3, 3, a.data(), b.data(), x), 0);
     for (double v : x) EXPECT_TRUE(std::isfinite(v));
     EXPECT_NEAR(x[0], 1.0, 1e-13);
     EXPECT_NEAR(x[2], 2.0, 1e-13);
@@ -62,7 +62,7 @@ TEST(LeastSquares, ColumnsCloserThanTheRankToleranceCountAsOne) {
         std::vector<double> a = {1, 1, 1, 1 + d};
         std::vector<double> b = {2, 2 + 1e-6};
         double x[2];
-        rt::least_squares(2, 2, a.data(), b.data(), x, rcond);
+        ASSERT_EQ(rt::least_squares(2, 2, a.data(), b.data(), x, rcond), 0);
         if (rcond > d) {
             EXPECT_NEAR(x[0], x[1], 1e-9);
             EXPECT_NEAR(x[0] + x[1], 2.0 + 0.5e-6, 1e-9);

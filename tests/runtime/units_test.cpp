@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/failure.hpp"
+#include "runtime/run_program.hpp"
 #include "runtime/units.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_files.hpp"

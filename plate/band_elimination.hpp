@@ -1,0 +1,144 @@
+// The band elimination of the plate system that the block solver (plate/block_solver.cpp) and the
+// check of stored plate files (plate/stored_plate_files.cpp) both take: its work tables and its
+// steps, and the layout of the plate files both read and write. Only files of plate/ include it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/limits.hpp"
+#include "model/run_context.hpp"
+#include "model/slab_model.hpp"
+#include "plate/node_equations.hpp"
+#include "runtime/farray.hpp"
+
+namespace plate_solver {
+
+constexpr int kMaxEq = 6 * lim::MXUZ;
+constexpr int kRow = lim::MXBAND;
+// Load columns reduced and solved together; their running sums stay in registers (the column
+// loops are unrolled: -O2 alone keeps them in memory).
+constexpr int kChunk = 16;
+constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
+constexpr int kGroup = 8;  // solution records gathered at once
+// The combinations of the stored unit-load solutions that check them.
+constexpr int kCombinations = 2;
+
+// Record length of the plate-solution files ("xs17", SLABSOL, LOADSOL), in 4-byte units.
+constexpr int kSolutionRecl = 22000;
+// A block of the factor file SLABFACT: 6 x MXBAND values (6624 bytes), framed by their length.
+constexpr int kBlockBytes = 6 * lim::MXBAND * 8;
+constexpr std::size_t kFramed = kBlockBytes + 8;
+// Where the values of block b (1-based) start in the factor file.
+inline std::size_t factor_block_offset(int b) { return std::size_t(b - 1) * kFramed + 4; }
+
+// The name of the degree of freedom of unknown e (0-based) of the plate system.
+inline const char* dof_name(int e) {
+    static const char* const kName[6] = {"w", "w,x", "w,y", "w,xx", "w,xy", "w,yy"};
+    return kName[e % 6];
+}
+
+// A free edge at a node of type 4 (6) removes its w,xx (w,yy), which the vanishing normal moment
+// sets to -NU times the other second derivative. The unknown (0-based) a free edge removes at
+// NODE, -1 at a node without one; and the other second derivative of such an unknown E.
+inline int free_edge_unknown(const SlabModel& slab, int node) {
+    const int t = slab.NTYPE(node);
+    return t == 4 || t == 6 ? 6 * (node - 1) + t - 1 : -1;
+}
+inline int other_second_derivative(int e) { return e % 6 == 3 ? e + 2 : e - 2; }
+
+// Work tables of the elimination, the solver and the check, owned by the run context.
+struct BlockSolverWork {
+    BlockSolverWork() {}  // every table is filled before it is read: no zeroing of 31 MB
+    // Right-hand sides and solutions: one equation per row, the load columns contiguous.
+    alignas(64) double RHS[kMaxEq][kStride];
+    alignas(64) double XS[kMaxEq][kStride];
+    // Eliminated rows of the system, one equation per row, diagonal first.
+    double KR[kMaxEq][kRow];
+    // The diagonal of every equation as assembled (before the 1.0 of removed DOFs and of the
+    // rigid-body support).
+    double DIAG[kMaxEq];
+    // Multipliers that are not skipped, listed per target equation in the order of their pivot
+    // equations: distance back to the pivot equation and value.
+    int MJ[kMaxEq][kRow];
+    double MF[kMaxEq][kRow];
+    int MN[kMaxEq];
+    // Last band column + 1 of each block (W of the band elimination).
+    int WB[lim::MXUZ + 1];
+    rt::FArray<int, lim::MXPRV> MAXV;
+    rt::FArray<double, 6, lim::MXBAND> KBREC;
+    rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
+    double XREC[kGroup][lim::MXSOL];
+    std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
+    // The combined loads of the stored solutions checked and the external load beside them, and
+    // their solutions, in tables of their own (the rows of RHS and XS are longer than a page: one
+    // column of them touches every page); allocated when first needed.
+    std::unique_ptr<double[][kCombinations + 1]> COMB_RHS, COMB_X;
+    std::unique_ptr<double[][kCombinations]> COMB_SIZE;  // sizes of the terms of the combined loads
+    bool plate_files_checked = false;     // the stored plate files passed their check in this run
+};
+
+inline BlockSolverWork& solver_work(RunContext& ctx) {
+    return ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+}
+
+// The stored unit-load solutions a run uses (SLABSOL records 2..NCOL), weighted into
+// combinations of all of them (plate/stored_plate_files.cpp says how they are checked).
+struct StoredCombination {
+    int ncol = 0;                               // load columns 2..ncol
+    std::vector<double> weight[kCombinations];  // per load column, 1-based
+    std::vector<double> sum[kCombinations];     // weighted sums of the stored solutions, 6 NNS values
+};
+
+// MAXV(e): the largest coverage code of element e over the area-load slots.
+void coverage_codes(RunContext& ctx);
+// A symmetric reduction or a system beyond the model limits is not solved.
+void require_whole_mesh(RunContext& ctx, int IDES, int ncol);
+// Band limits: block b reaches W-i columns in its row i.
+void band_limits(RunContext& ctx, int nns);
+// Assembly, node by node; the running count of assembled nodes is the block number. With
+// STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD; with
+// COMB the combinations of load columns 2..comb->ncol go to COMB_RHS and the sizes of their terms
+// to COMB_SIZE, the external load beside them.
+void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad,
+                     const StoredCombination* comb = nullptr);
+// Ends the run when the centre node's rigid-body support holds nothing.
+void support_test(RunContext& ctx, int IDES);
+// Eliminates the assembled rows in KR in place; a pivot that cannot carry it ends the run.
+void factor(RunContext& ctx, int IDES, int nns);
+// Files the multipliers of the eliminated rows in KR under their target equations (MJ, MF, MN);
+// with PIVOT_ROW and USE, these see every pivot row e and every multiplier f of pivot row e onto
+// equation e + j - 1 on the way, in the order of the elimination.
+void multipliers(RunContext& ctx, int nns);
+void multipliers_seen(RunContext& ctx, int nns, const std::function<void(int e)>& pivot_row,
+                      const std::function<void(int e, int j, double f)>& use);
+// The blocks of the stored factor (in FACTFILE) as the eliminated rows.
+void install_factor(RunContext& ctx, int nns);
+// The values a free edge removes, from the other second derivatives of solution X.
+void free_edges(RunContext& ctx, double* x, int nns);
+// Forward reduction of load columns 1..NCOL of RHS, and their back substitution into XS: in
+// chunks of kChunk columns, one column alone without them.
+void forward_reduce(RunContext& ctx, int ncol);
+void back_substitute(RunContext& ctx, int ncol);
+// The same of the combined loads (COMB_RHS) into COMB_X.
+void solve_combined_loads(RunContext& ctx);
+
+// The assembly of a system to check stored solutions against: the stiffness and every load
+// column whatever IRES says, with or without the trace lines; the switches are cleared after.
+class WholeSystemAssembly {
+public:
+    WholeSystemAssembly(RunContext& ctx, bool quiet) : plate_(ctx.plate) {
+        plate_.all_columns = true;
+        plate_.quiet = quiet;
+    }
+    ~WholeSystemAssembly() { plate_.all_columns = plate_.quiet = false; }
+    WholeSystemAssembly(const WholeSystemAssembly&) = delete;
+    WholeSystemAssembly& operator=(const WholeSystemAssembly&) = delete;
+
+private:
+    PlateRow& plate_;
+};
+
+}  // namespace plate_solver
