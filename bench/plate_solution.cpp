@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "loads/circle_loads.hpp"
+#include "model/unit_numbers.hpp"
 #include "slabnet/edge_nodes.hpp"
 #include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
         // each run as the driver sets a slab up: its files open, the scratch files deleted after
         status = rt::run_program([&] {
             rt::open(25, "slab1.fac", rt::Form::Unformatted, rt::Access::Sequential);
-            rt::open(27, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, 22000);
-            rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, 22000);
+            rt::open(27, "slab1.sol", rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
+            rt::open(60, "loadsol", rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
             bench_slab(*ctx, ires);
             const auto t0 = std::chrono::steady_clock::now();
             DESKA(*ctx, 1);

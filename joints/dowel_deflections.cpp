@@ -45,7 +45,7 @@ void DEFL_1(RunContext& ctx) {
     std::vector<double> unit(lim::MXSOL);
     for (int IS = 1; IS <= run.NDES; ++IS) {
         SAVDAT(ctx, IS, 1);
-        rt::open(kPlateSol, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
+        rt::open(kPlateSol, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
         EdgeSolutions edge(joints.NEDGN(IS), slab.NNS);
         const int nd = joints.NDOWS(IS);
         for (int K = 1; K <= nd; ++K) {

@@ -30,4 +30,8 @@ constexpr int LOADSOL = 60;    // the external-load plate solutions
 constexpr int ECHOPAGE = 70;   // the input echo pages
 constexpr int VYSTUP = 77;     // the joint-iteration log "VYSTUP.DAT"
 
+// Record lengths of the direct-access work files, in 4-byte units.
+constexpr int kSolutionRecl = 22000;   // plate solutions: "xs17", SLABSOL, LOADSOL
+constexpr int kSlabSaveRecl = 220000;  // the slab model store SLABSAVE
+
 }  // namespace unit

@@ -11,6 +11,7 @@
 #include "model/limits.hpp"
 #include "model/run_context.hpp"
 #include "model/slab_model.hpp"
+#include "model/unit_numbers.hpp"
 #include "plate/node_equations.hpp"
 #include "runtime/farray.hpp"
 
@@ -26,8 +27,7 @@ constexpr int kGroup = 8;  // solution records gathered at once
 // The combinations of the stored unit-load solutions that check them.
 constexpr int kCombinations = 2;
 
-// Record length of the plate-solution files ("xs17", SLABSOL, LOADSOL), in 4-byte units.
-constexpr int kSolutionRecl = 22000;
+using unit::kSolutionRecl;
 // A block of the factor file SLABFACT: 6 x MXBAND values (6624 bytes), framed by their length.
 constexpr int kBlockBytes = 6 * lim::MXBAND * 8;
 constexpr std::size_t kFramed = kBlockBytes + 8;

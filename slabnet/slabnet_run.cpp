@@ -69,7 +69,7 @@ void open_plate_solutions(RunContext& ctx, int is) {
     auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
     SlabTables& slabs = ctx.slabs;
     auto& BUF = work.BUF;
-    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
     rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
     rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
@@ -121,9 +121,9 @@ void start_up(RunContext& ctx) {
     const std::string outtxt = rt::trim_right(run.OUTNAME) + ".txt";
     rt::open(unit::REPORT, outtxt);
     rt::open(unit::HSFLEX, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
-    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, unit::kSlabSaveRecl);
     rt::open(unit::CONTSOL, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
-    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
     rt::open(unit::ECHOPAGE, run.FN70, rt::Form::Unformatted, rt::Access::Direct, ctx.limits.MXLINE * ECHO_WIDTH);
     rt::open(unit::VYSTUP, "VYSTUP.DAT");
 
@@ -165,7 +165,7 @@ void set_up_slab(RunContext& ctx, int is) {
     }
     rt::open(unit::SLABDATA, slabs.fndata(is));
     rt::open(unit::SLABFACT, slabs.fnfact(is), rt::Form::Unformatted, rt::Access::Sequential);
-    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
 
     naming_slab_data_file(ctx, is, [&ctx, is] { INREAD(ctx, is); });
     rt::console("AFTER INREAD(IS), IS=", is);

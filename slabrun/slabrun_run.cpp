@@ -47,9 +47,9 @@ void log(const char* text) { rt::write_list(unit::RUNLOG, text); }
 void open_work_files(RunContext& ctx) {
     RunSettings& run = ctx.run;
     rt::open(unit::HSFLEX, run.FN37, rt::Form::Unformatted, rt::Access::Direct, 1600000);
-    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, 220000);
+    rt::open(unit::SLABSAVE, run.FN40, rt::Form::Unformatted, rt::Access::Direct, unit::kSlabSaveRecl);
     rt::open(unit::CONTSOL, run.FN50, rt::Form::Unformatted, rt::Access::Direct, 3600);
-    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::LOADSOL, run.FN60, rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
     rt::open(unit::ECHOPAGE, run.FN70, rt::Form::Unformatted, rt::Access::Direct, 60000);
 }
 
@@ -58,7 +58,7 @@ void open_work_files(RunContext& ctx) {
 void open_plate_solutions(RunContext& ctx, int is) {
     SlabTables& slabs = ctx.slabs;
     auto& BUF = ctx.work.get<SlabrunRunWork>(WorkSlot::SlabrunRun).BUF;
-    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::SLABSOL, slabs.fnsol(is), rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
     rt::read_direct(unit::LOADSOL, is, BUF.data(), sizeof(double) * lim::MXSOL);
     rt::write_direct(unit::SLABSOL, 1, BUF.data(), sizeof(double) * lim::MXSOL);
 }
@@ -122,7 +122,7 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
     open_work_files(ctx);
     rt::open(unit::SLABDATA, slabs.fndata(IS));
     rt::open(unit::SLABFACT, slabs.fnfact(IS), rt::Form::Unformatted, rt::Access::Sequential);
-    rt::open(unit::SLABSOL, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, 22000);
+    rt::open(unit::SLABSOL, slabs.fnsol(IS), rt::Form::Unformatted, rt::Access::Direct, unit::kSolutionRecl);
     log("PRED INREAD");
     naming_slab_data_file(ctx, IS, [&ctx, IS, IPOL] { INREAD(ctx, IS, IPOL); });
     log("ZA INREAD");
