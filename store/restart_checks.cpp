@@ -383,6 +383,11 @@ void check_records_towards(RunContext& ctx, int is, std::vector<double>& F, doub
                 if (!std::isfinite(f(i, m)))
                     half_space_refused(ctx, is, rec,
                                        "entry (" + str(i) + ", " + str(m) + ") " + not_finite_text(f(i, m)));
+                // A pressure never lifts the half-space: honest entries are 0 or above.
+                if (f(i, m) < 0.0)
+                    half_space_refused(ctx, is, rec,
+                                       "entry (" + str(i) + ", " + str(m) + ") is " + rt::message_number(f(i, m)) +
+                                           ", negative: a pressure on the half-space never lifts it");
                 if (!(std::fabs(f(i, m)) <= bound))
                     half_space_refused(ctx, is, rec,
                                        "entry (" + str(i) + ", " + str(m) + ") is " + rt::message_number(f(i, m)) +
@@ -495,7 +500,11 @@ std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
         return name + " is " + rt::message_number(mine) + " in the slab data file, " + rt::message_number(kept) +
                " in the stored model";
     };
-    if (a.NX != b.NX || a.NY != b.NY || (a.INEROV == 0) != (b.INEROV == 0))
+    if ((a.INEROV == 0) != (b.INEROV == 0))
+        return std::string("the grid division is ") + (a.INEROV == 0 ? "uniform" : "relative") +
+               " in the slab data file (INEROV " + str(a.INEROV) + "), " + (b.INEROV == 0 ? "uniform" : "relative") +
+               " in the stored model (INEROV " + str(b.INEROV) + ")";
+    if (a.NX != b.NX || a.NY != b.NY)
         return "the grid is " + str(a.NX) + " x " + str(a.NY) + " lines in the slab data file, " + str(b.NX) + " x " +
                str(b.NY) + " in the stored model";
     const double mine[5] = {a.LX, a.LY, a.E, a.NU, a.H};
@@ -528,14 +537,19 @@ std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
 }
 
 // With the third restart flag and the plate solved anew (DESKA): the slab data file just read
-// against the stored model kept with the contact solution, where there is one (without it the
-// contact check alone judges the stored solution): the plate and curling before the solution, the
-// loads as the solution distributes them after it, on the same mesh. The working model stays the
-// slab data file's.
+// against the stored model kept with the contact solution: the plate and curling before the
+// solution, the free edges and the loads as the solution makes and distributes them after it, on
+// the same mesh. Without that model nothing tells what the contact solution was solved under (a
+// slab with joints is checked for tension alone), so the restart is refused. The working model
+// stays the slab data file's.
 void solve_under_stored_contact(RunContext& ctx, int is, const std::string& at) {
-    if (rt::direct_record_count(unit::SLABSAVE) < is) {
-        naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
-        return;
+    const long long records = rt::direct_record_count(unit::SLABSAVE);
+    if (records < is) {
+        RunSettings& run = ctx.run;
+        rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
+                      ") that the third restart flag takes is checked against the slab model stored with it in " +
+                      quoted(run.FN40) + " (record " + str(is) + "), and " + quoted(run.FN40) + " " +
+                      records_held(records) + "; the third restart flag 0 solves the contact anew");
     }
     auto read = std::make_unique<ModelAsRead>();
     read->slab = ctx.slab;
@@ -549,6 +563,13 @@ void solve_under_stored_contact(RunContext& ctx, int is, const std::string& at) 
     const std::string what = contact_input_difference(stored->slab, ctx.slab);
     if (!what.empty()) contact_inputs_refused(ctx, is, at, what);
     naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
+    // The free edges (IOKR) the contact solution was solved with, node by node.
+    for (int k = 1; k <= ctx.slab.IUZ; ++k)
+        if (ctx.slab.NTYPE(k) != stored->slab.NTYPE(k))
+            contact_inputs_refused(ctx, is, at,
+                                   "node " + str(k) + " has the free-edge type " + str(ctx.slab.NTYPE(k)) +
+                                       " with the free-edge switch IOKR of the slab data file, " +
+                                       str(stored->slab.NTYPE(k)) + " in the stored model");
     // A load count beyond the tables is the stored model's fault, which the contact check finds.
     const int most = stored->loads.IDRUH == 4 ? lim::MXQUAD : lim::MXKR;
     if (stored->loads.NLOAD < 0 || stored->loads.NLOAD > most) return;

@@ -202,6 +202,10 @@ TEST(RestartRefusals, TheMessageNamesTheFileAndRecordAtFaultAndNoHonestOne) {
         {"field, one entry of the record towards slab 2 set to 1000", field, "    0    1    0",
          towards([](std::vector<double>& v) { v[entry(95, 5)] = 1e3; }),
          {"slab 1: the half-space record 2", "entry (95, 5) is 1000, larger in size than the largest deflection"}, {}},
+        {"field, one entry of the record towards slab 2 negative", field, "    0    1    0",
+         towards([](std::vector<double>& v) { v[entry(30, 70)] = -v[entry(30, 70)]; }),
+         {"slab 1: the half-space record 2", "entry (30, 70) is -", "negative: a pressure on the half-space never lifts it"},
+         {}},
         {"field, one entry of the record towards slab 2 infinite", field, "    0    1    0",
          towards([=](std::vector<double>& v) { v[entry(7, 60)] = -inf; }),
          {"the half-space record 2", "entry (7, 60) is infinite"}, {}},
@@ -226,6 +230,16 @@ TEST(RestartRefusals, TheMessageNamesTheFileAndRecordAtFaultAndNoHonestOne) {
         {"one slab, wheel pressure 0.7 -> 0.875, third flag", one, "    0    0    1",
          line("slab1.dat", 8, "       2.5       2.0      0.15     0.875"),
          {"the loads differ: circle 1 is (x 2.5, y 2, radius 0.15, intensity 0.875) in the slab data file"}, {}},
+        {"one slab, free edges switched off, third flag", one, "    0    0    1",
+         line("slab1.dat", 4, "    0    0    0    0    0    0"),
+         {"slab 1: the contact solution in " + contsol1, "has the free-edge type 0 with the free-edge switch IOKR"},
+         {"damaged"}},
+        // Without the slab model stored with it nothing tells what a contact solution was solved
+        // under.
+        {"no slab model, third flag", one, "    0    0    1", [] { fs::remove("slabsave"); },
+         {"slab 1: the contact solution in " + contsol1, "\"slabsave\"", "was not there before this run",
+          "the third restart flag 0 solves the contact anew"},
+         {}},
         {"slabrun, temperature gradient 0 -> 10, all flags", Set::Vehicle, "    1    1    1",
          line("slab1.dat", 8, "      10.0"), {"TGRAD is 10 in the slab data file, 0 in the stored model"}, {}},
         // Messages: files that may not have been there, infinite values, the node of a nodal force.
