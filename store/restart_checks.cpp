@@ -532,7 +532,7 @@ std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
     rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
                   ") that the third restart flag takes was solved under the slab model stored with it in " +
                   quoted(run.FN40) + " (record " + str(is) + "), and the slab data file " +
-                  quoted(ctx.slabs.fndata(is)) + at + " differs from that: " + what +
+                  quoted(ctx.slabs.fndata(is)) + at + (at.empty() ? " differs" : " differ") + " from that: " + what +
                   "; the third restart flag 0 solves the contact with the values of the slab data file");
 }
 
