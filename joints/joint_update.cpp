@@ -110,10 +110,9 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
 
     // Secant step: a stiffness per point from the last two steps, blended with the smallest. Points
     // of one joint that nearly coincide also act as one point, the sum of their forces against the
-    // mean of their mismatches (point by point the step counts that point's stiffness once for
-    // each of them); their forces blend the two by the closeness of their group. Forces circling a
-    // corner are left to each point's own step: cut back on every step, they kept points beside a
-    // corner, a T-junction or a graded mesh's fine end from settling.
+    // mean of their mismatches; their forces blend the two by the closeness of their group. Forces
+    // circling a corner are left to each point's own step: cut back on every step, they kept points
+    // beside a corner, a T-junction or a graded mesh's fine end from settling.
     struct Point {
         int IS, L, J;
     };
@@ -135,16 +134,25 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         return v;
     };
     auto mean = [&](const SecantUnit& u, auto value) { return sum(u, value) / double(u.members.size()); };
+    // A unit's point moves by a share of the unit's step while its mismatch answers to the whole
+    // unit, so its own stiffness reads about the unit's divided by its points; it enters the
+    // smallest stiffness counted once for each point of the unit, by the closeness.
+    std::vector<double> counted(points.size(), 1.0);
+    for (const SecantUnit& u : units)
+        for (int k : u.members)
+            counted[std::size_t(k)] = 1.0 + closeness[std::size_t(k)] * double(u.members.size() - 1);
     const int KO = 3 - IIAPX;
     double& ALPMIN = joints.ALPMIN;
     ALPMIN = run.ALPMAX;
+    std::size_t next = 0;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
         const double D1 = joints.WDHIST(IIAPX, IS, L, J), D2 = joints.WDHIST(KO, IS, L, J);
         const double Q1 = joints.QHIST(IIAPX, IS, L, J), Q2 = joints.QHIST(KO, IS, L, J);
+        const double count = counted[next++];
         if (std::fabs(D2 - D1) > 1.0e-12) {
             const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
             joints.ALPHA(IS, L, J) = A;
-            if (A < ALPMIN) ALPMIN = A;
+            if (count * A < ALPMIN) ALPMIN = count * A;
         }
     });
     for (const SecantUnit& u : units) {

@@ -193,25 +193,54 @@ INSTANTIATE_TEST_SUITE_P(Variants, NearPair, ::testing::ValuesIn(pair_cases()),
 // one against both others) change neither net force nor moment and are resolved worse still than
 // a pair's; across the distances where the three act as one point, pass over to separate points
 // and are separate, the field settles with small forces.
+namespace {
+
+// The patterns of three dowels side by side that no slab feels: the first against the last, and
+// the middle one against both.
+const std::vector<OnePoint> three_side_by_side = {
+    {{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}, {std::sqrt(0.5), 0.0, -std::sqrt(0.5)}},
+    {{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}, {1 / std::sqrt(6.0), -2 / std::sqrt(6.0), 1 / std::sqrt(6.0)}}};
+
+// The pair's field with three dowels spacing apart from y on, between the dowels at 3.5 and 0.5.
+std::vector<FieldSlab> triple_field(const PairCase& c, double y, double spacing, e2e::Settings& s) {
+    auto field = pair_field(c, 0.0, s);
+    field[0].dowels[1] = field[1].dowels[0] = 5;
+    s.blocks = e2e::dowel_block(1, 2, {3.5, y + 2 * spacing, y + spacing, y, 0.5});
+    return field;
+}
+
+}  // namespace
+
 TEST(NearTriple, SettlesWithSmallForcesWhereverTheThreeActAsOnePointOrAsThree) {
     TempFolder tmp;
     const PairCase c;
-    // The patterns of the three that no slab feels: the first against the last, and the middle
-    // one against both.
-    const std::vector<OnePoint> three = {{{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}}, {std::sqrt(0.5), 0.0, -std::sqrt(0.5)}},
-                                         {{{1, 2, 2}, {1, 2, 3}, {1, 2, 4}},
-                                          {1 / std::sqrt(6.0), -2 / std::sqrt(6.0), 1 / std::sqrt(6.0)}}};
+    const std::vector<OnePoint>& three = three_side_by_side;
     for (double spacing : distances({2e-3, 7e-3, 10e-3, 20e-3, 30e-3})) {
         SCOPED_TRACE(::testing::Message() << "spacing " << spacing);
         e2e::Settings s;
-        auto field = pair_field(c, 0.0, s);
-        field[0].dowels[1] = field[1].dowels[0] = 5;
-        s.blocks = e2e::dowel_block(1, 2, {3.5, 2.0 + 2 * spacing, 2.0 + spacing, 2.0, 0.5});
+        const auto field = triple_field(c, 2.0, spacing, s);
         const double load = e2e::field_load(field);
         const Settled r = run_field(field, 1, s, spacing < 25e-3 ? three : std::vector<OnePoint>{});
         expect_settled(r, load);
         EXPECT_LE(r.force, 0.2 * load);
     }
+}
+
+// On a 21 x 21 grid the three act as one point while the lone dowel at 3.5 m, beside the wheel,
+// still moves: the three's steps must not learn from its pull a stiffness near 0 that then holds
+// back every other point's steps until the step bound.
+TEST(NearTriple, SettlesOnAFineGridWhileALoneDowelBesideTheWheelStillMoves) {
+    if (kSanitized) GTEST_SKIP() << "a 21 x 21 field runs too long under the sanitizers";
+    TempFolder tmp;
+    PairCase c;
+    c.nx = c.ny = 21;
+    c.wheel = {4.7, 2.2, 0.15, 0.7};
+    e2e::Settings s;
+    const auto field = triple_field(c, 2.1, 2e-3, s);
+    const double load = e2e::field_load(field);
+    const Settled r = run_field(field, 1, s, three_side_by_side);
+    expect_settled(r, load);
+    EXPECT_LE(r.force, 0.2 * load);
 }
 
 namespace {
