@@ -144,16 +144,17 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
     const int KO = 3 - IIAPX;
     double& ALPMIN = joints.ALPMIN;
     ALPMIN = run.ALPMAX;
+    // The secant stiffness from the last two steps' mismatches D and forces Q, kept in ALPHA and
+    // counted COUNT times in the smallest; none where the mismatch did not move.
+    auto learn = [&](double D1, double D2, double Q1, double Q2, double& ALPHA, double count) {
+        if (std::fabs(D2 - D1) <= 1.0e-12) return;
+        ALPHA = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
+        if (count * ALPHA < ALPMIN) ALPMIN = count * ALPHA;
+    };
     std::size_t next = 0;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        const double D1 = joints.WDHIST(IIAPX, IS, L, J), D2 = joints.WDHIST(KO, IS, L, J);
-        const double Q1 = joints.QHIST(IIAPX, IS, L, J), Q2 = joints.QHIST(KO, IS, L, J);
-        const double count = counted[next++];
-        if (std::fabs(D2 - D1) > 1.0e-12) {
-            const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
-            joints.ALPHA(IS, L, J) = A;
-            if (count * A < ALPMIN) ALPMIN = count * A;
-        }
+        learn(joints.WDHIST(IIAPX, IS, L, J), joints.WDHIST(KO, IS, L, J), joints.QHIST(IIAPX, IS, L, J),
+              joints.QHIST(KO, IS, L, J), joints.ALPHA(IS, L, J), counted[next++]);
     });
     for (const SecantUnit& u : units) {
         const Point& slot = points[std::size_t(u.members.front())];
@@ -161,11 +162,7 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         const double D2 = mean(u, [&](const Point& p) { return joints.WDHIST(KO, p.IS, p.L, p.J); });
         const double Q1 = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); });
         const double Q2 = sum(u, [&](const Point& p) { return joints.QHIST(KO, p.IS, p.L, p.J); });
-        if (std::fabs(D2 - D1) > 1.0e-12) {
-            const double A = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
-            joints.ALPHA_ONE(slot.IS, slot.L, slot.J) = A;
-            if (A < ALPMIN) ALPMIN = A;
-        }
+        learn(D1, D2, Q1, Q2, joints.ALPHA_ONE(slot.IS, slot.L, slot.J), 1.0);
     }
     rt::console(" ALPMIN=", ALPMIN);
     rt::write_list(kLog, " ALPMIN=", ALPMIN);
