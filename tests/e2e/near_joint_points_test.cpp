@@ -553,47 +553,37 @@ struct ScanCase {
     const char* name;
     double XTOL;
     double middle;
+    double my = 0.0;  // the largest change of My from one step to the next, of its largest
 };
 
 std::string scan_name(const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; }
 
 }  // namespace
 
-// The bands where the earlier rule's switch between two solvers ended with exit 3: 4.74 to 4.76
-// mm at XTOL 1e-3 and 1.50 to 1.52 mm at 1e-4. Each scan is a case of its own, so that they run
-// side by side.
-class EarlierRulesBand : public ::testing::TestWithParam<ScanCase> {};
-
-TEST_P(EarlierRulesBand, Settles) {
-    TempFolder tmp;
-    const ScanCase c = GetParam();
-    scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, c.XTOL, s, one); },
-         scan_start(c.middle), kScanStep, scan_runs(), 0.01);
-}
-
-INSTANTIATE_TEST_SUITE_P(CoincidingScans, EarlierRulesBand,
-                         ::testing::Values(ScanCase{"xtol_1em3_around_4_75mm", 1e-3, 4.75e-3},
-                                           ScanCase{"xtol_1em4_around_1_51mm", 1e-4, 1.51e-3}),
-                         scan_name);
-
-// Where the dowels round the corner (2 e apart across it) begin to take forces round it (e 6.25
-// mm, half the coinciding length of 25 mm apart), take all of them (12.5 mm) and are no group any
-// more (17.68 mm, each 25 mm from the next). From one 2 um step to the next My moves by up to
-// 2.5 % of its largest, what XTOL 1e-3 leaves it (a joint step more or less) and no more at a
-// threshold than beside it.
+// The corner field through the distances where a rule changes, each scan a case of its own, so
+// that they run side by side:
+// - the bands where the earlier rule's switch between two solvers ended with exit 3: 4.74 to 4.76
+//   mm at XTOL 1e-3 and 1.50 to 1.52 mm at 1e-4, where My moves by up to 1 %;
+// - where the dowels round the corner (2 e apart across it) begin to take forces round it (e 6.25
+//   mm, half the coinciding length of 25 mm apart), take all of them (12.5 mm) and are no group
+//   any more (17.68 mm, each 25 mm from the next). From one 2 um step to the next My moves by up
+//   to 2.5 % of its largest, what XTOL 1e-3 leaves it (a joint step more or less) and no more at a
+//   threshold than beside it.
 class CornerFieldScan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(CornerFieldScan, SettlesAndFollowsTheDistanceThroughTheThreshold) {
     TempFolder tmp;
     const ScanCase c = GetParam();
     scan([&](double e, e2e::Settings& s, std::vector<OnePoint>& one) { return corner_alone(e, c.XTOL, s, one); },
-         scan_start(c.middle), kScanStep, scan_runs(), 0.025);
+         scan_start(c.middle), kScanStep, scan_runs(), c.my);
 }
 
 INSTANTIATE_TEST_SUITE_P(CoincidingScans, CornerFieldScan,
-                         ::testing::Values(ScanCase{"around_6_25mm", 1e-3, 6.25e-3},
-                                           ScanCase{"around_12_5mm", 1e-3, 12.5e-3},
-                                           ScanCase{"around_17_68mm", 1e-3, 17.6777e-3}),
+                         ::testing::Values(ScanCase{"earlier_band_xtol_1em3_around_4_75mm", 1e-3, 4.75e-3, 0.01},
+                                           ScanCase{"earlier_band_xtol_1em4_around_1_51mm", 1e-4, 1.51e-3, 0.01},
+                                           ScanCase{"around_6_25mm", 1e-3, 6.25e-3, 0.025},
+                                           ScanCase{"around_12_5mm", 1e-3, 12.5e-3, 0.025},
+                                           ScanCase{"around_17_68mm", 1e-3, 17.6777e-3, 0.025}),
                          scan_name);
 
 // The same for two dowels side by side: they begin to act as two 12.5 mm apart and are two at 25
