@@ -173,6 +173,10 @@ void VEHICLE(RunContext& ctx) {
             warn_unnumbered(l, line);
             continue;
         }
+        // A wheel's values read once more, now naming the file and line to warn of a field
+        // with blanks between its characters; the values are the same.
+        rt::read_internal_targets(line, kWheelLine, rt::make_targets(K, v[0], v[1], v[2], v[3]), nullptr,
+                                  unit::VEHICLE);
         ++vehicle.NVEH;
         for (int j = 1; j <= 4; ++j) vehicle.VEH(vehicle.NVEH, j) = v[j - 1];
         vehicle.wheel_line(vehicle.NVEH) = l;

@@ -214,6 +214,7 @@ TEST(VehicleWheels, WheelsThatLoadNothingOrPullUpWarn) {
         std::string wheel4;  // line 7
         bool loads_nothing;
         std::string warning;
+        std::string split = "";  // of a warning before it, of a field with blanks between its characters
     };
     const Case cases[] = {
         {"a blank radius", " 4        0.9       0.8                 0.7\n", true,
@@ -225,7 +226,8 @@ TEST(VehicleWheels, WheelsThatLoadNothingOrPullUpWarn) {
          "wheel 4 (line 7) has radius 0 (F10.0, columns 26-35) and pressure 0 (F10.0, columns 36-45)"},
         {"the radius typed across the column boundary", " 4          0.9       0.8        0.15     0.7\n", true,
          "wheel 4 (line 7) has radius 0 (F10.0, columns 26-35) in the line \" 4          0.9       0.8        0.15  "
-         "   0.7\""},
+         "   0.7\"",
+         "file \"VEHICLE.TXT\", line 7: the field \"15     0.7\" (F10.0, columns 36-45)"},
         {"a negative pressure", " 4        0.9       0.8      0.15      -0.7\n", false,
          "wheel 4 (line 7) has the negative pressure -0.7 (F10.0, columns 36-45)"},
     };
@@ -234,8 +236,10 @@ TEST(VehicleWheels, WheelsThatLoadNothingOrPullUpWarn) {
         TempFolder tmp;
         const e2e::Run run = run_vehicle(kHeader + kThreeWheels + c.wheel4);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(run.err.rfind("slabrun: warning: vehicle file \"VEHICLE.TXT\": " + c.warning, 0), 0u) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::size_t own = c.split.empty() ? 0 : run.err.find('\n') + 1;
+        EXPECT_EQ(run.err.find("slabrun: warning: vehicle file \"VEHICLE.TXT\": " + c.warning, own), own) << run.err;
+        if (!c.split.empty()) EXPECT_EQ(run.err.rfind("slabrun: warning: " + c.split, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.split.empty() ? 1 : 2) << run.err;
         EXPECT_EQ(results_past_the_echo() == three, c.loads_nothing);
     }
 }

@@ -205,6 +205,7 @@ TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
         std::string line;  // the wheel line after a wheel and a blank line: wheel 2, line 6
         double r, q;       // as kept
         std::string part;  // of the warning
+        std::string split = "";  // of a warning before it, of a field with blanks between its characters
     };
     const Case cases[] = {
         {"a blank radius", raw_wheel("4", "0.9", "0.8", "", "0.7"), 0.0, 0.7,
@@ -217,7 +218,8 @@ TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
          "\" 4\""},
         // "0.15" typed two columns right: the radius field reads "0.", the pressure field "15     0.7"
         {"a radius typed across the column boundary", " 4          0.9       0.8        0.15     0.7\n", 0.0, 150.7,
-         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) in the line"},
+         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) in the line",
+         "file \"VEHICLE.TXT\", line 6: the field \"15     0.7\" (F10.0, columns 36-45) in the line \" 4   "},
         {"a pressure that underflows to 0", raw_wheel("4", "0.9", "0.8", "0.15", "1.0E-999"), 0.15, 0.0,
          "wheel 2 (line 6) has pressure 0"},
         {"a negative pressure", raw_wheel("4", "0.9", "0.8", "0.15", "-0.7"), 0.15, -0.7,
@@ -231,9 +233,14 @@ TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(vehicle.VEH(2, 3), c.r);
         EXPECT_EQ(vehicle.VEH(2, 4), c.q);
-        EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": "), err.find(": ") + 2) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        const std::size_t own = c.split.empty() ? 0 : err.find('\n') + 1;
+        EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": ", own), err.find(": ", own) + 2) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.split.empty() ? 1 : 2) << err;
         EXPECT_NE(err.find(c.part), std::string::npos) << c.part << "\n" << err;
+        if (!c.split.empty()) {
+            EXPECT_EQ(err.find("warning: " + c.split), err.find(": ") + 2) << err;
+            EXPECT_NE(err.find("it is read as 150.7"), std::string::npos) << err;
+        }
     }
 }
 
