@@ -99,9 +99,8 @@ void warn_position_loads(RunContext& ctx, int IS) {
                             "(x below -1), but " + wheel_text(ctx, i) + " of \"VEHICLE.TXT\"" + centre +
                             " stands on the slab there: its results carry that wheel and the self-weight");
             if (alone || stands || vehicle.VEH(i, 4) == 0.0) continue;
-            double nx = 0, ny = 0;
-            const double off = wheel_off_slab(ctx, IS, p, i, nx, ny);
-            if (!(off < vehicle.VEH(i, 3))) continue;
+            double off = 0, nx = 0, ny = 0;
+            if (!disc_reaches_onto_slab(ctx, IS, p, i, off, nx, ny)) continue;
             rt::warning(control + position_text(ctx, p) + ": " + wheel_text(ctx, i) + " of \"VEHICLE.TXT\"" + centre +
                         " lies " + num(off) + " " + beyond_text(x, y, nx, ny) + ", while its disc (radius " +
                         num(vehicle.VEH(i, 3)) + ") reaches onto the slab: only a wheel whose centre lies on the slab "

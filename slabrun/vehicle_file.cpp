@@ -216,6 +216,20 @@ double wheel_off_slab(RunContext& ctx, int IS, int IPOL, int i, double& nx, doub
     return std::hypot(x - nx, y - ny);
 }
 
+bool disc_reaches_onto_slab(RunContext& ctx, int IS, int IPOL, int i, double& off, double& nx, double& ny) {
+    const SlabModel& slab = ctx.slab;
+    const VehiclePass& vehicle = ctx.vehicle;
+    const double x0 = ctx.slabs.XY0(IS, 1), y0 = ctx.slabs.XY0(IS, 2), r = vehicle.VEH(i, 3);
+    off = wheel_off_slab(ctx, IS, IPOL, i, nx, ny);
+    // A disc that only touches an edge from outside misses r by the rounding of position plus
+    // offset: the allowance of onto_edge, over both coordinates and the radius.
+    const double tol = 4.0 * DBL_EPSILON *
+                       std::max({std::fabs(vehicle.POS(IPOL, 1)), std::fabs(vehicle.VEH(i, 1)),
+                                 std::fabs(vehicle.POS(IPOL, 2)), std::fabs(vehicle.VEH(i, 2)), std::fabs(x0),
+                                 std::fabs(x0 + slab.LX), std::fabs(y0), std::fabs(y0 + slab.LY), std::fabs(r)});
+    return off < r - tol;
+}
+
 bool self_weight_label(const RunContext& ctx, int IPOL) { return ctx.vehicle.POS(IPOL, 1) < -1.0; }
 
 void XSUB_LOAD(RunContext& ctx, int IS, int IPOL) {

@@ -368,3 +368,31 @@ TEST(VehicleWheels, WheelsBesideAnEdgeWithTheirDiscsOnTheSlabWarnOncePerWheel) {
     }
     EXPECT_TRUE(results() == two);
 }
+
+// Four wheels beside the edge x = 3.5 of a 3.5 x 3.5 slab, each centre one radius beyond it
+// (3.6066 = 3.5 + 0.1066, which binary rounding leaves a hair inside or outside): the discs only
+// touch the edge, so no warning of a disc on the slab (only of positions that carry the
+// self-weight alone). Moved 0.1 mm towards the slab they overlap it, and each warns.
+TEST(VehicleWheels, DiscsTouchingAnEdgeFromOutsideDoNotWarn) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::replace_line("slab1.dat", 0, "       3.5       3.5");
+    e2e::replace_line("slab1.dat", 6, "   11   11");
+    e2e::write_file("VEHICLE.TXT", kHeader + " 1        0.0    -1.075    0.1066       0.7\n"
+                                             " 2        0.0    -0.725    0.1066       0.7\n"
+                                             " 3        0.0     0.725    0.1066       0.7\n"
+                                             " 4        0.0     1.075    0.1066       0.7\n");
+    e2e::write_positions({{3.6066, 1.75}, {3.6065, 1.75}});
+    const e2e::Run run = e2e::run_slabrun();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> err;
+    for (const std::string& w : e2e::lines_of(run.err))
+        if (w.find("reaches onto the slab") != std::string::npos) err.push_back(w);
+    ASSERT_EQ(err.size(), 4u) << run.err;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(err[std::size_t(i - 1)].rfind("slabrun: warning: control file \"INPUTFILE.TXT\": load position 2 "
+                                                "(x = 3.6065, y = 1.75): wheel " + std::to_string(i),
+                                                0),
+                  0u)
+            << run.err;
+}
