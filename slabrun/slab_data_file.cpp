@@ -169,6 +169,9 @@ void check_run_input(RunContext& ctx) {
     if (!(vehicle.GAMMA >= 0.0))
         reject_slab_data(IS, "GAMMA = " + num(vehicle.GAMMA) +
                                  ", the specific weight of the slab must be 0 or above");
+    // The self-weight is a load like the wheels: its value and its force keep their squares finite.
+    require_bounded(IS, "GAMMA", vehicle.GAMMA);
+    require_bounded(IS, "the self-weight force GAMMA*H*LX*LY", vehicle.GAMMA * slab.H * slab.LX * slab.LY);
     // A position needs a load to press the slab onto the half-space: the self-weight or a wheel
     // with a positive force, whatever makes the others zero.
     const double self_weight = vehicle.GAMMA * slab.H * slab.LX * slab.LY;
