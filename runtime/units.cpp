@@ -36,6 +36,7 @@ struct Unit {
     std::string text;
     std::size_t rpos = 0;
     int lines = 0;  // lines read so far: the number of the line read last
+    std::size_t last_start = 0, last_size = 0;  // the line read last, within text
 
     // Sequential writing (formatted and unformatted): old contents go at the first write.
     bool writing = false;
@@ -430,8 +431,10 @@ bool read_line(int unit, std::string& line) {
     const std::size_t nl = u.text.find('\n', u.rpos);
     std::size_t end = nl == std::string::npos ? u.text.size() : nl;
     line.assign(u.text, u.rpos, end - u.rpos);
+    u.last_start = u.rpos;
     u.rpos = nl == std::string::npos ? u.text.size() : nl + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    u.last_size = line.size();
     ++u.lines;
     return true;
 }
@@ -439,6 +442,12 @@ bool read_line(int unit, std::string& line) {
 int lines_read(int unit) {
     const auto it = table().find(unit);
     return it == table().end() ? 0 : it->second.lines;
+}
+
+std::string line_read_last(int unit) {
+    const auto it = table().find(unit);
+    if (it == table().end() || it->second.lines == 0) return "";
+    return it->second.text.substr(it->second.last_start, it->second.last_size);
 }
 
 bool first_time(std::string_view text) { return active_files().notes.emplace(text).second; }

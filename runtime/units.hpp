@@ -63,6 +63,8 @@ std::string read_line_or_fail(int unit);
 // The number of lines read from a text unit since it was opened or rewound: the number of the
 // line read last (0 when the unit is not open).
 int lines_read(int unit);
+// The text of that line, without its line end ("" when none was read).
+std::string line_read_last(int unit);
 // True the first time this run's unit table sees TEXT, false after: a message about a file
 // that the run reads more than once is said once.
 bool first_time(std::string_view text);

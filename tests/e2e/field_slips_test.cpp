@@ -109,3 +109,54 @@ TEST(Examples, EveryExampleRunsWithoutAWarning) {
         EXPECT_EQ(run.err, "");
     }
 }
+
+namespace {
+
+struct LineSlip {
+    const char* name;
+    const char* example;
+    const char* file;
+    int line;     // 0-based
+    bool doubled; // the line given twice; else left out
+    int status;
+    std::vector<std::string> message;  // parts of standard error
+};
+
+class LineSlips : public ::testing::TestWithParam<LineSlip> {};
+
+}  // namespace
+
+// A line left out or given twice shifts every record after it: the message names the line where
+// the reading fails, its text and what it was read as.
+TEST_P(LineSlips, NameTheLineWhereTheReadingFails) {
+    const LineSlip& s = GetParam();
+    TempFolder tmp;
+    e2e::copy_example(s.example);
+    std::vector<std::string> lines = e2e::lines_of(e2e::read_file(s.file));
+    if (s.doubled) lines.insert(lines.begin() + s.line, lines[std::size_t(s.line)]);
+    else lines.erase(lines.begin() + s.line);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    e2e::write_file(s.file, text);
+    const e2e::Run run = run_example(s.example);
+    EXPECT_EQ(run.status, s.status) << run.err;
+    for (const std::string& part : s.message) EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LineSlips,
+    ::testing::Values(
+        LineSlip{"dowel_counts_left_out", "two-slabs-dowels", "INPUTFILE", 12, false, 1,
+                 {"unreadable field \"slab1\" (I5, columns 1-5) in the line \"slab1.dat slab1.fac slab1.sol\", unit 5, "
+                  "file \"INPUTFILE\": line 13 is read as the dowel counts NUMDOW of slab 1; with IJOINT = 1 (dowels) "
+                  "every slab has 6 lines: origin XY0, type IDTYP, neighbours NEIGH, joint flags ITYPE, dowel counts "
+                  "NUMDOW and file names\n"}},
+        LineSlip{"dowel_counts_given_twice", "two-slabs-dowels", "INPUTFILE", 12, true, 1,
+                 {"unreadable field \"slab1.dat \" (F10.0, columns 1-10)", "line 15 is read as the origin XY0 of slab 2"}},
+        LineSlip{"slabrun_without_its_specific_weight_line", "vehicle-pass", "slab1.dat", 4, false, 2,
+                 {"slabrun: warning: file \"slab1.dat\", line 5: the field \"    0    1\" (F10.0, columns 1-10)",
+                  "slabrun: input error: slab data file \"slab1.dat\" (slab 1): NX = 2, grid lines in x must be 3 to "
+                  "21; NX and NY are read from line 7, \"    2    0\"\n"}},
+        LineSlip{"slabnet_with_its_switch_line_twice", "one-slab", "slab1.dat", 4, true, 2,
+                 {"NX = 0, grid lines in x must be 3 to 21; NX and NY are read from line 6, \"    0    1    0    0    0"}}),
+    [](const ::testing::TestParamInfo<LineSlip>& i) { return std::string(i.param.name); });
