@@ -226,8 +226,8 @@ void solve_working_system(RunContext& ctx, int IS, int p, int N) {
                                 " nodes in contact (the moduli, thickness and lengths of the slab data file "
                                 "give coefficients too far apart to be solved)"
                           : ": the contact equations have no unique solution (" +
-                                std::to_string(in_contact) +
-                                " nodes in contact; too few, or all in one line, leave the "
+                                std::to_string(in_contact) + (in_contact == 1 ? " node" : " nodes") +
+                                " in contact; too few, or all in one line, leave the "
                                 "slab's rigid-body motion free)"));
         fail(IS, p, "non-finite pivot at unknown " + std::to_string(j) +
                         ": the plate or half-space data hold a non-finite value");

@@ -50,10 +50,15 @@ void check_slab_values(RunContext& ctx, int is) {
                            ", must be 0: a symmetric reduction is not carried through the contact solution "
                            "and the result tables");
     }
+    // The grid line is the line read last: quoting it shows a line missing or extra above it.
+    const std::string from = rt::lines_read(unit::SLABDATA) == 0
+                                 ? std::string()
+                                 : "; NX and NY are read from line " + str(rt::lines_read(unit::SLABDATA)) + ", \"" +
+                                       rt::message_text(rt::line_read_last(unit::SLABDATA)) + "\"";
     if (slab.NX < 3 || slab.NX > lim::MXLNS)
-        reject(is, "NX = " + str(slab.NX) + ", grid lines in x must be 3 to " + str(lim::MXLNS));
+        reject(is, "NX = " + str(slab.NX) + ", grid lines in x must be 3 to " + str(lim::MXLNS) + from);
     if (slab.NY < 3 || slab.NY > lim::MXLNS)
-        reject(is, "NY = " + str(slab.NY) + ", grid lines in y must be 3 to " + str(lim::MXLNS));
+        reject(is, "NY = " + str(slab.NY) + ", grid lines in y must be 3 to " + str(lim::MXLNS) + from);
 }
 
 namespace {

@@ -20,8 +20,10 @@ void clear_slab_switches(RunContext& ctx);
 void keep_slab_grid(RunContext& ctx, int IS);
 
 // Dimensions, materials, switches and grid size of ctx.slab, before anything is built from
-// them: values the model cannot take end the run with an input error naming the file.
-// Context: reads slab (E, E0, H, ISYM, LX, LY, NU, NU0, NX, NY).
+// them: values the model cannot take end the run with an input error naming the file. Called
+// right after the grid line NX NY is read: a grid size refused quotes that line, unit 3's line
+// read last, with its number.
+// Context: reads slab (E, E0, H, ISYM, LX, LY, NU, NU0, NX, NY); files by unit.
 void check_slab_values(RunContext& ctx, int is);
 
 // Records 7 and 8 (INEROV not 0): the relative positions of the first half in x and y from

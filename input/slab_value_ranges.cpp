@@ -39,9 +39,9 @@ void require_bounded_in(const std::string& where, const std::string& what, doubl
                       " is too large for the computation (its square overflows)");
 }
 
-void require_bounded(int is, const std::string& what, double v) { require_bounded_in(source(is), what, v); }
-
 }  // namespace
+
+void require_bounded(int is, const std::string& what, double v) { require_bounded_in(source(is), what, v); }
 
 double circle_force(double r, double q) {
     constexpr double kPi = 3.14159265358979323846;

@@ -18,6 +18,11 @@ void check_value_ranges(RunContext& ctx, int IS);
 // loads (IDRUH, NLOAD, Q, Q0, X1..Y2, QUZ, XQ, YQ, QQ, CIRC).
 void check_load_values(RunContext& ctx, int IS);
 
+// A value of slab IS's data file (or one formed from its values) that may be zero but must keep
+// its square finite: else an input error naming the slab data file (unit 3), the slab, WHAT
+// and the value. Context: none.
+void require_bounded(int IS, const std::string& what, double v);
+
 // The force of a circular load of radius r and pressure q: pi*r^2*q.
 double circle_force(double r, double q);
 

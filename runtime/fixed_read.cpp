@@ -157,9 +157,29 @@ bool read_field(const Step& s, std::string_view cur, std::size_t& pos, const Tar
     return parse_real(f, s.d, *static_cast<double*>(t.p));
 }
 
-// Carries out one read; next(cur) supplies the next line and returns false at the end.
-template <class Next>
-ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets, Next&& next, BadField& bad) {
+// A numeric field with blanks between its characters ("6       0."): the read ignores them, so
+// it takes the characters as one number, as a value typed one column too wide leaves the field
+// after it.
+bool blanks_inside(std::string_view f) {
+    const std::size_t first = f.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const std::size_t last = f.find_last_not_of(' ');
+    return f.substr(first, last - first + 1).find(' ') != std::string_view::npos;
+}
+
+// A numeric field read with blanks between its characters, for the warning.
+struct SplitField {
+    const Step* step = nullptr;
+    std::size_t col = 0;  // first column, 0-based
+    std::string_view field, line;
+    std::string value;    // the value taken, as the messages show it
+};
+
+// Carries out one read; next(cur) supplies the next line and returns false at the end;
+// split(f) hears of every numeric field read with blanks between its characters.
+template <class Next, class Split>
+ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets, Next&& next, BadField& bad,
+                    Split&& split) {
     const Layout& L = fmt::layout(fmtext);
     std::string_view cur;
     if (!next(cur)) return ReadStatus::End;
@@ -207,6 +227,12 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
                     bad.field = at < cur.size() ? std::string(cur.substr(at, w)) : std::string();
                     bad.line = std::string(cur);
                     return ReadStatus::Error;
+                }
+                if (s.op != Op::Alpha && blanks_inside(cur.substr(std::min(at, cur.size()), std::size_t(s.w)))) {
+                    const Target& t = targets[k];
+                    split(SplitField{&s, at, cur.substr(std::min(at, cur.size()), std::size_t(s.w)), cur,
+                                     t.kind == Target::Int ? std::to_string(*static_cast<int*>(t.p))
+                                                           : message_number(*static_cast<double*>(t.p))});
                 }
                 ++k;
             }
@@ -256,15 +282,32 @@ std::string unreadable(const BadField& b) {
            (b.step->w > 1 ? "s " : " ") + cols + ") in the line \"" + message_text(b.line) + "\"";
 }
 
+std::string columns(std::size_t col, int w) {
+    return w > 1 ? "columns " + std::to_string(col + 1) + "-" + std::to_string(col + std::size_t(w))
+                 : "column " + std::to_string(col + 1);
+}
+
+// Warns, once in a run, of a numeric field read with blanks between its characters on the line
+// of `unit` read last: the file, the line, the field with its columns, and the value taken.
+void warn_split(int unit, const SplitField& f) {
+    const std::string text = "file \"" + file_name(unit) + "\", line " + std::to_string(lines_read(unit)) +
+                             ": the field \"" + message_text(f.field) + "\" (" + describe(*f.step) + ", " +
+                             columns(f.col, f.step->w) + ") in the line \"" + message_text(f.line) +
+                             "\" has blanks between its characters, which the read ignores: it is read as " +
+                             f.value;
+    if (first_time(text)) warning(text);
+}
+
 ReadStatus read_unit(int unit, std::string_view fmt, const Targets& t, BadField& bad) {
     static std::string buf;
-    return run_read(fmt, t.list(),
-                    [&](std::string_view& cur) {
-                        if (!read_line(unit, buf)) return false;
-                        cur = buf;
-                        return true;
-                    },
-                    bad);
+    return run_read(
+        fmt, t.list(),
+        [&](std::string_view& cur) {
+            if (!read_line(unit, buf)) return false;
+            cur = buf;
+            return true;
+        },
+        bad, [unit](const SplitField& f) { warn_split(unit, f); });
 }
 
 }  // namespace
@@ -288,17 +331,22 @@ ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets
     return st;
 }
 
-bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why) {
+bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why,
+                           int line_of) {
     BadField bad;
     bool used = false;
-    const ReadStatus st = run_read(fmt, t.list(),
-                                   [&](std::string_view& cur) {
-                                       if (used) return false;
-                                       used = true;
-                                       cur = text;
-                                       return true;
-                                   },
-                                   bad);
+    const ReadStatus st = run_read(
+        fmt, t.list(),
+        [&](std::string_view& cur) {
+            if (used) return false;
+            used = true;
+            cur = text;
+            return true;
+        },
+        bad,
+        [line_of](const SplitField& f) {
+            if (line_of != kNoUnit) warn_split(line_of, f);
+        });
     if (st == ReadStatus::Error && why != nullptr) *why = unreadable(bad);
     return st == ReadStatus::Ok;
 }

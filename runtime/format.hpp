@@ -155,7 +155,10 @@ enum class ReadStatus { Ok, End, Error };
 
 // Reads one record (more lines when the layout has fewer fields than targets; a read without
 // targets still consumes a line). End of file or an unreadable field ends the run with an
-// input/output error naming the unit and its file.
+// input/output error naming the unit and its file. A numeric field with blanks between its
+// characters ("6       0.", as a value typed one column too wide leaves the field after it) is
+// read as the format reads it, blanks ignored, and warns once in the run on standard error,
+// naming the file, the line, the field, its columns and the value taken.
 void read_fmt_targets(int unit, std::string_view fmt, const Targets& t);
 template <typename... A>
 void read_fmt(int unit, std::string_view fmt, A&&... a) {
@@ -169,8 +172,12 @@ ReadStatus read_fmt_status(int unit, std::string_view fmt, A&&... a) {
     return read_fmt_status_targets(unit, fmt, make_targets(a...));
 }
 // Internal read from a character string with a layout; false when a field is unreadable, and
-// then why (when given) receives the field, its columns and the text, as for a unit.
-bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why = nullptr);
+// then why (when given) receives the field, its columns and the text, as for a unit. With
+// line_of naming the unit whose line read last the text is, a numeric field with blanks between
+// its characters warns as a read of that unit does.
+constexpr int kNoUnit = -1;
+bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why = nullptr,
+                           int line_of = kNoUnit);
 template <typename... A>
 bool read_internal(std::string_view text, std::string_view fmt, A&&... a) {
     return read_internal_targets(text, fmt, make_targets(a...));

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "runtime/failure.hpp"
@@ -34,6 +35,8 @@ struct Unit {
     bool loaded = false;
     std::string text;
     std::size_t rpos = 0;
+    int lines = 0;  // lines read so far: the number of the line read last
+    std::size_t last_start = 0, last_size = 0;  // the line read last, within text
 
     // Sequential writing (formatted and unformatted): old contents go at the first write.
     bool writing = false;
@@ -73,6 +76,7 @@ std::map<int, Unit>& table();
 
 struct UnitTable::Files {
     std::map<int, Unit> units;
+    std::set<std::string> notes;  // texts already said once in this run (first_time)
     std::map<std::pair<unsigned long long, unsigned long long>, CachedFile> cache;
     std::size_t cached_bytes = 0;
 };
@@ -427,10 +431,26 @@ bool read_line(int unit, std::string& line) {
     const std::size_t nl = u.text.find('\n', u.rpos);
     std::size_t end = nl == std::string::npos ? u.text.size() : nl;
     line.assign(u.text, u.rpos, end - u.rpos);
+    u.last_start = u.rpos;
     u.rpos = nl == std::string::npos ? u.text.size() : nl + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    u.last_size = line.size();
+    ++u.lines;
     return true;
 }
+
+int lines_read(int unit) {
+    const auto it = table().find(unit);
+    return it == table().end() ? 0 : it->second.lines;
+}
+
+std::string line_read_last(int unit) {
+    const auto it = table().find(unit);
+    if (it == table().end() || it->second.lines == 0) return "";
+    return it->second.text.substr(it->second.last_start, it->second.last_size);
+}
+
+bool first_time(std::string_view text) { return active_files().notes.emplace(text).second; }
 
 std::string read_line_or_fail(int unit) {
     std::string line;
@@ -588,6 +608,7 @@ void rewind(int unit) {
     u.writing = false;
     u.spos = 0;
     u.rpos = 0;
+    u.lines = 0;
     u.loaded = false;
 }
 

@@ -60,6 +60,14 @@ void write_line(int unit, std::string_view line);
 bool read_line(int unit, std::string& line);
 // Reads the next line; the end of the file ends the run with an input/output error.
 std::string read_line_or_fail(int unit);
+// The number of lines read from a text unit since it was opened or rewound: the number of the
+// line read last (0 when the unit is not open).
+int lines_read(int unit);
+// The text of that line, without its line end ("" when none was read).
+std::string line_read_last(int unit);
+// True the first time this run's unit table sees TEXT, false after: a message about a file
+// that the run reads more than once is said once.
+bool first_time(std::string_view text);
 // Ends the run at the end of a text unit's file with an input/output error; a file that holds
 // no line at all says that it may not have been there before the run.
 [[noreturn]] void end_of_text(int unit);

@@ -25,6 +25,33 @@ std::string at(const char* table, int is, int l) {
     return std::string(table) + "(" + str(is) + "," + str(l) + ")";
 }
 
+// The lines of every slab in the joint model IJOINT, for the messages of an unreadable slab record.
+std::string slab_lines(int ijoint) {
+    return ijoint > 0 ? "with IJOINT = " + str(ijoint) +
+                            " (dowels) every slab has 6 lines: origin XY0, type IDTYP, neighbours NEIGH, joint flags "
+                            "ITYPE, dowel counts NUMDOW and file names"
+                      : "with IJOINT = 0 (edge-node joints) every slab has 5 lines: origin XY0, type IDTYP, neighbours "
+                        "NEIGH, joint flags ITYPE and file names, without dowel counts";
+}
+
+// Reads one record of slab IS; an unreadable field also names what the line was read as and the
+// lines of a slab, so that a line missing or extra above it shows.
+template <typename... A>
+void read_slab_record(const char* what, int is, int ijoint, const char* fmt, A&&... a) {
+    std::string why;
+    switch (rt::read_fmt_status_targets(unit::CONTROL, fmt, rt::make_targets(a...), &why)) {
+    case rt::ReadStatus::Ok:
+        return;
+    case rt::ReadStatus::End:
+        rt::end_of_text(unit::CONTROL);
+    case rt::ReadStatus::Error:
+        break;
+    }
+    rt::io_error(unit::CONTROL, why,
+                 "line " + str(rt::lines_read(unit::CONTROL)) + " is read as the " + what + " of slab " + str(is) +
+                     "; " + slab_lines(ijoint));
+}
+
 void require_name(const std::string& name, const std::string& role) {
     if (rt::opened_name(name).empty()) reject("the file name of " + role + " is blank");
 }
@@ -102,13 +129,15 @@ void IDENT(RunContext& ctx, int& IJOINT, int& IJ2) {
     // A slab count the tables cannot hold reads no slab records; the check reports it.
     const int nread = run.NDES >= 1 && run.NDES <= lim::MXDES ? run.NDES : 0;
     for (int is = 1; is <= nread; ++is) {
-        rt::read_fmt(unit::CONTROL, "(2F10.0)", slabs.XY0(is, 1), slabs.XY0(is, 2));
-        rt::read_fmt(unit::CONTROL, "(4I5)", slabs.IDTYP(is), slabs.IDTYP2(is));
-        rt::read_fmt(unit::CONTROL, "(4I5)", slabs.NEIGH(is, 1), slabs.NEIGH(is, 2), slabs.NEIGH(is, 3), slabs.NEIGH(is, 4));
-        rt::read_fmt(unit::CONTROL, "(4I5)", slabs.ITYPE(is, 1), slabs.ITYPE(is, 2), slabs.ITYPE(is, 3), slabs.ITYPE(is, 4));
+        read_slab_record("origin XY0", is, IJOINT, "(2F10.0)", slabs.XY0(is, 1), slabs.XY0(is, 2));
+        read_slab_record("type IDTYP", is, IJOINT, "(4I5)", slabs.IDTYP(is), slabs.IDTYP2(is));
+        read_slab_record("neighbours NEIGH", is, IJOINT, "(4I5)", slabs.NEIGH(is, 1), slabs.NEIGH(is, 2),
+                         slabs.NEIGH(is, 3), slabs.NEIGH(is, 4));
+        read_slab_record("joint flags ITYPE", is, IJOINT, "(4I5)", slabs.ITYPE(is, 1), slabs.ITYPE(is, 2),
+                         slabs.ITYPE(is, 3), slabs.ITYPE(is, 4));
         if (IJOINT > 0)
-            rt::read_fmt(unit::CONTROL, "(4I5)", slabs.NUMDOW(is, 1), slabs.NUMDOW(is, 2), slabs.NUMDOW(is, 3),
-                         slabs.NUMDOW(is, 4));
+            read_slab_record("dowel counts NUMDOW", is, IJOINT, "(4I5)", slabs.NUMDOW(is, 1), slabs.NUMDOW(is, 2),
+                             slabs.NUMDOW(is, 3), slabs.NUMDOW(is, 4));
         rt::read_fmt(unit::CONTROL, "(3A10)", slabs.fndata(is), slabs.fnfact(is), slabs.fnsol(is));
     }
     run.IJOINT = IJOINT;

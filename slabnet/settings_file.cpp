@@ -51,9 +51,38 @@ public:
         rt::io_error(unit::SETTINGS, why + ", line " + str(line_));
     }
 
+    // The number of the line read last.
+    int line() const { return line_; }
+
 private:
     int line_ = 0;
 };
+
+// Where a side's explicit dowels were last given: the block, its lines, the side it named and
+// its IQIN.
+struct GivenBy {
+    int block = 0, first = 0, last = 0, s = 0, l = 0, iqin = 0;
+};
+
+std::string side_text(int s, int l) { return "side " + str(l) + " of slab " + str(s); }
+
+std::string block_text(const GivenBy& g) {
+    return "dowel block " + str(g.block) + " (lines " + str(g.first) + "-" + str(g.last) + ")";
+}
+
+// A block that gives the dowels of a joint side that an earlier block gave already: both are
+// taken as read, the later one winning; says so once for each earlier block it overrides.
+void warn_given_again(const GivenBy& now, const GivenBy& before, int b, int lo) {
+    std::string forces;
+    if (now.iqin > 0) forces = ", and its forces (opposite on the facing side)";
+    else if (now.iqin < 0) forces = ", and its forces on " + side_text(now.s, now.l) + " only";
+    else if (before.iqin != 0) forces = "; the forces of the earlier block stay, as this one gives none";
+    rt::warning("settings file \"" + rt::file_name(unit::SETTINGS) + "\", " + block_text(now) +
+                ": it gives the dowels of " + side_text(now.s, now.l) + " and " + side_text(b, lo) +
+                ", which " + block_text(before) + " gave already (naming " + side_text(before.s, before.l) +
+                "); the later block wins: its dowel count and positions replace the earlier ones on both sides" +
+                forces);
+}
 
 // A block's slab, side and count, and the neighbour its joint needs.
 void check_block(RunContext& ctx, int block, int s, int l, int n) {
@@ -108,9 +137,11 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
     check_tolerances(ctx, XINI);
 
     if (in.optional(kInt, IRW)) {
+        rt::FArray<GivenBy, 9, 4> given{};
         for (int block = 1;; ++block) {
             int s = 0, l = 0, n = 0;
             if (!in.optional(kInt, s) || s == 0) break;
+            const int first = in.line();
             if (!in.optional(kInt, l) || l < 1) break;
             if (!in.optional(kInt, n) || n < 1) break;
             check_block(ctx, block, s, l, n);
@@ -129,6 +160,13 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
             // The facing side gets the same positions and, with IQIN above 0, the opposite forces.
             const int b = slabs.NEIGH(s, l);
             const int lo = facing_side(l);
+            const GivenBy now{block, first, in.line(), s, l, run.IQIN};
+            const GivenBy& before = given(s, l);
+            if (before.block != 0) warn_given_again(now, before, b, lo);
+            const GivenBy& facing = given(b, lo);
+            if (facing.block != 0 && facing.block != before.block) warn_given_again(now, facing, b, lo);
+            given(s, l) = now;
+            given(b, lo) = now;
             for (int j = 1; j <= n; ++j) {
                 RDOW(s, l, j) = pos[j - 1];
                 RDOW(b, lo, j) = pos[j - 1];

@@ -99,9 +99,8 @@ void warn_position_loads(RunContext& ctx, int IS) {
                             "(x below -1), but " + wheel_text(ctx, i) + " of \"VEHICLE.TXT\"" + centre +
                             " stands on the slab there: its results carry that wheel and the self-weight");
             if (alone || stands || vehicle.VEH(i, 4) == 0.0) continue;
-            double nx = 0, ny = 0;
-            const double off = wheel_off_slab(ctx, IS, p, i, nx, ny);
-            if (!(off < vehicle.VEH(i, 3))) continue;
+            double off = 0, nx = 0, ny = 0;
+            if (!disc_reaches_onto_slab(ctx, IS, p, i, off, nx, ny)) continue;
             rt::warning(control + position_text(ctx, p) + ": " + wheel_text(ctx, i) + " of \"VEHICLE.TXT\"" + centre +
                         " lies " + num(off) + " " + beyond_text(x, y, nx, ny) + ", while its disc (radius " +
                         num(vehicle.VEH(i, 3)) + ") reaches onto the slab: only a wheel whose centre lies on the slab "
@@ -170,6 +169,9 @@ void check_run_input(RunContext& ctx) {
     if (!(vehicle.GAMMA >= 0.0))
         reject_slab_data(IS, "GAMMA = " + num(vehicle.GAMMA) +
                                  ", the specific weight of the slab must be 0 or above");
+    // The self-weight is a load like the wheels: its value and its force keep their squares finite.
+    require_bounded(IS, "GAMMA", vehicle.GAMMA);
+    require_bounded(IS, "the self-weight force GAMMA*H*LX*LY", vehicle.GAMMA * slab.H * slab.LX * slab.LY);
     // A position needs a load to press the slab onto the half-space: the self-weight or a wheel
     // with a positive force, whatever makes the others zero.
     const double self_weight = vehicle.GAMMA * slab.H * slab.LX * slab.LY;

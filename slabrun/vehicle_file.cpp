@@ -173,6 +173,10 @@ void VEHICLE(RunContext& ctx) {
             warn_unnumbered(l, line);
             continue;
         }
+        // A wheel's values read once more, now naming the file and line to warn of a field
+        // with blanks between its characters; the values are the same.
+        rt::read_internal_targets(line, kWheelLine, rt::make_targets(K, v[0], v[1], v[2], v[3]), nullptr,
+                                  unit::VEHICLE);
         ++vehicle.NVEH;
         for (int j = 1; j <= 4; ++j) vehicle.VEH(vehicle.NVEH, j) = v[j - 1];
         vehicle.wheel_line(vehicle.NVEH) = l;
@@ -210,6 +214,20 @@ double wheel_off_slab(RunContext& ctx, int IS, int IPOL, int i, double& nx, doub
     nx = std::clamp(x, x0, x0 + ctx.slab.LX);
     ny = std::clamp(y, y0, y0 + ctx.slab.LY);
     return std::hypot(x - nx, y - ny);
+}
+
+bool disc_reaches_onto_slab(RunContext& ctx, int IS, int IPOL, int i, double& off, double& nx, double& ny) {
+    const SlabModel& slab = ctx.slab;
+    const VehiclePass& vehicle = ctx.vehicle;
+    const double x0 = ctx.slabs.XY0(IS, 1), y0 = ctx.slabs.XY0(IS, 2), r = vehicle.VEH(i, 3);
+    off = wheel_off_slab(ctx, IS, IPOL, i, nx, ny);
+    // A disc that only touches an edge from outside misses r by the rounding of position plus
+    // offset: the allowance of onto_edge, over both coordinates and the radius.
+    const double tol = 4.0 * DBL_EPSILON *
+                       std::max({std::fabs(vehicle.POS(IPOL, 1)), std::fabs(vehicle.VEH(i, 1)),
+                                 std::fabs(vehicle.POS(IPOL, 2)), std::fabs(vehicle.VEH(i, 2)), std::fabs(x0),
+                                 std::fabs(x0 + slab.LX), std::fabs(y0), std::fabs(y0 + slab.LY), std::fabs(r)});
+    return off < r - tol;
 }
 
 bool self_weight_label(const RunContext& ctx, int IPOL) { return ctx.vehicle.POS(IPOL, 1) < -1.0; }

@@ -33,6 +33,14 @@ bool wheel_on_slab(RunContext& ctx, int IS, int IPOL, int i);
 // Context: reads slab (LX, LY); slabs (XY0); vehicle (POS, VEH).
 double wheel_off_slab(RunContext& ctx, int IS, int IPOL, int i, double& nx, double& ny);
 
+// Whether the disc of wheel i at position IPOL reaches onto slab IS: its centre lies off the slab
+// (off, to the nearest slab point (nx, ny), as wheel_off_slab gives them) by less than its
+// radius, beyond the rounding of position plus offset (4 units in the last place of the largest
+// of the position, the offset, the radius and the slab's ends). A disc that only touches an edge
+// from outside does not reach onto the slab, however its sum rounds.
+// Context: reads slab (LX, LY); slabs (XY0); vehicle (POS, VEH).
+bool disc_reaches_onto_slab(RunContext& ctx, int IS, int IPOL, int i, double& off, double& nx, double& ny);
+
 // Whether the result heads name position IPOL as one with the slab's self-weight alone: its
 // x below -1.
 // Context: reads vehicle (POS).

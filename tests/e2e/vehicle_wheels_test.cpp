@@ -214,6 +214,7 @@ TEST(VehicleWheels, WheelsThatLoadNothingOrPullUpWarn) {
         std::string wheel4;  // line 7
         bool loads_nothing;
         std::string warning;
+        std::string split = "";  // of a warning before it, of a field with blanks between its characters
     };
     const Case cases[] = {
         {"a blank radius", " 4        0.9       0.8                 0.7\n", true,
@@ -225,7 +226,8 @@ TEST(VehicleWheels, WheelsThatLoadNothingOrPullUpWarn) {
          "wheel 4 (line 7) has radius 0 (F10.0, columns 26-35) and pressure 0 (F10.0, columns 36-45)"},
         {"the radius typed across the column boundary", " 4          0.9       0.8        0.15     0.7\n", true,
          "wheel 4 (line 7) has radius 0 (F10.0, columns 26-35) in the line \" 4          0.9       0.8        0.15  "
-         "   0.7\""},
+         "   0.7\"",
+         "file \"VEHICLE.TXT\", line 7: the field \"15     0.7\" (F10.0, columns 36-45)"},
         {"a negative pressure", " 4        0.9       0.8      0.15      -0.7\n", false,
          "wheel 4 (line 7) has the negative pressure -0.7 (F10.0, columns 36-45)"},
     };
@@ -234,8 +236,10 @@ TEST(VehicleWheels, WheelsThatLoadNothingOrPullUpWarn) {
         TempFolder tmp;
         const e2e::Run run = run_vehicle(kHeader + kThreeWheels + c.wheel4);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(run.err.rfind("slabrun: warning: vehicle file \"VEHICLE.TXT\": " + c.warning, 0), 0u) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::size_t own = c.split.empty() ? 0 : run.err.find('\n') + 1;
+        EXPECT_EQ(run.err.find("slabrun: warning: vehicle file \"VEHICLE.TXT\": " + c.warning, own), own) << run.err;
+        if (!c.split.empty()) EXPECT_EQ(run.err.rfind("slabrun: warning: " + c.split, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.split.empty() ? 1 : 2) << run.err;
         EXPECT_EQ(results_past_the_echo() == three, c.loads_nothing);
     }
 }
@@ -363,4 +367,32 @@ TEST(VehicleWheels, WheelsBesideAnEdgeWithTheirDiscsOnTheSlabWarnOncePerWheel) {
             << w;
     }
     EXPECT_TRUE(results() == two);
+}
+
+// Four wheels beside the edge x = 3.5 of a 3.5 x 3.5 slab, each centre one radius beyond it
+// (3.6066 = 3.5 + 0.1066, which binary rounding leaves a hair inside or outside): the discs only
+// touch the edge, so no warning of a disc on the slab (only of positions that carry the
+// self-weight alone). Moved 0.1 mm towards the slab they overlap it, and each warns.
+TEST(VehicleWheels, DiscsTouchingAnEdgeFromOutsideDoNotWarn) {
+    TempFolder tmp;
+    e2e::copy_example("vehicle-pass");
+    e2e::replace_line("slab1.dat", 0, "       3.5       3.5");
+    e2e::replace_line("slab1.dat", 6, "   11   11");
+    e2e::write_file("VEHICLE.TXT", kHeader + " 1        0.0    -1.075    0.1066       0.7\n"
+                                             " 2        0.0    -0.725    0.1066       0.7\n"
+                                             " 3        0.0     0.725    0.1066       0.7\n"
+                                             " 4        0.0     1.075    0.1066       0.7\n");
+    e2e::write_positions({{3.6066, 1.75}, {3.6065, 1.75}});
+    const e2e::Run run = e2e::run_slabrun();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> err;
+    for (const std::string& w : e2e::lines_of(run.err))
+        if (w.find("reaches onto the slab") != std::string::npos) err.push_back(w);
+    ASSERT_EQ(err.size(), 4u) << run.err;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(err[std::size_t(i - 1)].rfind("slabrun: warning: control file \"INPUTFILE.TXT\": load position 2 "
+                                                "(x = 3.6065, y = 1.75): wheel " + std::to_string(i),
+                                                0),
+                  0u)
+            << run.err;
 }

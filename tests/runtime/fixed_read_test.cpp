@@ -2,8 +2,10 @@
 // unit on a real file, and the messages of unreadable fields and of the end of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
@@ -235,4 +237,117 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
                            "there before this run, or is no regular file)"),
               std::string::npos)
         << missing;
+}
+
+// A numeric field with blanks between its characters (as a value typed one column too wide
+// leaves the field after it) is read as the format reads it, blanks ignored, and warns on
+// standard error naming the file, the line, the field, its columns, the line and the value
+// taken. Blanks only before or after a value, skipped label columns, text fields and text
+// beyond the last field read say nothing.
+TEST_F(FixedReadUnits, FieldsWithBlanksBetweenTheirCharactersWarn) {
+    struct Case {
+        const char* what;
+        const char* fmt;  // integer fields first, then real fields
+        std::string line;
+        std::vector<int> ints;
+        std::vector<double> reals;
+        std::string warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"a radius one column too wide before a pressure", "(2F10.0)", "     0.1066       0.7", {}, {0.106, 60.0},
+         "slabnet: warning: file \"data.txt\", line 2: the field \"6       0.\" (F10.0, columns 11-20) in the line "
+         "\"     0.1066       0.7\" has blanks between its characters, which the read ignores: it is read as 60\n"},
+        {"blanks before the values", "(2F10.0)", "       0.1       0.7", {}, {0.1, 0.7}, ""},
+        {"blanks after the values", "(2F10.0)", "0.1       0.7       ", {}, {0.1, 0.7}, ""},
+        {"an integer split", "(2I5)", "   11 1  1", {11, 11}, {},
+         "line 2: the field \" 1  1\" (I5, columns 6-10) in the line \"   11 1  1\" has blanks between its "
+         "characters, which the read ignores: it is read as 11\n"},
+        {"a sign apart from its digits", "(I5,F10.0)", "   -1-  2.5", {-1}, {-2.5}, "(F10.0, columns 6-15)"},
+        {"an exponent apart from its mantissa", "(F10.0)", "1.5 E+03", {}, {1500.0}, "it is read as 1500"},
+        {"a label of blanks and digits in skipped columns", "(TR10,F10.0)", "XT 1 0 3      0.001", {}, {0.001}, ""},
+        {"a note beyond the last field", "(F10.0)", "       0.5 note 1 2", {}, {0.5}, ""},
+        {"a field of the layout beyond the values read", "(F10.0,F10.0)", "       0.5 1 2", {}, {0.5}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("data.txt", "first line\n" + c.line + "\r\n");
+        rt::open(3, "data.txt");
+        std::string first;
+        rt::read_fmt(3, "(A)", first);
+        std::vector<int> ints(c.ints.size(), -9);
+        std::vector<double> reals(c.reals.size(), -9.0);
+        rt::Targets t;
+        for (int& v : ints) t.add(v);
+        for (double& v : reals) t.add(v);
+        testing::internal::CaptureStderr();
+        rt::read_fmt_targets(3, c.fmt, t);
+        const std::string err = testing::internal::GetCapturedStderr();
+        rt::close(3);
+        EXPECT_EQ(ints, c.ints);
+        EXPECT_EQ(reals, c.reals);
+        if (c.warning.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+}
+
+// A record read over several lines names the line of the field; a text field is no number; a
+// file read again in the same run (a second open, or a second unit table's run) warns once per
+// run.
+TEST_F(FixedReadUnits, BlanksBetweenCharactersNameTheLineOfTheFieldOncePerRun) {
+    write_file("data.txt", "       1.0       2.0       3.0       4.0       5.0       6.0       7.0\n"
+                           "       8.09       0.\n"
+                           "ab  cd    1  2\n");
+    auto read_all = [] {
+        rt::open(3, "data.txt");
+        double v[9] = {};
+        rt::read_fmt(3, "(7F10.0)", rt::out_range(v, 9));
+        EXPECT_EQ(v[8], 90.0);
+        std::string name;
+        int n = 0;
+        rt::read_fmt(3, "(A10,I5)", name, n);
+        EXPECT_EQ(name, "ab  cd    ");
+        EXPECT_EQ(n, 12);
+        rt::close(3);
+    };
+    testing::internal::CaptureStderr();
+    read_all();
+    read_all();
+    std::string err = testing::internal::GetCapturedStderr();
+    const std::string split = "file \"data.txt\", line 2: the field \"9       0.\" (F10.0, columns 11-20)";
+    EXPECT_NE(err.find(split), std::string::npos) << err;
+    EXPECT_NE(err.find("line 3: the field \"1  2\" (I5, columns 11-15)"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    {
+        rt::UnitTable next_run;
+        testing::internal::CaptureStderr();
+        read_all();
+        err = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_NE(err.find(split), std::string::npos) << err;
+}
+
+// An internal read of a line that a unit read warns as that unit's line when the caller names
+// the unit, and says nothing when it does not.
+TEST_F(FixedReadUnits, InternalReadsWarnOnlyForTheUnitNamed) {
+    write_file("veh.txt", "header\n 1        0.9       0.8      0.15     7 0.7\n");
+    rt::open(10, "veh.txt");
+    std::string line;
+    ASSERT_TRUE(rt::read_line(10, line));
+    ASSERT_TRUE(rt::read_line(10, line));
+    int k = 0;
+    double v[4] = {};
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(rt::read_internal(line, "(I2,TR3,4F10.0)", k, v[0], v[1], v[2], v[3]));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(rt::read_internal_targets(line, "(I2,TR3,4F10.0)", rt::make_targets(k, v[0], v[1], v[2], v[3]),
+                                          nullptr, 10));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(v[3], 70.7);
+    EXPECT_NE(err.find("file \"veh.txt\", line 2: the field \"   7 0.7\" (F10.0, columns 36-45)"), std::string::npos)
+        << err;
 }

@@ -4,6 +4,7 @@
 #include "model/run_context.hpp"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -226,6 +227,59 @@ TEST_F(SettingsFile, LaterBlocksReplaceEarlierOnesOnBothSides) {
     EXPECT_EQ(run.KAPX, 2);  // the last block read wins
     EXPECT_DOUBLE_EQ(run.RAPX, 0.25);
     EXPECT_EQ(run.IQIN, 1);
+}
+
+// A block for a side that an earlier block gave its dowels (the same side, or the facing side
+// of its joint) is taken as read, the later block winning, and warns naming both blocks with
+// their lines, the sides and what replaces what. Blocks of different joints say nothing.
+TEST_F(SettingsFile, ABlockGivenTwiceForAJointWarnsAndTheLaterWins) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> blocks;
+        std::vector<std::string> warnings;  // parts of the one warning; empty: none
+    };
+    const auto first = block(1, 2, {3.5, 2.0}, 1, {10.0, -4.0});  // lines 9-18
+    const char* head = "slabnet: warning: settings file \"MURVELT.INI\", dowel block 2 (lines 19-";
+    const Case cases[] = {
+        {"the same side, with forces", first + block(1, 2, {3.0}, 1, {6.0}),
+         {std::string(head) + "26): it gives the dowels of side 2 of slab 1 and side 1 of slab 2, which dowel block 1 "
+                              "(lines 9-18) gave already (naming side 2 of slab 1); the later block wins: its dowel "
+                              "count and positions replace the earlier ones on both sides, and its forces (opposite "
+                              "on the facing side)\n"}},
+        {"the facing side, without forces", first + block(2, 1, {3.0}, 0),
+         {std::string(head) + "25): it gives the dowels of side 1 of slab 2 and side 2 of slab 1, which dowel block 1 "
+                              "(lines 9-18) gave already (naming side 2 of slab 1)",
+          "; the forces of the earlier block stay, as this one gives none\n"}},
+        {"the facing side, forces on the named side only", first + block(2, 1, {3.0}, -1, {6.0}),
+         {"(lines 19-26): it gives the dowels of side 1 of slab 2", "and its forces on side 1 of slab 2 only\n"}},
+        {"another joint", first + block(1, 4, {3.0}, 1, {6.0}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        run.NDES = 3;
+        run.IJOINT = 1;
+        slabs.NEIGH(1, 4) = 3;
+        slabs.ITYPE(1, 4) = 1;
+        slabs.NEIGH(3, 3) = 1;
+        slabs.ITYPE(3, 3) = 1;
+        testing::internal::CaptureStderr();
+        read(kSeven + std::vector<std::string>{integer("IRW", 0)} + c.blocks);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.warnings.empty()) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(IDOW(1, 2), 2);
+            continue;
+        }
+        EXPECT_EQ(err.rfind(head, 0), 0u) << err;
+        for (const std::string& part : c.warnings) EXPECT_NE(err.find(part), std::string::npos) << part << "\n" << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        // the later block's count and position on both sides of the joint
+        EXPECT_EQ(IDOW(1, 2), 1);
+        EXPECT_EQ(IDOW(2, 1), 1);
+        EXPECT_DOUBLE_EQ(RDOW(1, 2, 1), 3.0);
+        EXPECT_DOUBLE_EQ(RDOW(2, 1, 1), 3.0);
+    }
 }
 
 TEST_F(SettingsFile, ZeroSlabSideOrCountEndsTheBlocks) {

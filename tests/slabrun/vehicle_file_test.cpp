@@ -205,6 +205,7 @@ TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
         std::string line;  // the wheel line after a wheel and a blank line: wheel 2, line 6
         double r, q;       // as kept
         std::string part;  // of the warning
+        std::string split = "";  // of a warning before it, of a field with blanks between its characters
     };
     const Case cases[] = {
         {"a blank radius", raw_wheel("4", "0.9", "0.8", "", "0.7"), 0.0, 0.7,
@@ -217,7 +218,8 @@ TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
          "\" 4\""},
         // "0.15" typed two columns right: the radius field reads "0.", the pressure field "15     0.7"
         {"a radius typed across the column boundary", " 4          0.9       0.8        0.15     0.7\n", 0.0, 150.7,
-         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) in the line"},
+         "wheel 2 (line 6) has radius 0 (F10.0, columns 26-35) in the line",
+         "file \"VEHICLE.TXT\", line 6: the field \"15     0.7\" (F10.0, columns 36-45) in the line \" 4   "},
         {"a pressure that underflows to 0", raw_wheel("4", "0.9", "0.8", "0.15", "1.0E-999"), 0.15, 0.0,
          "wheel 2 (line 6) has pressure 0"},
         {"a negative pressure", raw_wheel("4", "0.9", "0.8", "0.15", "-0.7"), 0.15, -0.7,
@@ -231,9 +233,14 @@ TEST_F(VehicleFile, WheelsOfRadiusOrPressureZeroOrNegativePressureWarn) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(vehicle.VEH(2, 3), c.r);
         EXPECT_EQ(vehicle.VEH(2, 4), c.q);
-        EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": "), err.find(": ") + 2) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        const std::size_t own = c.split.empty() ? 0 : err.find('\n') + 1;
+        EXPECT_EQ(err.find("warning: vehicle file \"VEHICLE.TXT\": ", own), err.find(": ", own) + 2) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.split.empty() ? 1 : 2) << err;
         EXPECT_NE(err.find(c.part), std::string::npos) << c.part << "\n" << err;
+        if (!c.split.empty()) {
+            EXPECT_EQ(err.find("warning: " + c.split), err.find(": ") + 2) << err;
+            EXPECT_NE(err.find("it is read as 150.7"), std::string::npos) << err;
+        }
     }
 }
 
@@ -445,5 +452,51 @@ TEST_F(PositionLoads, CentresOffAnEdgeByRoundingAreKeptOnTheEdge) {
         EXPECT_EQ(loads.CIRC(2, 1), c.y);
         EXPECT_EQ(loads.CIRC(3, 1), vehicle.VEH(1, 3));
         EXPECT_EQ(loads.CIRC(4, 1), vehicle.VEH(1, 4));
+    }
+}
+
+// A disc beside the slab reaches onto it only where its centre lies off the slab by truly less
+// than its radius: a disc touching an edge from outside does not, whichever way position plus
+// offset rounds (the centres below lie one radius off by decimals that binary rounds up or
+// down); one overlapping by a small real amount does.
+TEST_F(PositionLoads, OnlyADiscThatTrulyOverlapsTheSlabReachesOntoIt) {
+    struct Case {
+        const char* what;
+        double px, py, dx, dy, r;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"x = 3.5 + r, offset 0", 3.6066, 1.75, 0.0, 0.0, 0.1066, false},
+        {"x = 3.5 + r, offset 0, wheel off the centre line", 3.6066, 1.75, 0.0, -1.075, 0.1066, false},
+        {"x = 3.5 + r, offset 0, another wheel", 3.6066, 1.75, 0.0, 0.725, 0.1066, false},
+        {"x = 3.5 + r by the offset", 3.5, 1.75, 0.1066, 0.0, 0.1066, false},
+        {"x = 3.5 + r by position and offset", 2.7066, 1.75, 0.9, 0.0, 0.1066, false},
+        {"x = 3.5 + r by a negative position", -0.3934, 1.75, 4.0, 0.0, 0.1066, false},
+        {"x = -r", -0.1066, 1.75, 0.0, 0.0, 0.1066, false},
+        {"x = -r by position and offset", 0.8934, 1.75, -1.0, 0.0, 0.1066, false},
+        {"y = -r", 1.75, -0.15, 0.0, 0.0, 0.15, false},
+        {"y = 3.5 + r", 1.75, 2.0, 0.0, 1.65, 0.15, false},
+        {"off the corner by 0.3 and 0.4, radius 0.5", 3.8, 3.9, 0.0, 0.0, 0.5, false},
+        {"overlapping by 1e-4", 3.6065, 1.75, 0.0, 0.0, 0.1066, true},
+        {"overlapping by 1e-9", 3.6066 - 1e-9, 1.75, 0.0, 0.0, 0.1066, true},
+        {"overlapping the corner by 1e-9", 3.8 - 1e-9, 3.9, 0.0, 0.0, 0.5, true},
+        {"a hair away from the edge", 3.6066 + 1e-9, 1.75, 0.0, 0.0, 0.1066, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_slab(2);
+        slab.LX = 3.5;
+        slab.LY = 3.5;
+        set_wheels({{c.dx, c.dy}});
+        vehicle.VEH(1, 3) = c.r;
+        vehicle.POS(1, 1) = c.px;
+        vehicle.POS(1, 2) = c.py;
+        ASSERT_FALSE(wheel_on_slab(ctx, 1, 1, 1));
+        double off = -1, nx = -1, ny = -1;
+        EXPECT_EQ(disc_reaches_onto_slab(ctx, 1, 1, 1, off, nx, ny), c.reaches);
+        double nx2 = -1, ny2 = -1;
+        EXPECT_EQ(off, wheel_off_slab(ctx, 1, 1, 1, nx2, ny2));
+        EXPECT_EQ(nx, nx2);
+        EXPECT_EQ(ny, ny2);
     }
 }
