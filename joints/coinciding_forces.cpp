@@ -62,12 +62,12 @@ double largest_column(const Columns& A) {
     return std::sqrt(most);
 }
 
-// Each free pattern's share of `whole`: one less its group's closeness.
+// Each free pattern's share of `whole`: one less its closeness.
 std::vector<double> share(const std::vector<CoincidingPoints>& groups, const std::vector<double>& whole) {
     std::vector<double> w(whole.size(), 0.0);
     std::size_t c = 0;
     for (const CoincidingPoints& g : groups)
-        for (std::size_t f = 0; f < g.free.size() / g.vars.size(); ++f, ++c) w[c] = (1.0 - g.closeness) * whole[c];
+        for (std::size_t f = 0; f < g.free.size() / g.vars.size(); ++f, ++c) w[c] = (1.0 - g.closeness[f]) * whole[c];
     return w;
 }
 

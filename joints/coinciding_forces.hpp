@@ -1,8 +1,8 @@
 // The forces of a joint step among joint points that nearly coincide. The patterns of a group's
 // forces that change some slab's net force are solved as the joint step solves any force; the free
 // patterns (those no slab feels, which only turn the slabs about next to no arm) take the share
-// one less the group's closeness of what they would take as forces of separate points: none for
-// points within half the coinciding length, all of it at the coinciding length.
+// one less their closeness of what they would take as forces of separate points: none for points
+// within half the coinciding length of one another, all of it at the coinciding length.
 #pragma once
 
 #include <vector>
