@@ -26,9 +26,9 @@ std::vector<double> stiffness_counts(const std::vector<CoincidingPoints>& groups
     return count;
 }
 
-double blended_stiffness(double alpha, double ALPMIN, double CBLEND, double ALPMAX) {
-    const double A = (1.0 - CBLEND) * ALPMIN + CBLEND * alpha;
-    return A > ALPMAX ? ALPMAX : A;
+double blended_stiffness(double alpha, double ALPMIN, double CBLEND, double ALPMAX, double count) {
+    const double A = (1.0 - CBLEND) * ALPMIN / count + CBLEND * alpha;
+    return A > ALPMAX / count ? ALPMAX / count : A;
 }
 
 void share_as_one(const std::vector<CoincidingPoints>& groups, std::vector<double>& q) { as_one_point(groups, q); }
@@ -53,9 +53,10 @@ void secant_step(RunContext& ctx, int IJOINT, int& IIAPX, double XRED, const std
     rt::console(" ALPMIN=", ALPMIN);
     rt::write_list(unit::VYSTUP, " ALPMIN=", ALPMIN);
     std::vector<double> q;
+    K = 0;
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        q.push_back(joints.QHIST(IIAPX, IS, L, J) -
-                    blended_stiffness(joints.ALPHA(IS, L, J), ALPMIN, run.CBLEND, run.ALPMAX) * joints.WDHIST(IIAPX, IS, L, J));
+        const double A = blended_stiffness(joints.ALPHA(IS, L, J), ALPMIN, run.CBLEND, run.ALPMAX, count[K++]);
+        q.push_back(joints.QHIST(IIAPX, IS, L, J) - A * joints.WDHIST(IIAPX, IS, L, J));
     });
     share_as_one(pairs, q);
     K = 0;

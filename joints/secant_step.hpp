@@ -19,8 +19,10 @@ bool learn_stiffness(double D1, double D2, double Q1, double Q2, double XRED, do
 // on one spot, 1 for a point alone. One value per joint force variable.
 std::vector<double> stiffness_counts(const std::vector<CoincidingPoints>& groups, int N);
 
-// The stiffness a point steps with: its own blended with the smallest by CBLEND, at most ALPMAX.
-double blended_stiffness(double alpha, double ALPMIN, double CBLEND, double ALPMAX);
+// The stiffness a point steps with: its own blended with the smallest by CBLEND, at most ALPMAX;
+// for a point counted `count` times (above), the smallest and the bound are shared among the
+// points it acts as one with, so their summed step is that of one point.
+double blended_stiffness(double alpha, double ALPMIN, double CBLEND, double ALPMAX, double count = 1.0);
 
 // Forces of points acting as one: each free pattern's part of `q` taken away by its closeness
 // (dowels on one spot share their summed force equally; apart by the coinciding length they keep

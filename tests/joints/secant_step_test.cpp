@@ -43,6 +43,10 @@ TEST(SecantStiffness, BlendsWithTheSmallestAndKeepsBelowTheBound) {
     EXPECT_DOUBLE_EQ(blended_stiffness(100.0, 10.0, 0.0, 1000.0), 10.0);
     EXPECT_DOUBLE_EQ(blended_stiffness(100.0, 10.0, 1.0, 1000.0), 100.0);
     EXPECT_DOUBLE_EQ(blended_stiffness(5000.0, 10.0, 0.5, 1000.0), 1000.0);
+    // Two dowels on one spot, each reading half the stiffness of the two: their summed stiffness
+    // is that of one dowel reading the whole.
+    EXPECT_DOUBLE_EQ(2 * blended_stiffness(50.0, 10.0, 0.5, 1000.0, 2.0), blended_stiffness(100.0, 10.0, 0.5, 1000.0));
+    EXPECT_DOUBLE_EQ(2 * blended_stiffness(5000.0, 10.0, 0.5, 1000.0, 2.0), 1000.0);
 }
 
 // m dowels on one spot each count m times; a pair counts 2 / (2 - c) at closeness c, from once
