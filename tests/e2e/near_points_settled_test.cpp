@@ -357,3 +357,81 @@ TEST_P(SettledAtEveryPoint, ExitZeroOnlyWithEveryPointWithinItsToleranceOrExempt
 
 INSTANTIATE_TEST_SUITE_P(NearDowels, SettledAtEveryPoint, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+namespace {
+
+// My of every node of every slab's final table, and the largest |My|, of a settled run.
+struct Moments {
+    std::vector<double> my;
+    double largest = 0;
+};
+
+Moments run_moments(const Field& f, double XTOL) {
+    e2e::Settings s;
+    s.TST = 1e-5;
+    s.XTOL = XTOL;
+    s.blocks = f.blocks;
+    e2e::write_field(f.slabs, 1, s);
+    const e2e::Run r = e2e::run_slabnet();
+    EXPECT_EQ(r.status, 0) << r.err;
+    Moments m;
+    const auto report = e2e::lines_of(e2e::read_file("field.txt"));
+    for (std::size_t k = 1; k <= f.slabs.size(); ++k)
+        for (const auto& row : e2e::final_table(report, int(k))) {
+            m.my.push_back(row.v.at(5));
+            m.largest = std::max(m.largest, std::fabs(row.v.at(5)));
+        }
+    return m;
+}
+
+// The largest change of My between two runs against the larger largest |My|.
+double my_change(const Moments& a, const Moments& b) {
+    if (a.my.size() != b.my.size() || a.my.empty()) return HUGE_VAL;
+    double d = 0;
+    for (std::size_t k = 0; k < a.my.size(); ++k) d = std::max(d, std::fabs(a.my[k] - b.my[k]));
+    return d / std::max(a.largest, b.largest);
+}
+
+struct Scan {
+    std::string name;
+    std::function<Field(double)> field;
+    double middle, XTOL;
+};
+
+std::vector<Scan> scans() {
+    auto pair = [](double e) { return pair_field({3.5, 2.0 + e, 2.0, 0.5}); };
+    auto third = [](double d) { return pair_field({3.5, 2.014 + d, 2.014, 2.0, 0.5}); };
+    return {
+        {"pair_begins_to_part_at_12_5mm", pair, 0.0125, 1e-3},
+        {"pair_parts_at_25mm", pair, 0.025, 1e-3},
+        {"third_dowel_25mm_beside_a_pair_14mm_apart", third, 0.025, 1e-3},
+        {"third_dowel_25mm_beside_a_pair_14mm_apart_xtol_1e_4", third, 0.025, 1e-4},
+        {"corner_loop_begins_to_part_at_6_25mm", corner, 0.00625, 1e-3},
+        {"corner_loop_parts_at_12_5mm_xtol_1e_2", corner, 0.0125, 1e-2},
+    };
+}
+
+class ThresholdScan : public ::testing::TestWithParam<Scan> {};
+
+}  // namespace
+
+// Through a threshold of the rule in steps of 1 um, My moves from one step to the next by no more
+// than the tolerance itself moves it there: the largest change between XTOL and XTOL / 10 at the
+// scan's ends and middle.
+TEST_P(ThresholdScan, MyFollowsTheDistanceByNoMoreThanTheToleranceMovesIt) {
+    const Scan c = GetParam();
+    TempFolder tmp;
+    const int half = e2e::kSanitized ? 0 : 2;
+    std::vector<Moments> at;
+    for (int k = -half; k <= half; ++k) at.push_back(run_moments(c.field(c.middle + 1e-6 * k), c.XTOL));
+    double yardstick = 0;
+    for (int k : {-half, 0, half}) {
+        const Moments& here = at[std::size_t(k + half)];
+        yardstick = std::max(yardstick, my_change(here, run_moments(c.field(c.middle + 1e-6 * k), c.XTOL / 10)));
+    }
+    for (std::size_t k = 1; k < at.size(); ++k)
+        EXPECT_LE(my_change(at[k - 1], at[k]), yardstick) << "from " << c.middle + 1e-6 * (double(k) - 1 - half) << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(NearDowels, ThresholdScan, ::testing::ValuesIn(scans()),
+                         [](const ::testing::TestParamInfo<Scan>& info) { return info.param.name; });
