@@ -62,13 +62,11 @@ double largest_column(const Columns& A) {
     return std::sqrt(most);
 }
 
-// Each free pattern's share of `whole`: one less its group's closeness.
-std::vector<double> share(const std::vector<CoincidingPoints>& groups, const std::vector<double>& whole) {
-    std::vector<double> w(whole.size(), 0.0);
-    std::size_t c = 0;
-    for (const CoincidingPoints& g : groups)
-        for (std::size_t f = 0; f < g.free.size() / g.vars.size(); ++f, ++c) w[c] = (1.0 - g.closeness) * whole[c];
-    return w;
+// The closeness of every free pattern, in the order of the columns of Z.
+std::vector<double> pattern_closeness(const std::vector<CoincidingPoints>& groups) {
+    std::vector<double> c;
+    for (const CoincidingPoints& g : groups) c.insert(c.end(), g.closeness.begin(), g.closeness.end());
+    return c;
 }
 
 }  // namespace
@@ -114,18 +112,39 @@ int least_squares_step(rt::LeastSquaresSolver solve, int M, int N, const std::ve
             C(r, c) = u;
         }
     }
-    // The least-squares part of the free patterns, and their share of it. What they add beyond the
-    // other patterns is resolved against the whole system, as one pivoted QR of all the forces
-    // would resolve it: a pattern whose part is below RCOND times the whole system's largest column
-    // (three dowels side by side bent against one another) is dependent, not a force to take.
-    std::vector<double> whole(std::size_t(k), 0.0);
-    const double rcond_free = RCOND * largest_column(A) / largest_column(C);
-    if (rcond_free < 1.0) {
-        Columns work = C;
-        std::vector<double> right = rm;
-        if (const int status = solve(M, k, 1, work.v.data(), right.data(), whole.data(), rcond_free)) return status;
+    // The free patterns' forces: least squares on what they add beyond the other patterns, each
+    // held back by a weight that leaves a pattern alone one less its closeness of its own
+    // least-squares force (|C_k|^2 c / (1 - c) on its square), so a pattern of closeness near 0
+    // is solved as a force of separate points and one of closeness 1 takes none. What they add
+    // is resolved against the whole system, as one pivoted QR of all the forces would resolve
+    // it: a pattern whose part is below RCOND times the whole system's largest column (three
+    // dowels side by side bent against one another) is dependent, not a force to take.
+    const std::vector<double> closeness = pattern_closeness(groups);
+    std::vector<int> take;
+    for (int c = 0; c < k; ++c)
+        if (closeness[std::size_t(c)] < 1.0) take.push_back(c);
+    std::vector<double> w(std::size_t(k), 0.0);
+    if (!take.empty()) {
+        const int kk = int(take.size()), MM = M + kk;
+        Columns work(MM, kk);
+        std::vector<double> right(std::size_t(MM), 0.0), part(std::size_t(kk), 0.0);
+        for (int r = 0; r < M; ++r) right[std::size_t(r)] = rm[std::size_t(r)];
+        for (int j = 0; j < kk; ++j) {
+            const int c = take[std::size_t(j)];
+            double size = 0.0;
+            for (int r = 0; r < M; ++r) {
+                work(r, j) = C(r, c);
+                size += C(r, c) * C(r, c);
+            }
+            const double cl = closeness[std::size_t(c)];
+            work(M + j, j) = std::sqrt(size * cl / (1.0 - cl));
+        }
+        const double rcond_free = RCOND * largest_column(A) / largest_column(work);
+        if (rcond_free < 1.0) {
+            if (const int status = solve(MM, kk, 1, work.v.data(), right.data(), part.data(), rcond_free)) return status;
+            for (int j = 0; j < kk; ++j) w[std::size_t(take[std::size_t(j)])] = part[std::size_t(j)];
+        }
     }
-    const std::vector<double> w = share(groups, whole);
     x.assign(std::size_t(N), 0.0);
     for (int c = 0; c < k; ++c)
         for (int v = 0; v < N; ++v) x[std::size_t(v)] += Z(v, c) * (w[std::size_t(c)] - w0[std::size_t(c)]);

@@ -11,24 +11,32 @@
 // hardly tell them apart.
 constexpr double kCoincidingFraction = 0.05;
 
-// A group of owned joint points that act as one point, with orthonormal bases of the force
-// patterns among them that change some slab's net force and of the free patterns that do not
-// (forces on two dowels side by side, or circling a corner), which only turn the slabs about
-// next to no arm.
+// Owned joint points tied by force patterns that no slab feels (opposite forces on two dowels of
+// one joint side by side, forces circling a corner), which only turn the slabs about next to no
+// arm: orthonormal bases of those free patterns and of the patterns that change some slab's net
+// force. Each free pattern has its own closeness, that of the points it moves: 1 while they lie
+// within half the coinciding length of one another, falling to 0 at it.
 struct CoincidingPoints {
     std::vector<int> vars;      // joint force variables, 1-based, ascending
-    int kept = 0;               // independent net forces the group puts on its slabs
+    int kept = 0;               // patterns that change some slab's net force
     std::vector<double> basis;  // vars.size() by kept, column-major
-    std::vector<double> free;   // the other patterns, no slab's net force: vars.size() by the rest
-    double closeness = 1.0;     // 1 while the points lie within half the coinciding length, falling to 0 at it
-    double spread = 0.0;        // the largest distance between two of the points
+    std::vector<double> free;   // the free patterns: vars.size() by the rest
+    std::vector<double> closeness;  // one for each free pattern
 };
 
-// The groups of owned joint points (chains of points each within the coinciding length of the
-// next) that have more points than independent net forces on their slabs.
+// The closeness of points whose largest distance apart is `spread`, for the coinciding length
+// `near`: 1 up to half of it, falling linearly to 0 at it.
+double closeness_at(double spread, double near);
+
+// The owned dowels tied by free patterns whose points lie within the coinciding length of one
+// another: pairs on one joint and, with `loops`, one dowel on each joint round a corner or a
+// T-junction. The patterns are taken closest first and made orthonormal in that order; points
+// tied by none are no group. The edge nodes of edge-node joints (IJOINT 0) are separate points:
+// the corner nodes of such fields coincide exactly, and treating them as one gained nothing
+// against tight runs.
 // Reads run.NDES, slabs (XY0, ITYPE, NEIGH, NUMDOW, XYS), joints (VOSDOW, EDGLEN, IOFF, NEDGS,
 // NODESD).
-std::vector<CoincidingPoints> coinciding_points(const RunContext& ctx, int IJOINT);
+std::vector<CoincidingPoints> coinciding_points(const RunContext& ctx, int IJOINT, bool loops = true);
 
 // The coinciding length of the field: kCoincidingFraction of the shortest edge-node interval of
 // its joined sides. Reads as coinciding_points.
@@ -38,8 +46,7 @@ double coinciding_length(const RunContext& ctx);
 // Reads slabs.XY0, joints (VOSDOW, EDGLEN).
 void joint_point_place(const RunContext& ctx, int IS, int L, int J, double& x, double& y);
 
-// The mismatch the joint tolerance holds the points of the groups to: each point's own less the
-// group's part along its free patterns, which no force of the group closes as one point, and
-// which forces of separate points close (the share their closeness leaves them) as a joint step
-// closes any mismatch. `mismatch` holds one value per joint force variable, in their order.
+// The mismatch the joint tolerance holds the points to: each point's own less, for every free
+// pattern, its closeness times the mismatch's part along it (a part no force of points acting as
+// one closes). `mismatch` holds one value per joint force variable, in their order.
 void as_one_point(const std::vector<CoincidingPoints>& groups, std::vector<double>& mismatch);

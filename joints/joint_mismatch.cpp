@@ -148,28 +148,27 @@ std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, i
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL) {
     const SlabTables& slabs = ctx.slabs;
     const JointData& joints = ctx.joints;
-    const std::vector<double> held = held_mismatch(ctx, IJOINT);
     int out = 0, all = 0, worst_is = 0, worst_l = 0, worst_j = 0;
-    double sum = 0.0, worst = -1.0, worst_held = 0.0;
+    double sum = 0.0, worst = -HUGE_VAL;
+    // Counted and named by the mismatch the report's tables print.
     for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        const double d = std::fabs(held[std::size_t(all)]);
+        const double d = std::fabs(joints.WDELTA(IS, L, J));
         const double T = XTOL * slabs.WMAX(IS);
         ++all;
-        sum += std::fabs(joints.WDELTA(IS, L, J));
+        sum += d;
         if (d > T) ++out;
         if (d - T > worst) {
             worst = d - T;
             worst_is = IS;
             worst_l = L;
             worst_j = J;
-            worst_held = held[std::size_t(all - 1)];
         }
     });
     std::string s = "the joint mismatch left: " + std::to_string(out) + " of " + std::to_string(all) +
                     " joint points out of tolerance, sum of |WDELTA| " + rt::message_number(sum) + " m";
     if (worst_is > 0)
         s += ", largest at " + joint_point_text(ctx, IJOINT, worst_is, worst_l, worst_j) + ": " +
-             rt::message_number(worst_held) + " m against the tolerance " +
+             rt::message_number(joints.WDELTA(worst_is, worst_l, worst_j)) + " m against the tolerance " +
              rt::message_number(XTOL * slabs.WMAX(worst_is)) + " m";
     return s + "; the result tables were written, with the forces of the last contact solutions, but the joint "
                "forces are not converged";

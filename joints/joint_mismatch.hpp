@@ -13,7 +13,7 @@ void NEIGWEDG(RunContext& ctx, int IJOINT, rt::FArray<double, 2>& RES);
 void STYKDES(RunContext& ctx, int ISTYKAP, int& IIAPX, int& ISTYKDEL, int IJOINT, rt::FArray<double, 2>& RES,
              int& INASILI, double XTOL);
 // Counts the owned points whose mismatch exceeds XTOL times their slab's WMAX (points that nearly
-// coincide held to it as the one point they act as) and keeps the mismatch in history slot KSLOT.
+// coincide held to it without the part they share, by their closeness) and keeps the mismatch in history slot KSLOT.
 // Reads joints.WDELTA, slabs.WMAX, the joint point places; writes joints.WDHIST.
 void EDGEVAL(RunContext& ctx, int KSLOT, int& ISTYKDEL, int IJOINT, double XTOL);
 // Divergence fall-back: forces pushed on from the last regular step, or back to it after ten.
@@ -25,7 +25,8 @@ void CHANGEQ(RunContext& ctx, int IJOINT, int INASILI);
 std::string joint_point_text(const RunContext& ctx, int IJOINT, int IS, int L, int J);
 
 // The mismatch NEIGWEDG left, in words: points out of tolerance and the largest mismatch
-// relative to its tolerance. Reads joints.WDELTA, slabs.WMAX.
+// relative to its tolerance, both by the mismatch the report's tables print. Reads joints.WDELTA,
+// slabs.WMAX.
 std::string mismatch_left(const RunContext& ctx, int IJOINT, double XTOL);
 
 // The joint forces that act on slab IS (every point of its joint sides whose force is not 0),

@@ -7,6 +7,7 @@
 #include "joints/coinciding_forces.hpp"
 #include "joints/coinciding_points.hpp"
 #include "joints/joint_points.hpp"
+#include "joints/secant_step.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/least_squares.hpp"
@@ -40,42 +41,10 @@ double influence_accuracy(const RunContext& ctx) {
     return acc;
 }
 
-// The points of one joint within a group of coinciding points, which act as one point of that
-// joint in a secant step: the sum of their forces against the mean of their mismatches, the new
-// sum shared equally. Its stiffness is kept in ALPHA_ONE of the first of them.
-struct SecantUnit {
-    std::vector<int> members;  // point indices from 0
-};
-
-// The owned points for a secant step: each point outside the groups alone, and within a group the
-// points of each joint (owning slab and side) together.
-template <typename Side>
-std::vector<SecantUnit> secant_units(int n, const std::vector<CoincidingPoints>& groups, Side side_of) {
-    std::vector<int> group_of(std::size_t(n), -1);
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        for (int v : groups[g].vars) group_of[std::size_t(v - 1)] = int(g);
-    std::vector<SecantUnit> units;
-    std::vector<bool> placed(std::size_t(n), false);
-    for (int k = 0; k < n; ++k) {
-        if (placed[std::size_t(k)]) continue;
-        SecantUnit u{{k}};
-        placed[std::size_t(k)] = true;
-        const int g = group_of[std::size_t(k)];
-        for (int j = k + 1; g >= 0 && j < n; ++j)
-            if (group_of[std::size_t(j)] == g && side_of(j) == side_of(k)) {
-                u.members.push_back(j);
-                placed[std::size_t(j)] = true;
-            }
-        units.push_back(std::move(u));
-    }
-    return units;
-}
-
 }  // namespace
 
 void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, double XRED) {
     JointData& joints = ctx.joints;
-    RunSettings& run = ctx.run;
     FArray<double, 9, 4, 30>& Q = joint_forces(joints, IJOINT);
     joints.BJ.fill(0.0);
     if (IRAD <= 1) {
@@ -108,86 +77,10 @@ void APROXIM(RunContext& ctx, int ISTYKAP, int IJOINT, int& IIAPX, int IRAD, dou
         return;
     }
 
-    // Secant step: a stiffness per point from the last two steps, blended with the smallest. Points
-    // of one joint that nearly coincide also act as one point, the sum of their forces against the
-    // mean of their mismatches; their forces blend the two by the closeness of their group. Forces
-    // circling a corner are left to each point's own step: cut back on every step, they kept points
-    // beside a corner, a T-junction or a graded mesh's fine end from settling.
-    struct Point {
-        int IS, L, J;
-    };
-    std::vector<Point> points;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) { points.push_back({IS, L, J}); });
-    const std::vector<CoincidingPoints> groups = coinciding_points(ctx, IJOINT);
-    std::vector<SecantUnit> units = secant_units(int(points.size()), groups, [&](int k) {
-        return 10 * points[std::size_t(k)].IS + points[std::size_t(k)].L;
-    });
-    units.erase(std::remove_if(units.begin(), units.end(), [](const SecantUnit& u) { return u.members.size() < 2; }),
-                units.end());
-    std::vector<double> closeness(points.size(), 0.0);
-    for (const CoincidingPoints& g : groups)
-        for (int v : g.vars) closeness[std::size_t(v - 1)] = g.closeness;
-    // The sum over a unit's points of a value, or their mean.
-    auto sum = [&](const SecantUnit& u, auto value) {
-        double v = 0.0;
-        for (int k : u.members) v += value(points[std::size_t(k)]);
-        return v;
-    };
-    auto mean = [&](const SecantUnit& u, auto value) { return sum(u, value) / double(u.members.size()); };
-    // A unit's point moves by a share of the unit's step while its mismatch answers to the whole
-    // unit, so its own stiffness reads about the unit's divided by its points; it enters the
-    // smallest stiffness counted once for each point of the unit, by the closeness.
-    std::vector<double> counted(points.size(), 1.0);
-    for (const SecantUnit& u : units)
-        for (int k : u.members)
-            counted[std::size_t(k)] = 1.0 + closeness[std::size_t(k)] * double(u.members.size() - 1);
-    const int KO = 3 - IIAPX;
-    double& ALPMIN = joints.ALPMIN;
-    ALPMIN = run.ALPMAX;
-    // The secant stiffness from the last two steps' mismatches D and forces Q, kept in ALPHA and
-    // counted COUNT times in the smallest; none where the mismatch did not move.
-    auto learn = [&](double D1, double D2, double Q1, double Q2, double& ALPHA, double count) {
-        if (std::fabs(D2 - D1) <= 1.0e-12) return;
-        ALPHA = std::fabs((Q1 - Q2) * XRED / (D2 - D1));
-        if (count * ALPHA < ALPMIN) ALPMIN = count * ALPHA;
-    };
-    std::size_t next = 0;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        learn(joints.WDHIST(IIAPX, IS, L, J), joints.WDHIST(KO, IS, L, J), joints.QHIST(IIAPX, IS, L, J),
-              joints.QHIST(KO, IS, L, J), joints.ALPHA(IS, L, J), counted[next++]);
-    });
-    for (const SecantUnit& u : units) {
-        const Point& slot = points[std::size_t(u.members.front())];
-        const double D1 = mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
-        const double D2 = mean(u, [&](const Point& p) { return joints.WDHIST(KO, p.IS, p.L, p.J); });
-        const double Q1 = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); });
-        const double Q2 = sum(u, [&](const Point& p) { return joints.QHIST(KO, p.IS, p.L, p.J); });
-        learn(D1, D2, Q1, Q2, joints.ALPHA_ONE(slot.IS, slot.L, slot.J), 1.0);
-    }
-    rt::console(" ALPMIN=", ALPMIN);
-    rt::write_list(kLog, " ALPMIN=", ALPMIN);
-    auto blended = [&](double alpha) {
-        const double A = (1.0 - run.CBLEND) * ALPMIN + run.CBLEND * alpha;
-        return A > run.ALPMAX ? run.ALPMAX : A;
-    };
-    std::vector<double> q;
-    for_owned_points(ctx, IJOINT, [&](int IS, int L, int J) {
-        q.push_back(joints.QHIST(IIAPX, IS, L, J) - blended(joints.ALPHA(IS, L, J)) * joints.WDHIST(IIAPX, IS, L, J));
-    });
-    for (const SecantUnit& u : units) {
-        const Point& slot = points[std::size_t(u.members.front())];
-        const double y = sum(u, [&](const Point& p) { return joints.QHIST(IIAPX, p.IS, p.L, p.J); }) -
-                         blended(joints.ALPHA_ONE(slot.IS, slot.L, slot.J)) *
-                             mean(u, [&](const Point& p) { return joints.WDHIST(IIAPX, p.IS, p.L, p.J); });
-        for (int k : u.members) {
-            const double c = closeness[std::size_t(k)];
-            q[std::size_t(k)] = c * y / double(u.members.size()) + (1.0 - c) * q[std::size_t(k)];
-        }
-    }
-    for (std::size_t k = 0; k < points.size(); ++k) Q(points[k].IS, points[k].L, points[k].J) = q[k];
-    NEIGQEDG(ctx, IJOINT);
-    IIAPX = KO;
-    for_all_joint_points(ctx, IJOINT, [&](int IS, int L, int J) { joints.QHIST(IIAPX, IS, L, J) = Q(IS, L, J); });
+    // Secant step: dowels of one joint that nearly coincide share their forces; forces circling a
+    // corner are left to each point's own step (cut back on every step, they kept points beside a
+    // corner, a T-junction or a graded mesh's fine end from settling).
+    secant_step(ctx, IJOINT, IIAPX, XRED, coinciding_points(ctx, IJOINT, false));
 }
 
 void NEIGQEDG(RunContext& ctx, int IJOINT) {

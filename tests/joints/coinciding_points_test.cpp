@@ -89,7 +89,8 @@ std::vector<double> column(const CoincidingPoints& g, int c) {
 }  // namespace
 
 TEST_F(DowelField, DowelsBesideACornerOfFourSlabsActAsOnePointWithoutTheLoopRoundIt) {
-    for (double e : {0.0, 1e-6, 1e-3, 0.017}) {
+    // Up to 12.5 mm from the corner the dowels lie within the coinciding length of one another.
+    for (double e : {0.0, 1e-6, 1e-3, 0.0124}) {
         SCOPED_TRACE(::testing::Message() << "e " << e);
         SetUp();
         run.NDES = 0;
@@ -110,9 +111,77 @@ TEST_F(DowelField, DowelsBesideACornerOfFourSlabsActAsOnePointWithoutTheLoopRoun
 }
 
 TEST_F(DowelField, PointsApartByMoreThanAPartOfTheMeshIntervalAreNoGroup) {
-    corner(0.018);  // 2.55 cm apart across the corner: just beyond a twentieth of 0.5 m
+    // 2.52 cm apart across the corner, the neighbours round it 1.78 cm: just beyond a twentieth of
+    // 0.5 m across, so no loop, however near the neighbours lie.
+    corner(0.0126);
     EXPECT_TRUE(coinciding_points(ctx, 1).empty());
     EXPECT_DOUBLE_EQ(coinciding_length(ctx), 0.025);
+}
+
+TEST_F(DowelField, EdgeNodesAreSeparatePointsWhereTheyCoincide) {
+    corner(0.0);
+    EXPECT_FALSE(coinciding_points(ctx, 1).empty());
+    EXPECT_TRUE(coinciding_points(ctx, 0).empty());
+}
+
+// A pair on the joint of slabs 2 and 3, e and 2 e from a T-junction, and a dowel of slab 1 with
+// slab 2 e from it: the pair's opposite forces are its only free pattern, judged by the pair's
+// own distance however near the third dowel lies.
+TEST_F(DowelField, APairIsJudgedByItsOwnDistanceWhateverLiesBesideIt) {
+    for (double e : {0.002, 0.009, 0.0112, 0.015, 0.0176, 0.02}) {
+        SCOPED_TRACE(::testing::Message() << "e " << e);
+        SetUp();
+        run.NDES = 0;
+        joints.NTOTJ = 0;
+        joints.NDOWS.fill(0);
+        place(1, 0, 0), place(2, 0, 4), place(3, 5, 4);
+        joints.EDGLEN(1, 3) = joints.EDGLEN(1, 4) = 10.0;
+        join(1, 4, 2, {1.0, 2.5, 5.0 - e});
+        join(2, 2, 3, {3.5, 2 * e, e});
+        const auto groups = coinciding_points(ctx, 1);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0].vars, (std::vector<int>{5, 6}));
+        ASSERT_EQ(groups[0].closeness.size(), 1u);
+        EXPECT_NEAR(groups[0].closeness[0], closeness_at(e, 0.025), 1e-9);
+    }
+}
+
+// Dowels 24 mm apart in a row: each neighbour is near, no two beyond are. Every pair's pattern
+// has the closeness of its own 24 mm, and the row forms no pattern of its whole length.
+TEST_F(DowelField, ARowOfNearNeighboursIsNoChainOfOnePoint) {
+    place(1, 0, 0), place(2, 5, 0);
+    std::vector<double> pos;
+    for (int k = 0; k < 6; ++k) pos.push_back(2.3 - 0.024 * k);
+    join(1, 2, 2, pos);
+    const auto groups = coinciding_points(ctx, 1);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].vars.size(), 6u);
+    ASSERT_EQ(groups[0].closeness.size(), 5u);
+    for (double c : groups[0].closeness) EXPECT_NEAR(c, closeness_at(0.024, 0.025), 1e-12);
+}
+
+// The tolerance exempts a pair's opposite mismatch by the pair's closeness: all of it within half
+// the coinciding length, none at it, and in between the share the ramp gives.
+TEST_F(DowelField, TheExemptionFadesAsTheClosenessDoes) {
+    struct Case {
+        double apart, held;
+    };
+    for (const Case c : {Case{0.005, 0.0}, Case{0.0125, 0.0}, Case{0.01875, 0.5}, Case{0.0249, 0.992},
+                         Case{0.025, 1.0}, Case{0.03, 1.0}}) {
+        SCOPED_TRACE(::testing::Message() << "apart " << c.apart);
+        SetUp();
+        run.NDES = 0;
+        joints.NTOTJ = 0;
+        joints.NDOWS.fill(0);
+        place(1, 0, 0), place(2, 5, 0);
+        join(1, 2, 2, {3.5, 2.0 + c.apart, 2.0});
+        // Opposite mismatches on the pair on top of a common one, which the pair closes as one point.
+        std::vector<double> d = {1e-4, 3e-4 + 2e-4, 3e-4 - 2e-4};
+        as_one_point(coinciding_points(ctx, 1), d);
+        EXPECT_DOUBLE_EQ(d[0], 1e-4);
+        EXPECT_NEAR(d[1], 3e-4 + c.held * 2e-4, 1e-15);
+        EXPECT_NEAR(d[2], 3e-4 - c.held * 2e-4, 1e-15);
+    }
 }
 
 TEST_F(DowelField, TwoDowelsSideBySideShareOneForceAndATJunctionWithoutALoopKeepsItsForces) {
