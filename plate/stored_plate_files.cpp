@@ -572,6 +572,13 @@ void add_stored_solution(RunContext& ctx, int IDES, StoredCombination& comb, int
         if (kind == 0) size[0] = std::max(size[0], std::fabs(x[e]));
         if (kind >= 3) size[1] = std::max(size[1], std::fabs(x[e]));
     }
+    // A record that moves the plate as a rigid body (a unit force on the centre node's w, which
+    // holds the free plate: an edge node on grids with an even number of lines in x) has second
+    // derivatives of rounding alone. Weighted by them, its deflections would enter the combination
+    // some 1E10 times larger than the others' and fill it with their rounding; its second
+    // derivatives count as no less than those of its deflection spread over the slab's diagonal.
+    const SlabModel& slab = ctx.slab;
+    size[1] = std::max(size[1], size[0] / (slab.LX * slab.LX + slab.LY * slab.LY));
     for (int k = 0; k < kCombinations; ++k) {
         const double w = probe_value(kWeightSeed * (k + 1) + c) / (size[k] > 0.0 ? size[k] : 1.0);
         comb.weight[k][std::size_t(c)] = w;
