@@ -33,8 +33,11 @@ constexpr double kEquilibriumTolerance = 1.0e-6;
 // less than 1E-7 of the largest stress.
 constexpr double kConditionTolerance = 1.0e-9;
 // In a field, a slab solved before the last one of the final pass misses them by what its
-// followers' stresses changed in that pass: honest fields by up to 7 times TST.
-constexpr double kFieldPasses = 100.0;
+// followers' stresses changed in that pass, which the tolerance TST of the run that stored them
+// bounds, not that of the restart (a restart may tighten or loosen TST). Honest fields solved at
+// TST 1E-2 to 1E-4 miss by up to 3.6E-3 (three soft slabs on a 21 x 17 grid, E0 5, at TST 1E-2;
+// 2E-3 on 11 x 9 grids); the bound is four times that.
+constexpr double kFieldMiss = 1.5e-2;
 
 std::string str(int v) { return std::to_string(v); }
 
@@ -288,8 +291,8 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
     }
     // The last pass of the run that stored them solved the slabs in turn: the last slab under the
     // others' stored stresses, to rounding; every other slab under the stresses its followers
-    // had one pass before, which the tolerance TST of the passes bounds.
-    const double loose = std::max(kConditionTolerance, kFieldPasses * ctx.run.TST);
+    // had one pass before.
+    const double loose = kFieldMiss;
     auto tolerance = [&](int is) { return is == ndes ? kConditionTolerance : loose; };
     int refused = 0;
     for (int is = 1; is < ndes; ++is)

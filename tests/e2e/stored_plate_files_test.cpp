@@ -625,8 +625,8 @@ std::vector<Case> cases_of(Group g) {
                  "its rigid-body deflection W0 is", "slab 2"},
                 {"field, the slabs' contact records swapped", field, contact, swap_sized("contsol", 14400, 1, 2),
                  "contsol", "does not belong to this slab or is damaged"},
-                {"field, bit 60 of slab 1's W0: its passes solve it again", field, contact,
-                 flip_at("contsol", contact_at(1, 99), 60), nullptr, "", "", "", Check::Runs},
+                {"field, bit 60 of slab 1's W0", field, contact, flip_at("contsol", contact_at(1, 99), 60), "contsol",
+                 "its rigid-body deflection W0 is", "slab 1"},
             };
         case Group::EvenGrid: {
             // A 10 x 9 slab: records 2..91 the unit pressures, 92..129 the unit forces at the 38 edge
