@@ -36,7 +36,7 @@ constexpr double kConditionTolerance = 1.0e-9;
 // followers' stresses changed in that pass, which the tolerance TST of the run that stored them
 // bounds, not that of the restart (a restart may tighten or loosen TST). Honest fields solved at
 // TST 1E-2 to 1E-4 miss by up to 3.6E-3 (three soft slabs on a 21 x 17 grid, E0 5, at TST 1E-2;
-// 2E-3 on 11 x 9 grids); the bound is four times that.
+// 2.9E-3 on 11 x 9 grids, nine slabs on E0 2); the bound is four times that.
 constexpr double kFieldMiss = 1.5e-2;
 
 std::string str(int v) { return std::to_string(v); }
