@@ -23,6 +23,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "store/kept_file_refusal.hpp"
 #include "store/slab_store.hpp"
 
 using rt::FArray;
@@ -42,21 +43,18 @@ constexpr double kLoadTolerance = 1.0e-9;
 
 std::string str(int v) { return std::to_string(v); }
 
-std::string quoted(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
+std::string quoted(const std::string& name) { return quoted_name(name); }
 
 [[noreturn]] void model_refused(RunContext& ctx, int is, const std::string& what) {
-    RunSettings& run = ctx.run;
-    SlabTables& slabs = ctx.slabs;
-    rt::bad_input("slab " + str(is) + ": the stored slab model in " + quoted(run.FN40) + " (record " + str(is) +
-                  ") does not belong to the slab data file " + quoted(slabs.fndata(is)) + " or is damaged: " + what +
-                  "; solve the plate again (first restart flag 0)");
+    refuse_kept_file(is, "the stored slab model in " + quoted(ctx.run.FN40) + " (record " + str(is) + ")",
+                     "does not belong to the slab data file " + quoted(ctx.slabs.fndata(is)) + " or is damaged", what,
+                     "solve the plate again (first restart flag 0)");
 }
 
 [[noreturn]] void half_space_refused(RunContext& ctx, int is, int rec, const std::string& what) {
-    RunSettings& run = ctx.run;
-    rt::bad_input("slab " + str(is) + ": the half-space record " + str(rec) + " in " + quoted(run.FN37) +
-                  " does not belong to this slab or is damaged: " + what +
-                  "; compute the half-space again (second restart flag 0)");
+    refuse_kept_file(is, "the half-space record " + str(rec) + " in " + quoted(ctx.run.FN37),
+                     "does not belong to this slab or is damaged", what,
+                     "compute the half-space again (second restart flag 0)");
 }
 
 void same_int(RunContext& ctx, int is, const char* name, int stored, int read) {
@@ -78,11 +76,6 @@ void finite(RunContext& ctx, int is, const char* name, const double* v, std::siz
             model_refused(ctx, is,
                           std::string(name) + " holds " +
                               (std::isinf(v[k]) ? "an infinite value" : "a value that is not a number"));
-}
-
-// The records a stored file lacks: an empty one may not have been there.
-std::string records_held(long long records) {
-    return records == 0 ? rt::empty_file_note("record") : "the file holds " + std::to_string(records) + " records";
 }
 
 }  // namespace
@@ -334,12 +327,12 @@ std::string loads_difference(RunContext& ctx, const ModelAsRead& m) {
 void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const std::string& at) {
     const std::string which = loads_difference(ctx, m);
     if (which.empty()) return;
-    RunSettings& run = ctx.run;
-    rt::bad_input("slab " + str(is) + ": the loads of the slab data file " + quoted(ctx.slabs.fndata(is)) + at +
-                  ", as distributed on this mesh, differ from those of the stored slab model in " + quoted(run.FN40) +
-                  " (record " + str(is) + "): " + which +
-                  "; a restart takes the stored loads with the stored plate solutions, so its results would "
-                  "belong to those; the first restart flag 0 solves the plate with the loads of the slab data file");
+    refuse_kept_file(is, "the loads of the slab data file " + quoted(ctx.slabs.fndata(is)) + at + ",",
+                     "as distributed on this mesh, differ from those of the stored slab model in " +
+                         quoted(ctx.run.FN40) + " (record " + str(is) + ")",
+                     which,
+                     "a restart takes the stored loads with the stored plate solutions, so its results would "
+                     "belong to those; the first restart flag 0 solves the plate with the loads of the slab data file");
 }
 
 void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>& Mx, FArray<double, 441>& My) {
@@ -529,11 +522,11 @@ std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
 
 [[noreturn]] void contact_inputs_refused(RunContext& ctx, int is, const std::string& at, const std::string& what) {
     RunSettings& run = ctx.run;
-    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
-                  ") that the third restart flag takes was solved under the slab model stored with it in " +
-                  quoted(run.FN40) + " (record " + str(is) + "), and the slab data file " +
-                  quoted(ctx.slabs.fndata(is)) + at + (at.empty() ? " differs" : " differ") + " from that: " + what +
-                  "; the third restart flag 0 solves the contact with the values of the slab data file");
+    refuse_kept_file(is, "the contact solution in " + quoted(run.FN50) + " (record " + str(is) + ") that the third restart flag takes",
+                     "was solved under the slab model stored with it in " + quoted(run.FN40) + " (record " + str(is) +
+                         "), and the slab data file " + quoted(ctx.slabs.fndata(is)) + at +
+                         (at.empty() ? " differs" : " differ") + " from that",
+                     what, "the third restart flag 0 solves the contact with the values of the slab data file");
 }
 
 // With the third restart flag and the plate solved anew (DESKA): the slab data file just read

@@ -16,6 +16,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "store/kept_file_refusal.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
 
@@ -41,13 +42,11 @@ constexpr double kFieldMiss = 1.5e-2;
 
 std::string str(int v) { return std::to_string(v); }
 
-std::string quoted(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
+std::string quoted(const std::string& name) { return quoted_name(name); }
 
 [[noreturn]] void contact_refused(RunContext& ctx, int is, const std::string& what) {
-    RunSettings& run = ctx.run;
-    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
-                  ") does not belong to this slab or is damaged: " + what +
-                  "; solve the contact again (third restart flag 0)");
+    refuse_kept_file(is, "the contact solution in " + quoted(ctx.run.FN50) + " (record " + str(is) + ")",
+                     "does not belong to this slab or is damaged", what, "solve the contact again (third restart flag 0)");
 }
 
 bool without_joints(RunContext& ctx, int is) {
@@ -61,9 +60,7 @@ void read_stored_contact(RunContext& ctx, int is, FArray<double, lim::MXEQC>& X)
     const int n = ctx.slab.IUZ;
     const long long records = rt::direct_record_count(unit::CONTSOL);
     if (is > records)
-        contact_refused(ctx, is,
-                        records == 0 ? rt::empty_file_note("record")
-                                     : "the file holds " + std::to_string(records) + " records");
+        contact_refused(ctx, is, records_held(records));
     rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
     double xmax = 0.0;
     for (int k = 1; k <= n + 3; ++k) {
@@ -347,9 +344,9 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
                   " does, and its stresses settle the subgrade under slab " + str(refused) + " too";
     }
     if (!others.empty()) others += ": the checks cannot tell which record is damaged";
-    rt::bad_input("slab " + str(named[0]) + ": " + what + " does not belong to this slab or is damaged: " +
-                  miss_text(refused, r, tolerance(refused), named[0] == refused) + others +
-                  (towards.empty() ? "; solve the contact again (third restart flag 0)"
-                                   : "; compute the half-space and solve the contact again (second and third restart "
-                                     "flags 0)"));
+    refuse_kept_file(named[0], what, "does not belong to this slab or is damaged",
+                     miss_text(refused, r, tolerance(refused), named[0] == refused) + others,
+                     towards.empty() ? "solve the contact again (third restart flag 0)"
+                                     : "compute the half-space and solve the contact again (second and third restart "
+                                       "flags 0)");
 }
