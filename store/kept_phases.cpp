@@ -2,6 +2,7 @@
 
 #include "model/slab_tables.hpp"
 #include "store/restart_checks.hpp"
+#include "store/stored_half_space.hpp"
 #include "store/stored_contact.hpp"
 
 bool take_or_compute_half_space(RunContext& ctx, int IS, const std::function<void()>& compute) {

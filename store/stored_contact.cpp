@@ -18,6 +18,7 @@
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/restart_checks.hpp"
+#include "store/stored_half_space.hpp"
 #include "store/slab_store.hpp"
 
 using rt::FArray;
