@@ -13,6 +13,7 @@
 #include "model/slab_model.hpp"
 #include "model/unit_numbers.hpp"
 #include "plate/node_equations.hpp"
+#include "plate/stored_plate_files.hpp"
 #include "runtime/farray.hpp"
 
 namespace plate_solver {
@@ -24,8 +25,6 @@ constexpr int kRow = lim::MXBAND;
 constexpr int kChunk = 16;
 constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
 constexpr int kGroup = 8;  // solution records gathered at once
-// The combinations of the stored unit-load solutions that check them.
-constexpr int kCombinations = 2;
 
 using unit::kSolutionRecl;
 // A block of the factor file SLABFACT: 6 x MXBAND values (6624 bytes), framed by their length.
@@ -83,14 +82,6 @@ struct BlockSolverWork {
 inline BlockSolverWork& solver_work(RunContext& ctx) {
     return ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
 }
-
-// The stored unit-load solutions a run uses (SLABSOL records 2..NCOL), weighted into
-// combinations of all of them (plate/stored_plate_files.cpp says how they are checked).
-struct StoredCombination {
-    int ncol = 0;                               // load columns 2..ncol
-    std::vector<double> weight[kCombinations];  // per load column, 1-based
-    std::vector<double> sum[kCombinations];     // weighted sums of the stored solutions, 6 NNS values
-};
 
 // MAXV(e): the largest coverage code of element e over the area-load slots.
 void coverage_codes(RunContext& ctx);

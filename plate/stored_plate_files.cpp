@@ -465,16 +465,26 @@ double factored_residual(RunContext& ctx, const std::vector<double>& y, int k, i
     return worst;
 }
 
+// What the check of the stored records against the factor in KR found: nothing, a load-solution
+// record that differs from the external load solved anew (LOAD_DIFFERS), or combinations that
+// fail (FAILED says how).
+struct RecordsFault {
+    bool load_differs = false;
+    std::string failed;
+    bool none() const { return !load_differs && failed.empty(); }
+};
+
 // Checks the combinations of the stored unit-load solutions of COMB, their combined loads
 // assembled in COMB_RHS, against the factor in KR and its multipliers, and with LOAD (a restart)
-// the stored load solution of the slab against the external load (beside them) solved anew.
-// SETEQ assembles the load columns again when a record is to be named.
-void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb, bool load) {
+// the stored load solution of the slab against the external load (beside them) solved anew. A
+// load solution that is not finite is refused here: it is damaged whatever the factor.
+RecordsFault stored_records_fault(RunContext& ctx, int IDES, const StoredCombination& comb, bool load) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     const int nns = slab.NNS;
     const int neq = 6 * nns;
-    std::string failed;
+    RecordsFault fault;
+    std::string& failed = fault.failed;
     for (int k = 0; k < kCombinations; ++k) {
         const std::vector<double>& y = comb.sum[k];
         // The values across free edges: -NU times the other second derivative.
@@ -512,12 +522,26 @@ void check_stored_records(RunContext& ctx, int IDES, NodeAssembly seteq, const S
         require_finite_solution(ctx, IDES, 1, stored);
         for (int e = 0; e < neq; ++e) z[e] = x[e][kCombinations];
         free_edges(ctx, z, nns);
-        const double d = relative_difference(stored, z, neq);
-        if (!(d <= kLoadSolutionTolerance))
-            refuse_plate_file(ctx, IDES, PlateFile::LoadSolution, solution_record_text(ctx, IDES, 1), false,
-                              solution_difference(ctx, IDES, stored, z, 1));
+        fault.load_differs = !(relative_difference(stored, z, neq) <= kLoadSolutionTolerance);
     }
-    if (!failed.empty()) refuse_unsolved_records(ctx, IDES, seteq, comb.ncol, failed);
+    return fault;
+}
+
+// Ends the run for FAULT: the load-solution record with its difference from the external load
+// solved anew (still in XREC: the stored record, and the fresh solution in COMB_X), else the
+// records of COMB that do not solve this plate.
+[[noreturn]] void refuse_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                                 const RecordsFault& fault) {
+    if (fault.load_differs) {
+        auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
+        const int nns = ctx.slab.NNS;
+        double* z = work.XREC[0];
+        for (int e = 0; e < 6 * nns; ++e) z[e] = work.COMB_X[e][kCombinations];
+        free_edges(ctx, z, nns);
+        refuse_plate_file(ctx, IDES, PlateFile::LoadSolution, solution_record_text(ctx, IDES, 1), false,
+                          solution_difference(ctx, IDES, work.XREC[1], z, 1));
+    }
+    refuse_unsolved_records(ctx, IDES, seteq, comb.ncol, fault.failed);
 }
 
 // Eliminates the plate in KR anew, assembled again first (stiffness and the combinations of COMB)
@@ -572,6 +596,13 @@ void add_stored_solution(RunContext& ctx, int IDES, StoredCombination& comb, int
         if (kind == 0) size[0] = std::max(size[0], std::fabs(x[e]));
         if (kind >= 3) size[1] = std::max(size[1], std::fabs(x[e]));
     }
+    // A record that moves the plate as a rigid body (a unit force on the centre node's w, which
+    // holds the free plate: an edge node on grids with an even number of lines in x) has second
+    // derivatives of rounding alone. Weighted by them, its deflections would enter the combination
+    // some 1E10 times larger than the others' and fill it with their rounding; its second
+    // derivatives count as no less than those of its deflection spread over the slab's diagonal.
+    const SlabModel& slab = ctx.slab;
+    size[1] = std::max(size[1], size[0] / (slab.LX * slab.LX + slab.LY * slab.LY));
     for (int k = 0; k < kCombinations; ++k) {
         const double w = probe_value(kWeightSeed * (k + 1) + c) / (size[k] > 0.0 ? size[k] : 1.0);
         comb.weight[k][std::size_t(c)] = w;
@@ -611,27 +642,21 @@ void require_factor_of_probe(RunContext& ctx, int IDES, int nns, const Probe& pr
                               rt::message_number(difference) + " of the size of its terms");
 }
 
-// Checks the stored records (check_stored_records) with the factor in KR. Where that is the stored
-// factor (STORED_FACTOR), which passed its probe, and the records fail with it, the plate is
+// Checks the stored records (stored_records_fault) with the factor in KR. Where that is the
+// stored factor (STORED_FACTOR), which passed its probe, and the records fail with it, the plate is
 // eliminated anew: records that solve it put the fault on the stored factor, which is refused at
 // the block that differs most from the new elimination; records that do not are refused as
 // before. So the probe and the records' check agree on the file they name.
 void check_records_with_factor(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
                                bool load, bool stored_factor) {
-    if (!stored_factor) {
-        check_stored_records(ctx, IDES, seteq, comb, load);
-        return;
-    }
-    try {
-        check_stored_records(ctx, IDES, seteq, comb, load);
-        return;
-    } catch (const rt::Failure& failure) {
-        if (failure.status() != rt::kExitBadInput) throw;
-    }
+    const RecordsFault with_stored = stored_records_fault(ctx, IDES, comb, load);
+    if (with_stored.none()) return;
+    if (!stored_factor) refuse_records(ctx, IDES, seteq, comb, with_stored);
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     const int nns = ctx.slab.NNS;
     eliminate_anew(ctx, IDES, seteq, comb);
-    check_stored_records(ctx, IDES, seteq, comb, load);
+    const RecordsFault with_new = stored_records_fault(ctx, IDES, comb, load);
+    if (!with_new.none()) refuse_records(ctx, IDES, seteq, comb, with_new);
     int at = 0;
     double worst = -1.0;
     for (int b = 1; b <= nns; ++b) {

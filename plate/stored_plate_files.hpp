@@ -28,7 +28,17 @@ std::string unknown_text(int e);
 // The steps of the check that the block solver's reuse path (IRES >= 1) takes on its way.
 namespace plate_solver {
 
-struct StoredCombination;  // plate/band_elimination.hpp
+// The combinations of the stored unit-load solutions that check them.
+constexpr int kCombinations = 2;
+
+// The stored unit-load solutions a run uses (SLABSOL records 2..NCOL), weighted into
+// combinations of all of them (plate/stored_plate_files.cpp says how they are checked); the
+// assembly forms the same combinations of their loads.
+struct StoredCombination {
+    int ncol = 0;                               // load columns 2..ncol
+    std::vector<double> weight[kCombinations];  // per load column, 1-based
+    std::vector<double> sum[kCombinations];     // weighted sums of the stored solutions, 6 NNS values
+};
 
 // Whether the stored plate files still need their check: every call, or with ONCE the first of
 // the run only (one slab whose plate and stored files stay the same from call to call).

@@ -23,6 +23,7 @@
 #include "input/slab_data_file.hpp"
 #include "halfspace/slab_interaction.hpp"
 #include "model/slab_model.hpp"
+#include "store/kept_phases.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
 #include "store/stored_contact.hpp"
@@ -259,7 +260,6 @@ void contact_solution_naming_joint_forces(RunContext& ctx, int is, const rt::FAr
 
 void first_contact_solutions(RunContext& ctx) {
     auto& work = ctx.work.get<SlabnetRunWork>(WorkSlot::SlabnetRun);
-    SlabTables& slabs = ctx.slabs;
     RunSettings& run = ctx.run;
     auto& WN = work.WN;
     // A field's stored contact solutions depend on each other: checked once every record is there.
@@ -267,23 +267,18 @@ void first_contact_solutions(RunContext& ctx) {
     bool stored_half_space = false;
     for (int is = 1; is <= run.NDES; ++is) {
         SAVDAT(ctx, is, 1);
-        const bool stored = slabs.IREA(is, 2) != 0;
-        stored_half_space = stored_half_space || stored;
-        if (!stored) POLPRS(ctx, is);
-        else check_stored_half_space(ctx, is);
-        slabs.IREA(is, 2) = 1;
+        if (take_or_compute_half_space(ctx, is, [&ctx, is] { POLPRS(ctx, is); })) stored_half_space = true;
         run.TCAS = elapsed(ctx);
         rt::console("ukoncena procedura POLPR,  pro IS =", is, "  cas:", run.TCAS);
         open_plate_solutions(ctx, is);
         WN.fill(0.0);
-        if (slabs.IREA(is, 3) == 0) {
-            run.IAPX = 0;
-            contact_solution_naming_joint_forces(ctx, is, WN, -1);
-        } else {
-            check_stored_contact(ctx, is);
-            contact_flags_from_stored_solution(ctx, is);
-        }
-        slabs.IREA(is, 3) = 1;
+        take_or_solve_contact(
+            ctx, is,
+            [&] {
+                run.IAPX = 0;
+                contact_solution_naming_joint_forces(ctx, is, WN, -1);
+            },
+            [&ctx, is] { contact_flags_from_stored_solution(ctx, is); });
         run.TCAS = elapsed(ctx);
         rt::console("ukoncena procedura KONTAK,   IS =", is, "  cas:", run.TCAS);
         rt::close(unit::SLABSOL);

@@ -25,6 +25,7 @@
 #include "slabrun/slab_data_file.hpp"
 #include "slabrun/stress_table.hpp"
 #include "slabrun/vehicle_file.hpp"
+#include "store/kept_phases.hpp"
 #include "store/restart_checks.hpp"
 #include "store/slab_store.hpp"
 #include "store/stored_contact.hpp"
@@ -138,16 +139,11 @@ void CONTACT_SOL(RunContext& ctx, int IPOL) {
 
     // Pass 2: half-space and contact.
     SAVDAT(ctx, IS, 1);
-    const bool stored_half_space = slabs.IREA(IS, 2) != 0;
-    if (!stored_half_space) POLPRS(ctx, IS);
-    else check_stored_half_space(ctx, IS);
-    slabs.IREA(IS, 2) = 1;
+    take_or_compute_half_space(ctx, IS, [&ctx, IS] { POLPRS(ctx, IS); });
     position_progress("ukoncena procedura POLPR,  pro IS =", IS, t0);
     open_plate_solutions(ctx, IS);
     WN.fill(0.0);
-    if (slabs.IREA(IS, 3) == 0) KONTAK(ctx, IPOL, IS, WN);
-    else check_stored_contact(ctx, IS);
-    slabs.IREA(IS, 3) = 1;
+    take_or_solve_contact(ctx, IS, [&] { KONTAK(ctx, IPOL, IS, WN); });
     position_progress("ukoncena procedura KONTAK,   IS =", IS, t0);
     rt::close(unit::SLABSOL);
 

@@ -16,7 +16,9 @@
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
+#include "store/kept_file_refusal.hpp"
 #include "store/restart_checks.hpp"
+#include "store/stored_half_space.hpp"
 #include "store/slab_store.hpp"
 
 using rt::FArray;
@@ -33,18 +35,19 @@ constexpr double kEquilibriumTolerance = 1.0e-6;
 // less than 1E-7 of the largest stress.
 constexpr double kConditionTolerance = 1.0e-9;
 // In a field, a slab solved before the last one of the final pass misses them by what its
-// followers' stresses changed in that pass: honest fields by up to 7 times TST.
-constexpr double kFieldPasses = 100.0;
+// followers' stresses changed in that pass, which the tolerance TST of the run that stored them
+// bounds, not that of the restart (a restart may tighten or loosen TST). Honest fields solved at
+// TST 1E-2 to 1E-4 miss by up to 3.6E-3 (three soft slabs on a 21 x 17 grid, E0 5, at TST 1E-2;
+// 2.9E-3 on 11 x 9 grids, nine slabs on E0 2); the bound is four times that.
+constexpr double kFieldMiss = 1.5e-2;
 
 std::string str(int v) { return std::to_string(v); }
 
-std::string quoted(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
+std::string quoted(const std::string& name) { return quoted_name(name); }
 
 [[noreturn]] void contact_refused(RunContext& ctx, int is, const std::string& what) {
-    RunSettings& run = ctx.run;
-    rt::bad_input("slab " + str(is) + ": the contact solution in " + quoted(run.FN50) + " (record " + str(is) +
-                  ") does not belong to this slab or is damaged: " + what +
-                  "; solve the contact again (third restart flag 0)");
+    refuse_kept_file(is, "the contact solution in " + quoted(ctx.run.FN50) + " (record " + str(is) + ")",
+                     "does not belong to this slab or is damaged", what, "solve the contact again (third restart flag 0)");
 }
 
 bool without_joints(RunContext& ctx, int is) {
@@ -58,9 +61,7 @@ void read_stored_contact(RunContext& ctx, int is, FArray<double, lim::MXEQC>& X)
     const int n = ctx.slab.IUZ;
     const long long records = rt::direct_record_count(unit::CONTSOL);
     if (is > records)
-        contact_refused(ctx, is,
-                        records == 0 ? rt::empty_file_note("record")
-                                     : "the file holds " + std::to_string(records) + " records");
+        contact_refused(ctx, is, records_held(records));
     rt::read_direct(unit::CONTSOL, is, X.data(), sizeof(double) * X.size());
     double xmax = 0.0;
     for (int k = 1; k <= n + 3; ++k) {
@@ -288,8 +289,8 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
     }
     // The last pass of the run that stored them solved the slabs in turn: the last slab under the
     // others' stored stresses, to rounding; every other slab under the stresses its followers
-    // had one pass before, which the tolerance TST of the passes bounds.
-    const double loose = std::max(kConditionTolerance, kFieldPasses * ctx.run.TST);
+    // had one pass before.
+    const double loose = kFieldMiss;
     auto tolerance = [&](int is) { return is == ndes ? kConditionTolerance : loose; };
     int refused = 0;
     for (int is = 1; is < ndes; ++is)
@@ -344,9 +345,9 @@ void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::fu
                   " does, and its stresses settle the subgrade under slab " + str(refused) + " too";
     }
     if (!others.empty()) others += ": the checks cannot tell which record is damaged";
-    rt::bad_input("slab " + str(named[0]) + ": " + what + " does not belong to this slab or is damaged: " +
-                  miss_text(refused, r, tolerance(refused), named[0] == refused) + others +
-                  (towards.empty() ? "; solve the contact again (third restart flag 0)"
-                                   : "; compute the half-space and solve the contact again (second and third restart "
-                                     "flags 0)"));
+    refuse_kept_file(named[0], what, "does not belong to this slab or is damaged",
+                     miss_text(refused, r, tolerance(refused), named[0] == refused) + others,
+                     towards.empty() ? "solve the contact again (third restart flag 0)"
+                                     : "compute the half-space and solve the contact again (second and third restart "
+                                       "flags 0)");
 }

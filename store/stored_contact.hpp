@@ -29,6 +29,6 @@ bool field_contact_checked(RunContext& ctx);
 // and, when STORED_HALF_SPACE (a half-space record kept from an earlier run for any slab), the
 // records towards it. OPEN_PLATE(IS) opens unit 27 on slab IS's plate solutions with record 1
 // its external load; the check closes it.
-// Reads of the context: as check_stored_contact, run (TST, FN37); writes slab (the models
+// Reads of the context: as check_stored_contact, run (FN37); writes slab (the models
 // restored in turn).
 void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::function<void(int IS)>& open_plate);

@@ -30,8 +30,9 @@ namespace fs = std::filesystem;
 // The input sets: slabnet's one-slab, two-slabs-edge-nodes, rectangle-load, quadrilaterals and
 // nodal-forces examples, two slabs of one-slab side by side without a joint (a field, slab 2's
 // wheel elsewhere), slabrun's vehicle-pass example at one position (a restored plate belongs to
-// one position).
-enum class Set { OneSlab, TwoSlabs, Vehicle, Rectangle, Quads, Nodal, Field };
+// one position), and one-slab on a 10 x 9 grid (an even count of lines in x puts the node that
+// holds the free plate on an edge, where an edge-node force acts on it).
+enum class Set { OneSlab, TwoSlabs, Vehicle, Rectangle, Quads, Nodal, Field, EvenGrid };
 
 // How a run takes the plate and what it reads back: with the reuse switch IRES 1; with the first
 // restart flag (plate), the third (contact), the second and third, or all three; or solved.
@@ -86,6 +87,10 @@ void copy_input(Set s) {
     if (s == Set::Rectangle) e2e::copy_example("rectangle-load");
     if (s == Set::Quads) e2e::copy_example("quadrilaterals");
     if (s == Set::Nodal) e2e::copy_example("nodal-forces");
+    if (s == Set::EvenGrid) {
+        e2e::copy_example("one-slab");
+        e2e::replace_line("slab1.dat", 5, "   10    9");
+    }
     if (s == Set::Vehicle) {
         e2e::copy_example("vehicle-pass");
         e2e::write_positions({{2.5, 2.0}});
@@ -116,7 +121,8 @@ void set_flags(Set s, const char* flags) {
 // The report of a set, whose final table of slab 1 a restart must reproduce.
 const char* report_of(Set s) {
     switch (s) {
-        case Set::OneSlab: return "oneslab.txt";
+        case Set::OneSlab:
+        case Set::EvenGrid: return "oneslab.txt";
         case Set::Vehicle: return "results/SOUHRN_VYSLEDKU.TXT";
         default: return "";
     }
@@ -267,6 +273,16 @@ const Files& vehicle_016() {
     static const Files f = first_run(Set::Vehicle, kPlateLine, "      0.16   30000.0      0.15");
     return f;
 }
+const Files& even_021() {
+    static const Files f = [] {
+        TempFolder tmp;
+        copy_input(Set::EvenGrid);
+        e2e::replace_line("slab1.dat", kPlateLine, "      0.21   30000.0      0.15");
+        EXPECT_EQ(e2e::run_slabnet().status, 0);
+        return files_here();
+    }();
+    return f;
+}
 const Files& fine() {  // a 21 x 21 slab
     static const Files f = [] {
         TempFolder tmp;
@@ -297,7 +313,7 @@ struct Case {
 
 // The cases by what they change; each group is a test case of its own, so that they run side by
 // side.
-enum class Group { Honest, Factor, WholeFiles, PartFiles, OneBit, Loads, Model, ProbedFactor, Contact, NotNumbers };
+enum class Group { Honest, Factor, WholeFiles, PartFiles, OneBit, Loads, Model, ProbedFactor, Contact, NotNumbers, EvenGrid };
 
 // The slabs of one-slab and two-slabs-edge-nodes have 11 x 9 nodes: record 1 + k of a plate-
 // solution file is the unit pressure at node k (k = 1..99), record 100 + m the unit force at edge
@@ -609,9 +625,53 @@ std::vector<Case> cases_of(Group g) {
                  "its rigid-body deflection W0 is", "slab 2"},
                 {"field, the slabs' contact records swapped", field, contact, swap_sized("contsol", 14400, 1, 2),
                  "contsol", "does not belong to this slab or is damaged"},
-                {"field, bit 60 of slab 1's W0: its passes solve it again", field, contact,
-                 flip_at("contsol", contact_at(1, 99), 60), nullptr, "", "", "", Check::Runs},
+                {"field, bit 60 of slab 1's W0", field, contact, flip_at("contsol", contact_at(1, 99), 60), "contsol",
+                 "its rigid-body deflection W0 is", "slab 1"},
             };
+        case Group::EvenGrid: {
+            // A 10 x 9 slab: records 2..91 the unit pressures, 92..129 the unit forces at the 38 edge
+            // nodes; record 114, the force at edge node 23 (node 45), acts on the node that holds the
+            // free plate and moves it as a rigid body.
+            const Set even = Set::EvenGrid;
+            const std::string r114 = "record 114 (the unit force at edge node 23 (node 45))";
+            return {
+                {"10 x 9, honest reuse", even, reuse, [] {}, nullptr, ""},
+                {"10 x 9, honest restart", even, restart, [] {}, nullptr, ""},
+                {"10 x 9, honest restart of all three", even, Path::AllStored, [] {}, nullptr, "", "", "", Check::Near},
+                {"10 x 9, reuse, thickness 0.2 -> 0.25", even, reuse, slab_line(1, "      0.25   30000.0      0.15"),
+                 "slab1.fac", kNotFactor},
+                {"10 x 9, restart, plate solutions of a 0.21 m plate", even, restart, from(even_021, "slab1.sol"),
+                 "slab1.sol", kUnsolved, "records 2 to 129"},
+                {"10 x 9, reuse, records 3..91 of a 0.21 m plate", even, reuse,
+                 records_from(even_021, "slab1.sol", 3, 91), "slab1.sol", kUnsolved, "records 3 to 91"},
+                {"10 x 9, restart, edge-node records 92..129 of a 0.21 m plate", even, restart,
+                 records_from(even_021, "slab1.sol", 92, 129), "slab1.sol", kUnsolved, "records 92 to 129"},
+                {"10 x 9, restart, record 114 of a 0.21 m plate", even, restart,
+                 records_from(even_021, "slab1.sol", 114, 114), "slab1.sol", kUnsolved, r114},
+                {"10 x 9, restart, records 30 and 31 swapped", even, restart, swap_records("slab1.sol", 30, 31),
+                 "slab1.sol", kUnsolved, "records 30, 31"},
+                {"10 x 9, reuse, record 114 zeroed", even, reuse, zero_record("slab1.sol", 114), "slab1.sol",
+                 kUnsolved, r114},
+                {"10 x 9, restart, bit 51 of w at node 49 in record 50", even, restart, flip("slab1.sol", 50, 288, 51),
+                 "slab1.sol", kUnsolved, r50},
+                {"10 x 9, reuse, bit 20 of w at node 1 in record 50", even, reuse, flip("slab1.sol", 50, 0, 20),
+                 "slab1.sol", kUnsolved, r50},
+                {"10 x 9, restart, bit 40 of w at node 45 in record 114", even, restart,
+                 flip("slab1.sol", 114, 264, 40), "slab1.sol", kUnsolved, r114},
+                {"10 x 9, reuse, bit 51 of w at node 1 in record 114", even, reuse, flip("slab1.sol", 114, 0, 51),
+                 "slab1.sol", kUnsolved, r114},
+                {"10 x 9, restart, bit 62 of w,xx at node 10 in record 114", even, restart,
+                 flip("slab1.sol", 114, 57, 62), "slab1.sol", kUnsolved, r114},
+                {"10 x 9, reuse, bit 51 of w at node 11 in edge-node record 120", even, reuse,
+                 flip("slab1.sol", 120, 60, 51), "slab1.sol", kUnsolved, "record 120 (the unit force at edge node 29"},
+                {"10 x 9, restart, bit 40 of w at node 30 in the load solution", even, restart,
+                 flip("loadsol", 1, 174, 40), "loadsol", kUnsolved, "record 1 (the external load)"},
+                {"10 x 9, restart, bit 30 of value 100 of factor block 50", even, restart,
+                 flip_at("slab1.fac", factor_at(50, 100), 30), "slab1.fac", kNotFactor, "block 50"},
+                {"10 x 9, restart, NaN in record 70", even, restart, set_value("slab1.sol", 70, 10, nan), "slab1.sol",
+                 kDamaged, "record 70 (the unit pressure at node 69), is damaged"},
+            };
+        }
         case Group::NotNumbers:
             return {
                 // Values that are not numbers, in records used nowhere else.
@@ -721,7 +781,8 @@ std::string group_name(const ::testing::TestParamInfo<Group>& info) {
                            "stored_slab_model",
                            "factor_that_passes_its_probe",
                            "contact_solution",
-                           "values_that_are_not_numbers"};
+                           "values_that_are_not_numbers",
+                           "even_grid"};
     return names[int(info.param)];
 }
 
@@ -736,7 +797,7 @@ TEST_P(StoredPlateFileCases, FilesOfAnotherPlateOrDamagedOnesAreRefusedHonestOne
 INSTANTIATE_TEST_SUITE_P(StoredPlateFiles, StoredPlateFileCases,
                          ::testing::Values(Group::Honest, Group::Factor, Group::WholeFiles, Group::PartFiles,
                                            Group::OneBit, Group::Loads, Group::Model, Group::ProbedFactor,
-                                           Group::Contact, Group::NotNumbers),
+                                           Group::Contact, Group::NotNumbers, Group::EvenGrid),
                          group_name);
 
 // Slabs may share a plate-solution file, and a factor file that one of them reads back, when

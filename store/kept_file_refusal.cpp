@@ -1,0 +1,16 @@
+#include "store/kept_file_refusal.hpp"
+
+#include "runtime/failure.hpp"
+#include "runtime/format.hpp"
+#include "runtime/units.hpp"
+
+std::string quoted_name(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
+
+std::string records_held(long long records) {
+    return records == 0 ? rt::empty_file_note("record") : "the file holds " + std::to_string(records) + " records";
+}
+
+void refuse_kept_file(int IS, const std::string& which, const std::string& verdict, const std::string& what,
+                      const std::string& remedy) {
+    rt::bad_input("slab " + std::to_string(IS) + ": " + which + " " + verdict + ": " + what + "; " + remedy);
+}
