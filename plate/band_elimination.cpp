@@ -128,9 +128,12 @@ void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
 }
 
 // Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
-// over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row.
+// over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row. The
+// right-hand sides and the solutions are separate tables (restrict): without that promise, or
+// with a row's columns addressed as &xs[e][c0], the compiler keeps the columns apart and the
+// loops go unvectorised.
 template <int CW, int S = kStride>
-void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S], double (*xs)[S]) {
+void solve_columns(RunContext& ctx, int c0, int nns, const double (*__restrict rhs)[S], double (*__restrict xs)[S]) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KR = work.KR;
@@ -146,13 +149,13 @@ void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S], double (*
             const int lmax = q + 7 - r;
             for (int l = 2; l <= lmax; ++l) {
                 const double k = krow[l - 1];
-                const double* __restrict x = &xs[e + l - 1][c0];
+                const double* x = xs[e + l - 1] + c0;
 #pragma GCC unroll 16
                 for (int c = 0; c < CW; ++c) sum[c] += k * x[c];
             }
             const double d = krow[0];
-            const double* __restrict p = &rhs[e][c0];
-            double* __restrict x = &xs[e][c0];
+            const double* p = rhs[e] + c0;
+            double* x = xs[e] + c0;
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) x[c] = (p[c] - sum[c]) / d;
         }
