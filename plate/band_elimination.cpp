@@ -103,7 +103,8 @@ void multipliers(RunContext& ctx, int nns, Pivot&& pivot, Use&& use) {
 
 // Forward reduction of CW load columns from c0 on, of right-hand sides held S to a row (RHS, or
 // the spare columns). Each target row takes the updates of its pivot rows in pivot order, the
-// same sequence as pivot row after pivot row.
+// same sequence as pivot row after pivot row. A row's columns are a plain offset from the row:
+// addressed as &rhs[t][c0], the first of them is left out of the packed instructions.
 template <int CW, int S = kStride>
 void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
@@ -112,13 +113,13 @@ void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
     auto& MN = work.MN;
     for (int t = 0; t < neq; ++t) {
         double acc[CW];
-        double* __restrict dst = &rhs[t][c0];
+        double* __restrict dst = rhs[t] + c0;
 #pragma GCC unroll 16
         for (int c = 0; c < CW; ++c) acc[c] = dst[c];
         const int n = MN[t];
         for (int k = 0; k < n; ++k) {
             const double f = MF[t][k];
-            const double* __restrict src = &rhs[t - MJ[t][k]][c0];
+            const double* __restrict src = rhs[t - MJ[t][k]] + c0;
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) acc[c] -= f * src[c];
         }
