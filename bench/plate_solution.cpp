@@ -94,6 +94,6 @@ int main(int argc, char** argv) {
                     seconds[seconds.size() / 2], seconds.front(), runs);
     else
         std::printf("plate solution (DESKA), 21 x 21 grid, %d load columns: median %.3f s, fastest %.3f s over %d runs\n",
-                    441 + 1 + 84, seconds[seconds.size() / 2], seconds.front(), runs);
+                    lim::MXUZ + 1 + lim::MXEDG, seconds[seconds.size() / 2], seconds.front(), runs);
     return 0;
 }

@@ -11,9 +11,9 @@
 struct ContactHooks {
     int nedge = 0;  // edge-node load cases after the unit pressures in the plate solution file
     // At every output step, before its prints (slabnet: the deflections at the dowels).
-    std::function<void(const rt::FArray<double, 445>& X)> before_output;
+    std::function<void(const rt::FArray<double, lim::MXEQC>& X)> before_output;
     // The control print after pass 0 of a first solution under IPRINT.
-    std::function<void(const rt::FArray<double, 445>& X)> control_print;
+    std::function<void(const rt::FArray<double, lim::MXEQC>& X)> control_print;
 };
 
 // The body both programs' KONTAK share: contact solution of slab IS under its loads, the joint
@@ -24,7 +24,7 @@ struct ContactHooks {
 // Context: reads slab (IPRINT, IUZ, LX, LY, TCOEF, TGRAD, XY); slabs (ISZAP); joints (KPOS, KSIDE,
 //   NODEDG, QOKRAJ); run (IAPX); writes slab (WT); slabs (ICS); joints (EW, WEDG); contact (AKON);
 //   files by unit.
-void contact_solution(RunContext& ctx, int IS, const rt::FArray<double, 441>& WN, const rt::FArray<double, 3>& R,
+void contact_solution(RunContext& ctx, int IS, const rt::FArray<double, lim::MXUZ>& WN, const rt::FArray<double, 3>& R,
                       const ContactHooks& hooks);
 
 // Total vertical load of the slab's area and nodal loads (R(1)) and its moments about the slab

@@ -33,7 +33,7 @@ void write_table_heading(int IS, int IFIN) {
                       "TR11,'MXY',TR12,'MY',TR10,'REAKCE',TR4,'W PODLOZI',/,/)");
 }
 
-void node_values(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF, double TGRAD, int IS, int nedge) {
+void node_values(RunContext& ctx, const FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD, int IS, int nedge) {
     auto& work = ctx.work.get<ResultTablesWork>(WorkSlot::ResultTables);
     SlabModel& slab = ctx.slab;
     JointData& joints = ctx.joints;
@@ -79,7 +79,7 @@ void node_values(RunContext& ctx, const FArray<double, 445>& PSOL, double TCOEF,
     }
 }
 
-void write_node_row(RunContext& ctx, int out, int m, const FArray<double, 445>& PSOL, const FArray<double, 441>& WN,
+void write_node_row(RunContext& ctx, int out, int m, const FArray<double, lim::MXEQC>& PSOL, const FArray<double, lim::MXUZ>& WN,
                     int IFIN) {
     SlabModel& slab = ctx.slab;
     auto& VNODE = ctx.contact.VNODE;

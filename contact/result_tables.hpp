@@ -20,12 +20,12 @@ void write_table_heading(int IS, int IFIN);
 // records (QOKRAJ) after the unit pressures, and the moments from the curvatures. Reads ctx.slab.
 // Context: reads slab (E, H, IUZ, LX, LY, NU, XY); joints (KPOS, KSIDE, QOKRAJ); writes contact
 //   (VNODE); files by unit.
-void node_values(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD, int IS, int nedge);
+void node_values(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD, int IS, int nedge);
 // Node row m of the table on unit OUT from ctx.contact.VNODE: 7 values with IFIN = 0, 8 with the
 // subgrade settlement -WN.
 // Context: reads slab (XY); contact (VNODE); files by unit.
-void write_node_row(RunContext& ctx, int out, int m, const rt::FArray<double, 445>& PSOL,
-                    const rt::FArray<double, 441>& WN, int IFIN);
+void write_node_row(RunContext& ctx, int out, int m, const rt::FArray<double, lim::MXEQC>& PSOL,
+                    const rt::FArray<double, lim::MXUZ>& WN, int IFIN);
 // ctx.contact.EXT from VNODE: per component the smallest and largest moment (0 when none is
 // below or above) and the node that reaches it first in node order.
 // Context: reads slab (IUZ, XY); contact (VNODE); writes contact (EXT).

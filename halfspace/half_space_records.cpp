@@ -26,13 +26,14 @@ struct StarPiece {
 // Work tables of this file, owned by the run context.
 struct HalfSpaceRecordsWork {
     rt::FArray<double, lim::MXUZ, lim::MXEQC> F;  // the record being computed
-    rt::FArray<double, 3, 40, 40> PROTAB;  // prototype influences of the corner triangle
+    rt::FArray<double, 3, lim::MXPROT, lim::MXPROT> PROTAB;  // prototype influences of the corner triangle
     rt::FArray<double, lim::MXUZ> SUMS;  // column sums of the own-slab record
     rt::FArray<double, lim::MXEQC> ROW;  // one record row, contiguous for printing
     rt::FArray<double, lim::MXUZ> PX, PY;  // field points of the receiving nodes
-    rt::FArray<double, 40> XU, YV;  // coordinates of the extended grid
-    StarPiece PIECES[10];
+    rt::FArray<double, lim::MXPROT> XU, YV;  // coordinates of the extended grid
+    StarPiece PIECES[lim::MXSTAR];
 };
+static_assert(sizeof(HalfSpaceRecordsWork::F) == 1569960, "an HSFLEX record holds 441 x 445 values");
 
 // Star triangle t as READY left it in GEO, PL1 and PL2.
 void prepare_piece(RunContext& ctx, int t, StarPiece& p) {
@@ -100,7 +101,7 @@ void record_towards(RunContext& ctx, int IS, int J, double c) {
     const double dy0 = slabs.XY0(J, 2) - slabs.XY0(IS, 2);
     const int nj = slabs.NXS(J) * slabs.NYS(J);
     rt::FArray<double, 3> am;
-    rt::FArray<int, 10> ring;
+    rt::FArray<int, lim::MXSTAR> ring;
     for (int i = 1; i <= slab.IUZ; ++i) {
         int count = 0, mx = 0, my = 0;
         READY(ctx, i, am, ring, count, mx, my);
@@ -130,7 +131,7 @@ void own_rows_direct(RunContext& ctx, double c) {
         PY(n) = slab.XY(2, n);
     }
     rt::FArray<double, 3> am;
-    rt::FArray<int, 10> ring;
+    rt::FArray<int, lim::MXSTAR> ring;
     for (int col = 1; col <= slab.NX2; ++col) {
         for (int row = 1; row <= slab.NY2; ++row) {
             const int i = grid_node(col, row, slab.NY);
@@ -161,7 +162,7 @@ void own_rows_uniform(RunContext& ctx, double c) {
 
     // The corner triangle (nodes 1, 2, NY+1) seen from each of its vertices.
     rt::FArray<double, 3> am;
-    rt::FArray<int, 10> ring;
+    rt::FArray<int, lim::MXSTAR> ring;
     const int proto[3] = {1, 2, ny + 1};
     for (int r = 1; r <= 3; ++r) {
         int count = 0, mx = 0, my = 0;
@@ -309,7 +310,7 @@ void compute_flexibility_records(RunContext& ctx, int IS) {
 double hat_deflection(RunContext& ctx, int i, double x, double y) {
     SlabModel& slab = ctx.slab;
     rt::FArray<double, 3> AM;
-    rt::FArray<int, 10> ring;
+    rt::FArray<int, lim::MXSTAR> ring;
     int count = 0, MX = 0, MY = 0;
     READY(ctx, i, AM, ring, count, MX, MY);
     const double c = hs::kernel_factor(slab.E0, slab.NU0);

@@ -11,15 +11,15 @@
 
 namespace {
 
-  // the flexibility record in use
-    // contact solution of the loaded slab
-
 // Work tables of this file, owned by the run context.
 struct SlabInteractionWork {
-    rt::FArray<double, lim::MXUZ, lim::MXEQC> FR;
-    rt::FArray<double, lim::MXEQC> SIGMA;
-    rt::FArray<int, lim::MXUZ> LOADED;
-};      // record row of every node of the loaded slab
+    rt::FArray<double, lim::MXUZ, lim::MXEQC> FR;  // the flexibility record in use
+    rt::FArray<double, lim::MXEQC> SIGMA;          // contact solution of the loaded slab
+    rt::FArray<int, lim::MXUZ> LOADED;             // record row of every node of the loaded slab
+};
+// An HSFLEX record is a whole FR, a CONTSOL record a whole SIGMA.
+static_assert(sizeof(SlabInteractionWork::FR) == 1569960, "an HSFLEX record holds 441 x 445 values");
+static_assert(sizeof(SlabInteractionWork::SIGMA) == 3560, "a CONTSOL record holds 445 values");
 
 // Whether the pair (I, J) with offset (dx, dy) can read the record of the pair (K, L): equal
 // or opposite offsets in each axis; sets the reuse flags.

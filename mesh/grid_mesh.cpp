@@ -90,7 +90,7 @@ int ICIFF(RunContext& ctx, int K, int mode) {
     return i <= slab.NX2 ? i : i - slab.NX - 1;
 }
 
-void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, 10>& ring, int& count) {
+void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, lim::MXSTAR>& ring, int& count) {
     SlabModel& slab = ctx.slab;
     const int c = 5 * IUR(I, slab.NX, slab.NX2) + IUR(J, slab.NY, slab.NY2) - 5;
     const int k0 = grid_node(I, J, slab.NY);

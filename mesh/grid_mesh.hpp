@@ -34,7 +34,7 @@ void OKRAJ(RunContext& ctx);
 // Ring of neighbour nodes of grid node (I, J) in counterclockwise order and the number of
 // triangles around it; triangle t has the vertices node, ring(t), ring(t+1).
 // Context: reads slab (NTAB, NX, NX2, NY, NY2).
-void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, 10>& ring, int& count);
+void NUMUZ(RunContext& ctx, int I, int J, rt::FArray<int, lim::MXSTAR>& ring, int& count);
 // Position class 1..5 of index I on a line of N grid lines whose middle line is M.
 int IUR(int I, int N, int M);
 // Grid column (mode 1) or row (mode 2) of node K.
@@ -53,7 +53,7 @@ void NUMB(RunContext& ctx, int N1, int N2, int N3, int& NEL);
 // comes once from each of its three vertices.
 template <typename F>
 void for_each_star_triangle(RunContext& ctx, int nodes, F&& f) {
-    rt::FArray<int, 10> ring;
+    rt::FArray<int, lim::MXSTAR> ring;
     int count = 0;
     for (int k = 1; k <= nodes; ++k) {
         NUMUZ(ctx, ICIF(ctx, k, 1), ICIF(ctx, k, 2), ring, count);

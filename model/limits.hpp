@@ -3,21 +3,23 @@
 
 namespace lim {
 
+constexpr int MXLNS = 21;    // grid lines per direction
+
 constexpr int MXDES = 9;     // slabs
 constexpr int MXSID = 4;     // sides per slab
 constexpr int MXJP = 30;     // joint points per side
-constexpr int MXEDG = 84;    // edge nodes per slab
-constexpr int MXDOW = 120;   // dowels per slab
+constexpr int MXEDG = MXSID * MXLNS;  // edge nodes per slab (84)
+constexpr int MXDOW = MXSID * MXJP;   // dowels per slab (120)
 constexpr int MXJ = 300;     // joint force variables
-constexpr int MXREC = 81;    // half-space flexibility records
+constexpr int MXREC = MXDES * MXDES;  // half-space flexibility records, one per slab pair (81)
 
-constexpr int MXLNS = 21;    // grid lines per direction
-constexpr int MXUZ = 441;    // nodes
+constexpr int MXUZ = MXLNS * MXLNS;   // nodes (441)
 constexpr int MXPRV = 800;   // triangles
 constexpr int MXDOF = 6;     // degrees of freedom per node
 constexpr int MXCLS = 100;   // element shape classes
 constexpr int MXBAND = 138;  // columns of a node block
-constexpr int MXEQC = 445;   // entries of a contact equation
+constexpr int MXEQC = MXUZ + 4;  // entries of a contact equation: one per node, three rigid-body unknowns and the
+                                 // right-hand side (445)
 constexpr int MXSOL = 2650;  // values of a plate solution record
 constexpr int MXRHS_MAX = 529;   // storage for load columns (the larger program limit)
 constexpr int MXLINE_MAX = 150;  // storage for echo-page lines (the larger program limit)
@@ -29,6 +31,11 @@ constexpr int MXPOS = 20;    // stored load positions
 constexpr int MXPOL = 10;    // positions in the stress store
 
 constexpr int MXSTAR = 10;   // ring entries of a node star
-constexpr int MXPROT = 40;   // extent of the uniform-mesh prototype table
+constexpr int MXPROT = 2 * MXLNS - 2;  // extent of the uniform-mesh prototype table (40)
+
+static_assert(MXRHS_MAX >= MXUZ + 1 + MXEDG,
+              "slabnet's load columns: the external load, a unit pressure at each node, a unit force at each edge node");
+static_assert(MXSOL >= MXDOF * MXUZ, "a plate solution record holds every DOF of every node");
+static_assert(MXBAND >= MXDOF * (MXLNS + 2), "a node block holds the band of the finest grid, 6 (NY + 2) columns");
 
 }  // namespace lim

@@ -20,8 +20,10 @@ struct ProgramLimits {
     int MXRHS;   // load columns of the plate system
     int MXLINE;  // lines of an input echo page
 };
-constexpr ProgramLimits kSlabnetLimits{529, 150};
+constexpr ProgramLimits kSlabnetLimits{lim::MXRHS_MAX, lim::MXLINE_MAX};
 constexpr ProgramLimits kSlabrunLimits{445, 60};
+static_assert(kSlabrunLimits.MXRHS <= lim::MXRHS_MAX && kSlabrunLimits.MXLINE <= lim::MXLINE_MAX,
+              "the tables sized by the larger limits hold slabrun's");
 
 struct RunContext {
     explicit RunContext(ProgramLimits l = kSlabnetLimits) : limits(l) {}

@@ -13,9 +13,9 @@ struct SlabModel {
     double E = 0, NU = 0;   // modulus and Poisson's ratio of the slab
     double H = 0;           // thickness
     double DET = 0;         // twice the signed area of the triangle last transformed
-    FArray<double, 21> RX, RY;  // relative positions of the grid lines
-    FArray<double, 5, 10> GEO;  // star geometry of the node last prepared (half-space)
-    FArray<double, 3, 10> PL1, PL2;  // local coordinate maps of the star triangles
+    FArray<double, lim::MXLNS> RX, RY;  // relative positions of the grid lines
+    FArray<double, 5, lim::MXSTAR> GEO;  // star geometry of the node last prepared (half-space)
+    FArray<double, 3, lim::MXSTAR> PL1, PL2;  // local coordinate maps of the star triangles
     FArray<double, lim::MXUZ> WT;          // curling deflection of the free slab
     FArray<double, 9, 21, 21> KINT;  // stiffness integrals of the reference triangle
     FArray<double, 21, 4> RINT;      // load integrals of the reference triangle
@@ -41,7 +41,7 @@ struct SlabModel {
     FArray<int, lim::MXPRV> KLASS;      // shape class of every element
     FArray<int, lim::MXPRV> KEY;        // element keys in ascending order
     FArray<int, 4> KDIFF;        // orientation keys
-    FArray<int, 100> KLS;        // representative element of each class
+    FArray<int, lim::MXCLS> KLS;  // representative element of each class
 
     // --- not kept in the store ---
     double E0 = 0, NU0 = 0;      // half-space modulus and Poisson's ratio (last slab file read)

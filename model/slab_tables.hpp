@@ -14,23 +14,23 @@ using rt::FArray;
 inline int facing_side(int L) { return L <= 2 ? 3 - L : 7 - L; }
 
 struct SlabTables {
-    FArray<double, 9, 2> XY0;    // slab origins in the common plane
-    FArray<int, 9> IDTYP;        // slab types
-    FArray<int, 9> IDTYP2;       // second number of the type record (unused)
-    FArray<int, 9, 4> NEIGH;     // neighbour across each side, 0 for none
-    FArray<int, 9, 4> ITYPE;     // joint flag per side
-    FArray<int, 9, 4> NUMDOW;    // dowels per side
-    std::string FNDATA[9], FNFACT[9], FNSOL[9];  // per-slab file names (10 characters)
-    FArray<int, 9, 3> IREA;      // restart flags
-    FArray<double, 9, 2, lim::MXUZ> XYS;  // node coordinates of every slab
-    FArray<int, 9> NXS, NYS;     // grid size of every slab
-    FArray<double, 9> E0S, NU0S;  // half-space modulus and Poisson's ratio of every slab data file
-    FArray<int, 9, lim::MXUZ> ICS;     // contact state: 1 in contact, 0 released
-    FArray<double, 9> WMAX, WMAXP;  // largest subgrade deflection, this and previous pass
-    FArray<int, 9> IWMAX;        // node of WMAX
-    FArray<int, 9, 9, 3> ISZAP;  // half-space record and reuse flags per slab pair
-    int IZAP = 0;                // number of records
-    FArray<int, 81, 2> IZAPSU;   // the pair that computes each record
+    FArray<double, lim::MXDES, 2> XY0;             // slab origins in the common plane
+    FArray<int, lim::MXDES> IDTYP;                 // slab types
+    FArray<int, lim::MXDES> IDTYP2;                // second number of the type record (unused)
+    FArray<int, lim::MXDES, lim::MXSID> NEIGH;     // neighbour across each side, 0 for none
+    FArray<int, lim::MXDES, lim::MXSID> ITYPE;     // joint flag per side
+    FArray<int, lim::MXDES, lim::MXSID> NUMDOW;    // dowels per side
+    std::string FNDATA[lim::MXDES], FNFACT[lim::MXDES], FNSOL[lim::MXDES];  // per-slab file names (10 characters)
+    FArray<int, lim::MXDES, 3> IREA;               // restart flags
+    FArray<double, lim::MXDES, 2, lim::MXUZ> XYS;  // node coordinates of every slab
+    FArray<int, lim::MXDES> NXS, NYS;              // grid size of every slab
+    FArray<double, lim::MXDES> E0S, NU0S;          // half-space modulus and Poisson's ratio of every slab data file
+    FArray<int, lim::MXDES, lim::MXUZ> ICS;        // contact state: 1 in contact, 0 released
+    FArray<double, lim::MXDES> WMAX, WMAXP;        // largest subgrade deflection, this and previous pass
+    FArray<int, lim::MXDES> IWMAX;                 // node of WMAX
+    FArray<int, lim::MXDES, lim::MXDES, 3> ISZAP;  // half-space record and reuse flags per slab pair
+    int IZAP = 0;                                  // number of records
+    FArray<int, lim::MXREC, 2> IZAPSU;             // the pair that computes each record
 
     std::string& fndata(int is) { return FNDATA[is - 1]; }
     std::string& fnfact(int is) { return FNFACT[is - 1]; }

@@ -8,8 +8,8 @@
 
 // Block row of the node last assembled and its right-hand sides (see plate/node_equations.hpp).
 struct PlateRow {
-    rt::FArray<double, 6, lim::MXBAND> KB;         // KB(i, j): equation i at the unknown j-1 places on
-    rt::FArray<double, 6, lim::MXRHS_MAX> PX;      // right-hand sides of the six equations
+    rt::FArray<double, lim::MXDOF, lim::MXBAND> KB;  // KB(i, j): equation i at the unknown j-1 places on
+    rt::FArray<double, lim::MXDOF, lim::MXRHS_MAX> PX;  // right-hand sides of the six equations
     rt::FArray<double, 6> assembled_diagonal;      // diagonal of each row before the supports
     // Set while the system is assembled to check stored solutions against it: the stiffness and
     // every load column are built whatever IRES says (all_columns), and a second assembly of the

@@ -103,7 +103,8 @@ void multipliers(RunContext& ctx, int nns, Pivot&& pivot, Use&& use) {
 
 // Forward reduction of CW load columns from c0 on, of right-hand sides held S to a row (RHS, or
 // the spare columns). Each target row takes the updates of its pivot rows in pivot order, the
-// same sequence as pivot row after pivot row.
+// same sequence as pivot row after pivot row. A row's columns are a plain offset from the row:
+// addressed as &rhs[t][c0], the first of them is left out of the packed instructions.
 template <int CW, int S = kStride>
 void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
@@ -112,13 +113,13 @@ void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
     auto& MN = work.MN;
     for (int t = 0; t < neq; ++t) {
         double acc[CW];
-        double* __restrict dst = &rhs[t][c0];
+        double* __restrict dst = rhs[t] + c0;
 #pragma GCC unroll 16
         for (int c = 0; c < CW; ++c) acc[c] = dst[c];
         const int n = MN[t];
         for (int k = 0; k < n; ++k) {
             const double f = MF[t][k];
-            const double* __restrict src = &rhs[t - MJ[t][k]][c0];
+            const double* __restrict src = rhs[t - MJ[t][k]] + c0;
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) acc[c] -= f * src[c];
         }
@@ -128,9 +129,12 @@ void reduce_columns(RunContext& ctx, int c0, int neq, double (*rhs)[S]) {
 }
 
 // Back substitution of CW load columns from c0 on: X(e) = (PX(e) - sum of KB(e,l) X(e+l-1)
-// over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row.
+// over l = 2.. in ascending order) / KB(e,1); right-hand sides and solutions S to a row. The
+// right-hand sides and the solutions are separate tables (restrict): without that promise, or
+// with a row's columns addressed as &xs[e][c0], the compiler keeps the columns apart and the
+// loops go unvectorised.
 template <int CW, int S = kStride>
-void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S], double (*xs)[S]) {
+void solve_columns(RunContext& ctx, int c0, int nns, const double (*__restrict rhs)[S], double (*__restrict xs)[S]) {
     auto& work = ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
     SlabModel& slab = ctx.slab;
     auto& KR = work.KR;
@@ -146,13 +150,13 @@ void solve_columns(RunContext& ctx, int c0, int nns, double (*rhs)[S], double (*
             const int lmax = q + 7 - r;
             for (int l = 2; l <= lmax; ++l) {
                 const double k = krow[l - 1];
-                const double* __restrict x = &xs[e + l - 1][c0];
+                const double* x = xs[e + l - 1] + c0;
 #pragma GCC unroll 16
                 for (int c = 0; c < CW; ++c) sum[c] += k * x[c];
             }
             const double d = krow[0];
-            const double* __restrict p = &rhs[e][c0];
-            double* __restrict x = &xs[e][c0];
+            const double* p = rhs[e] + c0;
+            double* x = xs[e] + c0;
 #pragma GCC unroll 16
             for (int c = 0; c < CW; ++c) x[c] = (p[c] - sum[c]) / d;
         }

@@ -18,7 +18,7 @@
 
 namespace plate_solver {
 
-constexpr int kMaxEq = 6 * lim::MXUZ;
+constexpr int kMaxEq = lim::MXDOF * lim::MXUZ;
 constexpr int kRow = lim::MXBAND;
 // Load columns reduced and solved together; their running sums stay in registers (the column
 // loops are unrolled: -O2 alone keeps them in memory).
@@ -27,8 +27,13 @@ constexpr int kStride = (lim::MXRHS_MAX + kChunk - 1) / kChunk * kChunk;
 constexpr int kGroup = 8;  // solution records gathered at once
 
 using unit::kSolutionRecl;
-// A block of the factor file SLABFACT: 6 x MXBAND values (6624 bytes), framed by their length.
-constexpr int kBlockBytes = 6 * lim::MXBAND * 8;
+// A plate solution record ("xs17", SLABSOL, LOADSOL): MXSOL values.
+static_assert(sizeof(double) * lim::MXSOL == 21200, "a plate solution record holds 2650 values");
+static_assert(sizeof(double) * lim::MXSOL <= 4 * std::size_t(kSolutionRecl), "a plate solution fits its record");
+// A block of the factor file SLABFACT and a record of "xs15": 6 x MXBAND values (6624 bytes); in
+// SLABFACT framed by their length.
+constexpr int kBlockBytes = lim::MXDOF * lim::MXBAND * 8;
+static_assert(kBlockBytes == 6624, "a factor block holds 6 x 138 values");
 constexpr std::size_t kFramed = kBlockBytes + 8;
 // Where the values of block b (1-based) start in the factor file.
 inline std::size_t factor_block_offset(int b) { return std::size_t(b - 1) * kFramed + 4; }
@@ -67,8 +72,8 @@ struct BlockSolverWork {
     // Last band column + 1 of each block (W of the band elimination).
     int WB[lim::MXUZ + 1];
     rt::FArray<int, lim::MXPRV> MAXV;
-    rt::FArray<double, 6, lim::MXBAND> KBREC;
-    rt::FArray<double, 6, lim::MXRHS_MAX> PXREC;
+    rt::FArray<double, lim::MXDOF, lim::MXBAND> KBREC;
+    rt::FArray<double, lim::MXDOF, lim::MXRHS_MAX> PXREC;
     double XREC[kGroup][lim::MXSOL];
     std::vector<unsigned char> FACTFILE;  // the stored factor file, read in one piece
     // The combined loads of the stored solutions checked and the external load beside them, and

@@ -29,6 +29,7 @@ using namespace plate_solver;
 namespace {
 
 constexpr int kXs15Recl = 6700;
+static_assert(kBlockBytes <= 4 * kXs15Recl, "a factor block fits its record");
 
 // The last system solved in full, kept so that a later plate with the very same assembled
 // equations and load columns (slabrun's next load position, slabnet's next slab of the same
@@ -89,7 +90,7 @@ void write_blocks(RunContext& ctx, int nns, int ncol, bool full) {
             for (int c = ncol + 1; c <= mxrhs; ++c) PXREC(i, c) = 0.0;
         }
         // 6 x MXRHS values: the leading part of PXREC, first index fastest.
-        rt::write_direct(unit::XS16, b, PXREC.data(), sizeof(double) * 6 * std::size_t(mxrhs));
+        rt::write_direct(unit::XS16, b, PXREC.data(), sizeof(double) * lim::MXDOF * std::size_t(mxrhs));
     }
     if (!full) return;
     rt::rewind(unit::SLABFACT);

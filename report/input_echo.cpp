@@ -27,6 +27,9 @@ struct InputEchoWork {
     // Joint-side table: position texts of up to 4 joint sides.
     char positions[lim::MXSID][lim::MXJP][kTextWidth];
 };
+// An ECHOPAGE record is MXLINE lines of the page: 18000 bytes in slabnet, 7200 in slabrun.
+static_assert(kSlabnetLimits.MXLINE * ECHO_WIDTH == 18000 && kSlabrunLimits.MXLINE * ECHO_WIDTH == 7200,
+              "an echo page record holds MXLINE lines of 120 characters");
 
 // Copies a composed line into the page at line L, blank-filled to the full width.
 void put(RunContext& ctx, int L, std::string_view text) {

@@ -11,6 +11,8 @@
 
 namespace {
 constexpr int kXs16Recl = 26000;  // 4-byte units: 6 x 529 right-hand sides fit
+static_assert(sizeof(double) * lim::MXDOF * kSlabnetLimits.MXRHS == 25392, "an xs16 record holds 6 x 529 values");
+static_assert(sizeof(double) * lim::MXDOF * kSlabnetLimits.MXRHS <= 4 * kXs16Recl, "the right-hand sides fit their record");
 }
 
 // Reads ctx.slab and ctx.joints (edge nodes); writes the plate-solution files, WEDGINFL, EDGINF.

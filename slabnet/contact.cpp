@@ -10,18 +10,18 @@
 
 using rt::FArray;
 
-void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, 441>& WN) {
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const FArray<double, lim::MXUZ>& WN) {
     SlabModel& slab = ctx.slab;
     FArray<double, 3> R;
     RESULT(ctx, R, IS);
     ContactHooks hooks;
     hooks.nedge = ctx.joints.NEDGN(IS);
     if (IJOINT > 0)
-        hooks.before_output = [&ctx, &slab, IS](const FArray<double, 445>& X) {
+        hooks.before_output = [&ctx, &slab, IS](const FArray<double, lim::MXEQC>& X) {
             const int N = slab.IUZ;
             WDOWQTEM(ctx, IS, X(N + 1), X(N + 2), X(N + 3), slab.TCOEF, slab.TGRAD);
         };
-    hooks.control_print = [&ctx, &slab, IS, IJOINT, &WN](const FArray<double, 445>& X) {
+    hooks.control_print = [&ctx, &slab, IS, IJOINT, &WN](const FArray<double, lim::MXEQC>& X) {
         WRINFO(ctx, IS);
         FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS);
         LINKFORC(ctx, IS, IJOINT);

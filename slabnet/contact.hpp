@@ -11,7 +11,7 @@
 // WEDG, the curling deflections WT and report lines. IJOINT > 0: the deflections at the dowels
 // are updated at every output step.
 // Context: as contact_solution, with loads through RESULT; joints (NEDGN).
-void KONTAK(RunContext& ctx, int IS, int IJOINT, const rt::FArray<double, 441>& WN);
+void KONTAK(RunContext& ctx, int IS, int IJOINT, const rt::FArray<double, lim::MXUZ>& WN);
 
 // Total vertical load that the plate of slab IDES carries (R(1)) and its moments about the slab
 // centre (R(2) about x = LX/2, R(3) about y = LY/2), joint forces included. Reads ctx.slab,

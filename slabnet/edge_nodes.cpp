@@ -10,9 +10,9 @@ void DEFEDGE(RunContext& ctx, int IS) {
     JointData& joints = ctx.joints;
     const int nx = slab.NX, ny = slab.NY;
     joints.NEDGN(IS) = 2 * nx + 2 * ny;
-    const int start[4] = {1, slab.NN - ny + 1, ny, 1};
-    const int step[4] = {1, 1, ny, ny};
-    const int count[4] = {ny, ny, nx, nx};
+    const int start[lim::MXSID] = {1, slab.NN - ny + 1, ny, 1};
+    const int step[lim::MXSID] = {1, 1, ny, ny};
+    const int count[lim::MXSID] = {ny, ny, nx, nx};
     int k = 0;
     for (int l = 1; l <= 4; ++l) {
         joints.ISTART(IS, l) = start[l - 1];

@@ -4,8 +4,8 @@
 #include "model/joint_data.hpp"
 #include "model/slab_model.hpp"
 
-void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const rt::FArray<double, 441>& WN, int IFIN, int IS) {
+void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS) {
     SlabModel& slab = ctx.slab;
     write_table_heading(IS, IFIN);
     node_values(ctx, PSOL, TCOEF, TGRAD, IS, ctx.joints.NEDGN(IS));

@@ -9,5 +9,5 @@
 // control-print form; otherwise the final table with the subgrade settlement -WN. Reads
 // ctx.slab; writes ctx.contact.VNODE and EXT.
 // Context: reads slab (IUZ, XY); joints (NEDGN); writes contact (EXT, VNODE); files by unit.
-void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const rt::FArray<double, 441>& WN, int IFIN, int IS);
+void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS);

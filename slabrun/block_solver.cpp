@@ -8,6 +8,8 @@
 
 namespace {
 constexpr int kXs16Recl = 22000;  // 4-byte units: 6 x 445 right-hand sides fit
+static_assert(sizeof(double) * lim::MXDOF * kSlabrunLimits.MXRHS == 21360, "an xs16 record holds 6 x 445 values");
+static_assert(sizeof(double) * lim::MXDOF * kSlabrunLimits.MXRHS <= 4 * kXs16Recl, "the right-hand sides fit their record");
 
 // slabrun's node equations have no slab argument.
 void assemble_node(RunContext& ctx, int, int K, const rt::FArray<int, lim::MXPRV>& MAXV) { SETEQ(ctx, K, MAXV); }

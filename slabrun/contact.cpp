@@ -7,12 +7,12 @@
 
 using rt::FArray;
 
-void KONTAK(RunContext& ctx, int IPOL, int IS, const FArray<double, 441>& WN) {
+void KONTAK(RunContext& ctx, int IPOL, int IS, const FArray<double, lim::MXUZ>& WN) {
     SlabModel& slab = ctx.slab;
     FArray<double, 3> R;
     RESULT(ctx, R);
     ContactHooks hooks;
-    hooks.control_print = [&ctx, &slab, IPOL, IS, &WN](const FArray<double, 445>& X) {
+    hooks.control_print = [&ctx, &slab, IPOL, IS, &WN](const FArray<double, lim::MXEQC>& X) {
         WRINFO(ctx, IS);
         FORCE(ctx, X, slab.TCOEF, slab.TGRAD, WN, 0, IS, IPOL);
     };

@@ -50,8 +50,8 @@ void stress_extremes(RunContext& ctx, int IS, double f) {
 
 }  // namespace
 
-void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const rt::FArray<double, 441>& WN, int IFIN, int IS, int IPOL) {
+void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS, int IPOL) {
     SlabModel& slab = ctx.slab;
     VehiclePass& vehicle = ctx.vehicle;
     auto& VNODE = ctx.contact.VNODE;

@@ -12,5 +12,5 @@
 // Reads ctx.slab and ctx.vehicle (POS, FCT); writes ctx.contact.VNODE and EXT.
 // Context: reads slab (E0, H, IUZ, XY); vehicle (FCT, POS); writes vehicle (SIG); contact (EXT,
 //   VNODE); files by unit.
-void FORCE(RunContext& ctx, const rt::FArray<double, 445>& PSOL, double TCOEF, double TGRAD,
-           const rt::FArray<double, 441>& WN, int IFIN, int IS, int IPOL);
+void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,
+           const rt::FArray<double, lim::MXUZ>& WN, int IFIN, int IS, int IPOL);
