@@ -457,7 +457,7 @@ void contact_solution(RunContext& ctx, int IS, const FArray<double, 441>& WN, co
                              : "after pass " + std::to_string(s - 2)) +
                      ", so the release and restore passes would cycle");
         if (p + 1 >= cap)
-            fail(IS, p, "the contact flags still change after " + std::to_string(cap) + " passes");
+            fail(IS, p, "the contact flags still change after " + rt::counted(cap, "pass", "passes"));
     }
 
     rt::close_delete(unit::XS10);

@@ -12,10 +12,11 @@ namespace {
 constexpr int kUnit = unit::SPINS;
 constexpr const char* kRecord = "(TR2,I1,TR1,I2,TR1,I2,TR1,D20.10)";
 
-// The dowel force of record n: columns 11 to 30; the rest of the record is a label.
+// The dowel force of record n: columns 11 to 30; the rest of the record is a label. A force
+// with blanks between its characters warns naming the file and the record.
 double force_of(const std::string& rec, int n) {
     double q = 0.0;
-    if (!rt::read_internal(std::string_view(rec).substr(10, 20), "(D20.10)", q))
+    if (!rt::read_internal_targets(rec, "(TR10,D20.10)", rt::make_targets(q), nullptr, kUnit, n))
         rt::io_error(kUnit, "record " + std::to_string(n) + ": the dowel force in columns 11 to 30 is no number");
     return q;
 }
@@ -34,9 +35,10 @@ void check_dowel_force_file(const RunContext& ctx) {
     const long long held = rt::direct_record_count(kUnit);
     if (held < n)
         rt::io_error(kUnit, (held == 0 ? rt::empty_file_note("record")
-                                       : "the file holds " + std::to_string(held) + " whole records of 30 characters") +
-                                ", but IRW = " + std::to_string(ctx.run.IRW) + " reads one force for each of the " +
-                                std::to_string(n) + " dowels of the joints");
+                                       : "the file holds " + rt::counted(held, "whole record") + " of 30 characters") +
+                                ", but IRW = " + std::to_string(ctx.run.IRW) +
+                                (n == 1 ? std::string(" reads one force for the 1 dowel of the joints")
+                                        : " reads one force for each of the " + std::to_string(n) + " dowels of the joints"));
     for (int k = 1; k <= n; ++k) force_of(rt::read_direct_text(kUnit, k), k);
     rt::close(kUnit);
 }
@@ -62,8 +64,8 @@ void R_W_SPIN_SILY(RunContext& ctx, int IMODE) {
     rt::close(kUnit);
     if (IMODE != 0) return;
     if (mislabelled > 0)
-        rt::warning("\"SPIN_S.DAT\": " + std::to_string(mislabelled) + " of " + std::to_string(n) +
-                    " records are labelled for other dowels than those they are read for (first: record " +
+        rt::warning("\"SPIN_S.DAT\": " + std::to_string(mislabelled) + " of " + rt::counted(n, "record") +
+                    (mislabelled == 1 ? " is" : " are") + " labelled for other dowels than those they are read for (first: record " +
                     std::to_string(first_bad) + "); the file was written for another dowel layout");
     NEIGQEDG(ctx, 1);
     TRQEDGE(ctx);

@@ -280,8 +280,8 @@ void require_whole_mesh(RunContext& ctx, int IDES, int ncol) {
         rt::bad_input("slab " + std::to_string(IDES) + ": symmetry switches ISYM = " + std::to_string(slab.ISYM(1)) + " " +
                       std::to_string(slab.ISYM(2)) + " are not supported; the plate is solved on the whole mesh only");
     if (nns > lim::MXUZ || slab.NBAND(4) > lim::MXBAND || ncol > ctx.limits.MXRHS || ctx.limits.MXRHS > lim::MXRHS_MAX)
-        rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + std::to_string(nns) + " nodes with " +
-                      std::to_string(ncol) + " load cases exceeds the model limits");
+        rt::bad_input("slab " + std::to_string(IDES) + ": the plate system of " + rt::counted(nns, "node") + " with " +
+                      rt::counted(ncol, "load case") + " exceeds the model limits");
 }
 
 // MAXV(e): the largest coverage code of element e over the area-load slots.

@@ -18,6 +18,12 @@ std::string empty_file_note(std::string_view items) {
     return "it holds no " + std::string(items) + " (it is empty, was not there before this run, or is no regular file)";
 }
 
+std::string counted(long long n, std::string_view one, std::string_view many) {
+    const std::string count = std::to_string(n) + " ";
+    if (n == 1) return count + std::string(one);
+    return many.empty() ? count + std::string(one) + "s" : count + std::string(many);
+}
+
 void bad_input(std::string message) {
     throw Failure(program_name() + ": input error: " + message, kExitBadInput);
 }

@@ -33,6 +33,10 @@ private:
 // file, empty, so it may not have been there at all.
 std::string empty_file_note(std::string_view items);
 
+// A count with its noun for the messages: "1 dowel", "3 dowels"; many is the plural when it is
+// not the noun with "s" added ("1 load case" takes "load cases" by itself).
+std::string counted(long long n, std::string_view one, std::string_view many = {});
+
 // Ends the run because an input value is unusable; the message names file, value and limit.
 [[noreturn]] void bad_input(std::string message);
 

@@ -167,34 +167,87 @@ bool blanks_inside(std::string_view f) {
     return f.substr(first, last - first + 1).find(' ') != std::string_view::npos;
 }
 
-// A numeric field read with blanks between its characters, for the warning.
-struct SplitField {
+bool is_blank_at(std::string_view line, std::size_t col) { return col >= line.size() || line[col] == ' '; }
+
+// Something a read takes as written that a value typed one column off leaves: a numeric field
+// with blanks between its characters, two numeric fields touching with no blank between them,
+// or a line's last numeric field running on into the column after it.
+struct FieldNote {
+    enum Kind { Blanks, Touch, Past } kind = Blanks;
     const Step* step = nullptr;
-    std::size_t col = 0;  // first column, 0-based
+    std::size_t col = 0;   // first column, 0-based
     std::string_view field, line;
-    std::string value;    // the value taken, as the messages show it
+    std::string value;     // the value taken, as the messages show it
+    const Step* step2 = nullptr;  // Touch: the field after it
+    std::size_t col2 = 0;
+    std::string_view field2;
+    std::string value2;
 };
 
+// The value a numeric target holds, as the messages show it.
+std::string value_text(const Target& t) {
+    return t.kind == Target::Int ? std::to_string(*static_cast<int*>(t.p)) : message_number(*static_cast<double*>(t.p));
+}
+
+std::string_view field_at(std::string_view line, std::size_t col, int w) {
+    return line.substr(std::min(col, line.size()), std::size_t(w));
+}
+
+// A note of this kind on the field of step s at column col of line, read into t.
+FieldNote note_on(FieldNote::Kind kind, const Step& s, std::size_t col, std::string_view line, const Target& t) {
+    FieldNote n;
+    n.kind = kind;
+    n.step = &s;
+    n.col = col;
+    n.field = field_at(line, col, s.w);
+    n.line = line;
+    n.value = value_text(t);
+    return n;
+}
+
 // Carries out one read; next(cur) supplies the next line and returns false at the end;
-// split(f) hears of every numeric field read with blanks between its characters.
-template <class Next, class Split>
+// note(f) hears of every numeric field read as written that looks typed one column off.
+template <class Next, class Note>
 ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets, Next&& next, BadField& bad,
-                    Split&& split) {
+                    Note&& note) {
     const Layout& L = fmt::layout(fmtext);
     std::string_view cur;
     if (!next(cur)) return ReadStatus::End;
     std::size_t pos = 0, k = 0;
     long long work = 0;
+    // The last field read from the current line, for the touching and running-on checks.
+    struct Last {
+        const Step* step = nullptr;  // nullptr: none, or a text field
+        std::size_t col = 0, k = 0;
+        bool blanks = false;
+    } last;
+    // A line ends: its last numeric field, its last column written, followed by a digit or a point.
+    auto line_done = [&] {
+        if (last.step != nullptr && !last.blanks) {
+            const std::size_t after = last.col + std::size_t(last.step->w);
+            if (!is_blank_at(cur, after - 1) && after < cur.size() &&
+                (is_digit(cur[after]) || cur[after] == '.')) {
+                FieldNote n = note_on(FieldNote::Past, *last.step, last.col, cur, targets[last.k]);
+                n.col2 = after;
+                note(n);
+            }
+        }
+        last = Last{};
+    };
     fmt::Walker walk(L);
     for (;;) {
         const Step* step = walk.next(work);
         if (work > fmt::kWorkLimit) fmt::runaway(fmtext);
         if (step == nullptr) {
-            if (k >= targets.size()) return ReadStatus::Ok;
+            if (k >= targets.size()) {
+                line_done();
+                return ReadStatus::Ok;
+            }
             if (!L.revert_has_data) {
                 assert(!"targets left over for a layout without fields to fill them");
                 return ReadStatus::Ok;
             }
+            line_done();
             if (!next(cur)) return ReadStatus::End;
             pos = 0;
             work += 64;
@@ -211,6 +264,7 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
             break;
         case Op::Slash:
             for (int r = 0; r < s.count; ++r) {
+                line_done();
                 if (!next(cur)) return ReadStatus::End;
                 pos = 0;
                 work += 64;
@@ -218,7 +272,10 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
             break;
         default:
             for (int r = 0; r < s.count; ++r) {
-                if (k >= targets.size()) return ReadStatus::Ok;
+                if (k >= targets.size()) {
+                    line_done();
+                    return ReadStatus::Ok;
+                }
                 const std::size_t at = pos;
                 if (!read_field(s, cur, pos, targets[k])) {
                     bad.step = &s;
@@ -228,11 +285,23 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
                     bad.line = std::string(cur);
                     return ReadStatus::Error;
                 }
-                if (s.op != Op::Alpha && blanks_inside(cur.substr(std::min(at, cur.size()), std::size_t(s.w)))) {
-                    const Target& t = targets[k];
-                    split(SplitField{&s, at, cur.substr(std::min(at, cur.size()), std::size_t(s.w)), cur,
-                                     t.kind == Target::Int ? std::to_string(*static_cast<int*>(t.p))
-                                                           : message_number(*static_cast<double*>(t.p))});
+                if (s.op == Op::Alpha) {
+                    last = Last{};
+                } else {
+                    const std::string_view f = field_at(cur, at, s.w);
+                    const bool blanks = blanks_inside(f);
+                    if (blanks) note(note_on(FieldNote::Blanks, s, at, cur, targets[k]));
+                    // Two numeric fields touching: the last column of one and the first of the next written.
+                    if (last.step != nullptr && !last.blanks && !blanks && last.col + std::size_t(last.step->w) == at &&
+                        !is_blank_at(cur, at - 1) && !is_blank_at(cur, at)) {
+                        FieldNote n = note_on(FieldNote::Touch, *last.step, last.col, cur, targets[last.k]);
+                        n.step2 = &s;
+                        n.col2 = at;
+                        n.field2 = f;
+                        n.value2 = value_text(targets[k]);
+                        note(n);
+                    }
+                    last = Last{&s, at, k, blanks};
                 }
                 ++k;
             }
@@ -287,14 +356,31 @@ std::string columns(std::size_t col, int w) {
                  : "column " + std::to_string(col + 1);
 }
 
-// Warns, once in a run, of a numeric field read with blanks between its characters on the line
-// of `unit` read last: the file, the line, the field with its columns, and the value taken.
-void warn_split(int unit, const SplitField& f) {
-    const std::string text = "file \"" + file_name(unit) + "\", line " + std::to_string(lines_read(unit)) +
-                             ": the field \"" + message_text(f.field) + "\" (" + describe(*f.step) + ", " +
-                             columns(f.col, f.step->w) + ") in the line \"" + message_text(f.line) +
-                             "\" has blanks between its characters, which the read ignores: it is read as " +
-                             f.value;
+// Warns, once in a run, of a numeric field read as written that looks typed one column off, on
+// the line of `unit` read last or on its record `record` (above 0): the file, the line, the
+// field or fields with their columns, and the values taken.
+void warn_note(int unit, long long record, const FieldNote& f) {
+    const char* in = record > 0 ? "record" : "line";
+    std::string text = "file \"" + file_name(unit) + "\", " + in + " " +
+                       std::to_string(record > 0 ? record : lines_read(unit)) + ": the field";
+    const std::string first = " \"" + message_text(f.field) + "\" (" + describe(*f.step) + ", " +
+                              columns(f.col, f.step->w) + ")";
+    const std::string where = " in the " + std::string(in) + " \"" + message_text(f.line) + "\"";
+    switch (f.kind) {
+    case FieldNote::Blanks:
+        text += first + where + " has blanks between its characters, which the read ignores: it is read as " + f.value;
+        break;
+    case FieldNote::Touch:
+        text += "s" + first + " and \"" + message_text(f.field2) + "\" (" + describe(*f.step2) + ", " +
+                columns(f.col2, f.step2->w) + ")" + where +
+                " touch with no blank between them, which the read ignores: they are read as " + f.value + " and " +
+                f.value2;
+        break;
+    case FieldNote::Past:
+        text += first + where + " runs on into column " + std::to_string(f.col2 + 1) + " (\"" +
+                message_text(f.line.substr(f.col2, 1)) + "\"), which the read ignores: it is read as " + f.value;
+        break;
+    }
     if (first_time(text)) warning(text);
 }
 
@@ -307,7 +393,7 @@ ReadStatus read_unit(int unit, std::string_view fmt, const Targets& t, BadField&
             cur = buf;
             return true;
         },
-        bad, [unit](const SplitField& f) { warn_split(unit, f); });
+        bad, [unit](const FieldNote& f) { warn_note(unit, 0, f); });
 }
 
 }  // namespace
@@ -332,7 +418,7 @@ ReadStatus read_fmt_status_targets(int unit, std::string_view fmt, const Targets
 }
 
 bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why,
-                           int line_of) {
+                           int line_of, long long record) {
     BadField bad;
     bool used = false;
     const ReadStatus st = run_read(
@@ -344,8 +430,8 @@ bool read_internal_targets(std::string_view text, std::string_view fmt, const Ta
             return true;
         },
         bad,
-        [line_of](const SplitField& f) {
-            if (line_of != kNoUnit) warn_split(line_of, f);
+        [line_of, record](const FieldNote& f) {
+            if (line_of != kNoUnit) warn_note(line_of, record, f);
         });
     if (st == ReadStatus::Error && why != nullptr) *why = unreadable(bad);
     return st == ReadStatus::Ok;

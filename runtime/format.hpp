@@ -155,10 +155,12 @@ enum class ReadStatus { Ok, End, Error };
 
 // Reads one record (more lines when the layout has fewer fields than targets; a read without
 // targets still consumes a line). End of file or an unreadable field ends the run with an
-// input/output error naming the unit and its file. A numeric field with blanks between its
-// characters ("6       0.", as a value typed one column too wide leaves the field after it) is
-// read as the format reads it, blanks ignored, and warns once in the run on standard error,
-// naming the file, the line, the field, its columns and the value taken.
+// input/output error naming the unit and its file. What a value typed one column too wide
+// leaves is read as the format reads it and warns once in the run on standard error, naming the
+// file, the line, the field or fields, their columns and the values taken: a numeric field with
+// blanks between its characters ("6       0.", blanks ignored), two adjacent numeric fields
+// touching (the last column of one and the first of the next not blank), and a line's last
+// numeric field, its last column not blank, followed by a digit or a point.
 void read_fmt_targets(int unit, std::string_view fmt, const Targets& t);
 template <typename... A>
 void read_fmt(int unit, std::string_view fmt, A&&... a) {
@@ -174,10 +176,11 @@ ReadStatus read_fmt_status(int unit, std::string_view fmt, A&&... a) {
 // Internal read from a character string with a layout; false when a field is unreadable, and
 // then why (when given) receives the field, its columns and the text, as for a unit. With
 // line_of naming the unit whose line read last the text is, a numeric field with blanks between
-// its characters warns as a read of that unit does.
+// its characters (or the other marks above) warns as a read of that unit does; with record above
+// 0 the text is that record of the unit, and the warning names the record in place of a line.
 constexpr int kNoUnit = -1;
 bool read_internal_targets(std::string_view text, std::string_view fmt, const Targets& t, std::string* why = nullptr,
-                           int line_of = kNoUnit);
+                           int line_of = kNoUnit, long long record = 0);
 template <typename... A>
 bool read_internal(std::string_view text, std::string_view fmt, A&&... a) {
     return read_internal_targets(text, fmt, make_targets(a...));

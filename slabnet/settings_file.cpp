@@ -71,17 +71,31 @@ std::string block_text(const GivenBy& g) {
 }
 
 // A block that gives the dowels of a joint side that an earlier block gave already: both are
-// taken as read, the later one winning; says so once for each earlier block it overrides.
-void warn_given_again(const GivenBy& now, const GivenBy& before, int b, int lo) {
-    std::string forces;
-    if (now.iqin > 0) forces = ", and its forces (opposite on the facing side)";
-    else if (now.iqin < 0) forces = ", and its forces on " + side_text(now.s, now.l) + " only";
-    else if (before.iqin != 0) forces = "; the forces of the earlier block stay, as this one gives none";
+// taken as read, the later one winning; says so once for each earlier block it overrides. The
+// edge-node model uses neither block's dowels, so there it says only that.
+void warn_given_again(const GivenBy& now, const GivenBy& before, int b, int lo, int ijoint) {
+    std::string outcome;
+    if (ijoint == 0) {
+        outcome = "; the joints are edge-node joints (IJOINT = 0), so the dowel counts, positions and forces of "
+                  "neither block are used";
+    } else {
+        outcome = "; the later block wins: its dowel count and positions replace the earlier ones on both sides";
+        // The earlier block's forces on the facing side: all of its forces with IQIN above 0, those
+        // of the side it named with IQIN below 0.
+        const bool before_on_facing = before.iqin > 0 || (before.iqin < 0 && before.s == b && before.l == lo);
+        if (now.iqin > 0) {
+            outcome += ", and its forces (opposite on the facing side)";
+        } else if (now.iqin < 0) {
+            outcome += ", and its forces on " + side_text(now.s, now.l) + " only";
+            if (before_on_facing) outcome += "; " + side_text(b, lo) + " keeps the forces of the earlier block";
+        } else if (before.iqin != 0) {
+            outcome += "; the forces of the earlier block stay, as this one gives none";
+        }
+    }
     rt::warning("settings file \"" + rt::file_name(unit::SETTINGS) + "\", " + block_text(now) +
                 ": it gives the dowels of " + side_text(now.s, now.l) + " and " + side_text(b, lo) +
-                ", which " + block_text(before) + " gave already (naming " + side_text(before.s, before.l) +
-                "); the later block wins: its dowel count and positions replace the earlier ones on both sides" +
-                forces);
+                ", which " + block_text(before) + " gave already (naming " + side_text(before.s, before.l) + ")" +
+                outcome);
 }
 
 // A block's slab, side and count, and the neighbour its joint needs.
@@ -162,9 +176,9 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
             const int lo = facing_side(l);
             const GivenBy now{block, first, in.line(), s, l, run.IQIN};
             const GivenBy& before = given(s, l);
-            if (before.block != 0) warn_given_again(now, before, b, lo);
+            if (before.block != 0) warn_given_again(now, before, b, lo, run.IJOINT);
             const GivenBy& facing = given(b, lo);
-            if (facing.block != 0 && facing.block != before.block) warn_given_again(now, facing, b, lo);
+            if (facing.block != 0 && facing.block != before.block) warn_given_again(now, facing, b, lo, run.IJOINT);
             given(s, l) = now;
             given(b, lo) = now;
             for (int j = 1; j <= n; ++j) {

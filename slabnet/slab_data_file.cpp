@@ -15,6 +15,7 @@
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
+#include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "slabnet/control_file.hpp"
@@ -41,7 +42,7 @@ void check_joint_edges(RunContext& ctx, int is) {
         const int other = along_y ? slabs.NYS(b) : slabs.NXS(b);
         if (own != other)
             reject(is, std::string(along_y ? "NY" : "NX") + " = " + str(own) + " gives side " + str(l) + " " +
-                           str(own) + " edge nodes, but the facing side " + str(facing_side(l)) + " of slab " +
+                           rt::counted(own, "edge node") + ", but the facing side " + str(facing_side(l)) + " of slab " +
                            str(b) + " has " + str(other) + "; both sides of a joint need the same number of joint points");
     }
 }

@@ -1,5 +1,6 @@
 #include "slabrun/slab_data_file.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "input/slab_data_file.hpp"
@@ -169,9 +170,11 @@ void check_run_input(RunContext& ctx) {
     if (!(vehicle.GAMMA >= 0.0))
         reject_slab_data(IS, "GAMMA = " + num(vehicle.GAMMA) +
                                  ", the specific weight of the slab must be 0 or above");
-    // The self-weight is a load like the wheels: its value and its force keep their squares finite.
+    // The self-weight is a circle like the wheels: its value and the force of the circle that
+    // carries it (radius the slab's diagonal, pressure GAMMA*H) keep their squares finite.
     require_bounded(IS, "GAMMA", vehicle.GAMMA);
-    require_bounded(IS, "the self-weight force GAMMA*H*LX*LY", vehicle.GAMMA * slab.H * slab.LX * slab.LY);
+    require_bounded(IS, "the self-weight circle (r = sqrt(LX^2+LY^2), q = GAMMA*H), its force pi*r^2*q",
+                    circle_force(std::sqrt(slab.LX * slab.LX + slab.LY * slab.LY), vehicle.GAMMA * slab.H));
     // A position needs a load to press the slab onto the half-space: the self-weight or a wheel
     // with a positive force, whatever makes the others zero.
     const double self_weight = vehicle.GAMMA * slab.H * slab.LX * slab.LY;

@@ -54,10 +54,14 @@ inline std::string fixed_int(int v) {
     std::snprintf(b, sizeof b, "%5d", v);
     return b;
 }
+// A real in 10 columns with a blank first, fewer decimals where 4 would fill them, so that
+// adjacent fields never touch (which the read warns of).
 inline std::string fixed_real(double v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%10.4f", v);
-    return b;
+    char b[32];
+    int d = 4;
+    while (std::snprintf(b, sizeof b, "%.*f", d, v) > 9 && d > 1) --d;
+    const std::string s = b;
+    return std::string(s.size() < 10 ? 10 - s.size() : 0, ' ') + s;
 }
 
 struct Settings {

@@ -220,6 +220,35 @@ const std::vector<Case>& cases() {
           "unit 47, file \"SPIN_S.DAT\""},
          {},
          {"AFTER INREAD"}},
+        {"a_force_file_of_one_record",
+         [] {
+             e2e::Settings s = loose();
+             s.IRW = 1;
+             e2e::write_field(pair(3), 1, s);
+             force_file(1, "  1  2  1");
+         },
+         1,
+         {"the file holds 1 whole record of 30 characters, but IRW = 1 reads one force for each of the 3 dowels"}},
+        {"a_missing_force_file_for_one_dowel",
+         [] {
+             e2e::Settings s = loose();
+             s.IRW = 1;
+             e2e::write_field(pair(1), 1, s);
+         },
+         1,
+         {"but IRW = 1 reads one force for the 1 dowel of the joints"}},
+        {"a_force_with_blanks_between_its_characters_names_its_record",
+         [] {
+             e2e::Settings s = loose();
+             s.IRW = 1;
+             e2e::write_field(pair(3), 1, s);
+             const std::string rec = std::string(10, ' ') + "    0.1000000000D-02";
+             e2e::write_file("SPIN_S.DAT", rec + std::string(10, ' ') + "         -0.001    5" + rec);
+         },
+         0,
+         {"slabnet: warning: file \"SPIN_S.DAT\", record 2: the field \"         -0.001    5\" (D20.10, columns 11-30) "
+          "in the record \"                   -0.001    5\" has blanks between its characters, which the read ignores: "
+          "it is read as -0.0015"}},
         {"a_missing_force_file_may_not_have_been_there",
          [] {
              e2e::Settings s = loose();

@@ -351,3 +351,80 @@ TEST_F(FixedReadUnits, InternalReadsWarnOnlyForTheUnitNamed) {
     EXPECT_NE(err.find("file \"veh.txt\", line 2: the field \"   7 0.7\" (F10.0, columns 36-45)"), std::string::npos)
         << err;
 }
+
+// Two adjacent numeric fields touching with no blank between them, or a line's last numeric field
+// running on into a digit or a point, as a value typed one column too wide leaves them: read as
+// the format reads them, with a warning naming the fields and the values taken. A field that
+// already warns of blanks inside says only that; fields apart by a blank, a skip or a text field,
+// a note after a blank, and a field whose last column is blank say nothing.
+TEST_F(FixedReadUnits, TouchingFieldsAndFieldsRunningOnWarn) {
+    struct Case {
+        const char* what;
+        const char* fmt;  // integer fields first, then real fields
+        std::string line;
+        int nints;
+        std::vector<double> reals;
+        std::string warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"a radius one column right of its field", "(4F10.0)", "       2.5       2.0       0.15", 0, {2.5, 2.0, 0.1, 5.0},
+         "slabnet: warning: file \"data.txt\", line 2: the fields \"       0.1\" (F10.0, columns 21-30) and \"5\" "
+         "(F10.0, columns 31-40) in the line \"       2.5       2.0       0.15\" touch with no blank between them, "
+         "which the read ignores: they are read as 0.1 and 5\n"},
+        {"a pressure pushed past the last field", "(4F10.0)", "       2.5       2.0      0.15        0.7", 0,
+         {2.5, 2.0, 0.15, 0.0},
+         "slabnet: warning: file \"data.txt\", line 2: the field \"        0.\" (F10.0, columns 31-40) in the line "
+         "\"       2.5       2.0      0.15        0.7\" runs on into column 41 (\"7\"), which the read ignores: it "
+         "is read as 0\n"},
+        {"a point after the last field", "(F10.0)", "      1234.5", 0, {1234.0}, "runs on into column 11 (\".\")"},
+        {"full fields of integers", "(2I5,F10.0)", "1234567890       1.0", 2, {1.0}, "the fields \"12345\" (I5, columns 1-5) and \"67890\""},
+        {"two integers touching", "(2I5)", "   1234567", 2, {}, "they are read as 12 and 34567"},
+        {"a blank between the values", "(2F10.0)", "      0.15       0.7", 0, {0.15, 0.7}, ""},
+        {"a note after a blank", "(F10.0)", "       0.5 3 notes", 0, {0.5}, ""},
+        {"a letter after the last field", "(F10.0)", "       0.5x", 0, {0.5}, ""},
+        {"a skip between the fields", "(F10.0,TR1,F10.0)", "      0.151       0.7", 0, {0.15, 0.7}, ""},
+        {"the last field blank at its end", "(TR10,I5)", "IRW            1", 1, {}, ""},
+        {"a field of the layout beyond the values read", "(2F10.0)", "       0.51234567890", 0, {0.5}, "runs on into column 11"},
+        {"blanks inside say only that", "(2F10.0)", "     0.2066       0.7", 0, {0.206, 60.0}, "has blanks between"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("data.txt", "first line\n" + c.line + "\n");
+        rt::open(3, "data.txt");
+        std::string first;
+        rt::read_fmt(3, "(A)", first);
+        std::vector<double> reals(c.reals.size(), -9.0);
+        int ints[2] = {-9, -9};
+        rt::Targets t;
+        for (int i = 0; i < c.nints; ++i) t.add(ints[i]);
+        for (double& v : reals) t.add(v);
+        testing::internal::CaptureStderr();
+        rt::read_fmt_targets(3, c.fmt, t);
+        const std::string err = testing::internal::GetCapturedStderr();
+        rt::close(3);
+        EXPECT_EQ(reals, c.reals);
+        if (c.warning.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+}
+
+// An internal read of a record of a direct file names the record in place of a line.
+TEST_F(FixedReadUnits, InternalReadsOfARecordNameTheRecord) {
+    write_file("SPIN_S.DAT", "");
+    rt::open(47, "SPIN_S.DAT", rt::Form::Formatted, rt::Access::Direct, 30);
+    double q = 0;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(rt::read_internal_targets("  1  2  3         -0.01      5", "(TR10,D20.10)", rt::make_targets(q), nullptr,
+                                          47, 3));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(q, -0.015);
+    EXPECT_NE(err.find("file \"SPIN_S.DAT\", record 3: the field \"        -0.01      5\" (D20.10, columns 11-30) in "
+                       "the record \"  1  2  3         -0.01      5\" has blanks between its characters, which the read "
+                       "ignores: it is read as -0.015\n"),
+              std::string::npos)
+        << err;
+}

@@ -328,3 +328,21 @@ TEST(FormatText, TrimRight) {
     EXPECT_EQ(rt::trim_right("  a b"), "  a b");
     EXPECT_EQ(rt::trim_right("   "), "");
 }
+
+// A count with its noun, singular for 1 only.
+TEST(MessageText, CountsTakeTheirNounsSingularForOne) {
+    struct Case {
+        long long n;
+        const char* one;
+        const char* many;
+        const char* want;
+    } cases[] = {
+        {1, "dowel", "", "1 dowel"},
+        {0, "dowel", "", "0 dowels"},
+        {2, "whole record", "", "2 whole records"},
+        {1, "pass", "passes", "1 pass"},
+        {3, "pass", "passes", "3 passes"},
+        {-1, "record", "", "-1 records"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rt::counted(c.n, c.one, c.many), c.want) << c.n << " " << c.one;
+}

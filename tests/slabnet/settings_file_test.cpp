@@ -251,7 +251,11 @@ TEST_F(SettingsFile, ABlockGivenTwiceForAJointWarnsAndTheLaterWins) {
                               "(lines 9-18) gave already (naming side 2 of slab 1)",
           "; the forces of the earlier block stay, as this one gives none\n"}},
         {"the facing side, forces on the named side only", first + block(2, 1, {3.0}, -1, {6.0}),
-         {"(lines 19-26): it gives the dowels of side 1 of slab 2", "and its forces on side 1 of slab 2 only\n"}},
+         {"(lines 19-26): it gives the dowels of side 1 of slab 2",
+          "and its forces on side 1 of slab 2 only; side 2 of slab 1 keeps the forces of the earlier block\n"}},
+        {"the same side, forces on it only, after forces on both", first + block(1, 2, {3.0}, -1, {6.0}),
+         {"(lines 19-26): it gives the dowels of side 2 of slab 1",
+          "and its forces on side 2 of slab 1 only; side 1 of slab 2 keeps the forces of the earlier block\n"}},
         {"another joint", first + block(1, 4, {3.0}, 1, {6.0}), {}},
     };
     for (const Case& c : cases) {
@@ -280,6 +284,53 @@ TEST_F(SettingsFile, ABlockGivenTwiceForAJointWarnsAndTheLaterWins) {
         EXPECT_DOUBLE_EQ(RDOW(1, 2, 1), 3.0);
         EXPECT_DOUBLE_EQ(RDOW(2, 1, 1), 3.0);
     }
+}
+
+// Blocks that give forces on one side only: the later block's warning says which side keeps the
+// earlier block's forces, and says nothing of them where the earlier block gave none there.
+TEST_F(SettingsFile, ABlockGivenTwiceWithForcesOnOneSideSaysWhichSideKeepsTheEarlierForces) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> blocks;
+        const char* ending;  // of the one warning
+        int ks, kl;          // the facing side of the later block's named side
+        double kept;         // its force of dowel 1
+    };
+    const Case cases[] = {
+        {"the earlier forces on the facing side", block(1, 2, {3.0}, -1, {4.0}) + block(2, 1, {3.0}, -1, {6.0}),
+         "and its forces on side 1 of slab 2 only; side 2 of slab 1 keeps the forces of the earlier block\n", 1, 2, 4.0},
+        {"the earlier forces on the same side", block(1, 2, {3.0}, -1, {4.0}) + block(1, 2, {3.0}, -1, {6.0}),
+         "and its forces on side 2 of slab 1 only\n", 2, 1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        run.IJOINT = 1;
+        testing::internal::CaptureStderr();
+        read(kSeven + std::vector<std::string>{integer("IRW", 0)} + c.blocks);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        const std::string ending = c.ending;
+        EXPECT_EQ(err.substr(err.size() - std::min(err.size(), ending.size())), ending) << err;
+        EXPECT_DOUBLE_EQ(joints.QDOW(c.ks, c.kl, 1), c.kept);
+    }
+}
+
+// With edge-node joints no block's dowels are used, so a block given twice says that instead of
+// which block wins.
+TEST_F(SettingsFile, ABlockGivenTwiceWithEdgeNodeJointsSaysNeitherIsUsed) {
+    run.IJOINT = 0;
+    testing::internal::CaptureStderr();
+    read(kSeven + std::vector<std::string>{integer("IRW", 0)} + block(1, 2, {3.0}, 1, {4.0}) +
+         block(2, 1, {2.0}, 0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("dowel block 2 (lines 17-23): it gives the dowels of side 1 of slab 2 and side 2 of slab 1, "
+                       "which dowel block 1 (lines 9-16) gave already (naming side 2 of slab 1); the joints are "
+                       "edge-node joints (IJOINT = 0), so the dowel counts, positions and forces of neither block "
+                       "are used\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("the later block wins"), std::string::npos) << err;
 }
 
 TEST_F(SettingsFile, ZeroSlabSideOrCountEndsTheBlocks) {
