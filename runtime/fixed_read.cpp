@@ -291,9 +291,12 @@ ReadStatus run_read(std::string_view fmtext, const std::vector<Target>& targets,
                     const std::string_view f = field_at(cur, at, s.w);
                     const bool blanks = blanks_inside(f);
                     if (blanks) note(note_on(FieldNote::Blanks, s, at, cur, targets[k]));
-                    // Two numeric fields touching: the last column of one and the first of the next written.
+                    // Two numeric fields touching: the last column of one and the first of the next written,
+                    // the next not written to its last column (a digit pushed into it); fields written in
+                    // full, as another program's %10.4f writes them, are a layout, not a slip.
+                    const bool next_full = s.w > 0 && !is_blank_at(cur, at + std::size_t(s.w) - 1);
                     if (last.step != nullptr && !last.blanks && !blanks && last.col + std::size_t(last.step->w) == at &&
-                        !is_blank_at(cur, at - 1) && !is_blank_at(cur, at)) {
+                        !is_blank_at(cur, at - 1) && !is_blank_at(cur, at) && !next_full) {
                         FieldNote n = note_on(FieldNote::Touch, *last.step, last.col, cur, targets[last.k]);
                         n.step2 = &s;
                         n.col2 = at;

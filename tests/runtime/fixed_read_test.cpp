@@ -356,7 +356,8 @@ TEST_F(FixedReadUnits, InternalReadsWarnOnlyForTheUnitNamed) {
 // running on into a digit or a point, as a value typed one column too wide leaves them: read as
 // the format reads them, with a warning naming the fields and the values taken. A field that
 // already warns of blanks inside says only that; fields apart by a blank, a skip or a text field,
-// a note after a blank, and a field whose last column is blank say nothing.
+// fields written in full to their last columns, a note after a blank, and a field whose last column
+// is blank say nothing.
 TEST_F(FixedReadUnits, TouchingFieldsAndFieldsRunningOnWarn) {
     struct Case {
         const char* what;
@@ -377,8 +378,11 @@ TEST_F(FixedReadUnits, TouchingFieldsAndFieldsRunningOnWarn) {
          "\"       2.5       2.0      0.15        0.7\" runs on into column 41 (\"7\"), which the read ignores: it "
          "is read as 0\n"},
         {"a point after the last field", "(F10.0)", "      1234.5", 0, {1234.0}, "runs on into column 11 (\".\")"},
-        {"full fields of integers", "(2I5,F10.0)", "1234567890       1.0", 2, {1.0}, "the fields \"12345\" (I5, columns 1-5) and \"67890\""},
-        {"two integers touching", "(2I5)", "   1234567", 2, {}, "they are read as 12 and 34567"},
+        {"an integer pushed into a blank field", "(2I5)", "   123", 2, {}, "the fields \"   12\" (I5, columns 1-5) and \"3\""},
+        {"an integer pushed into a field left blank after it", "(2I5,F10.0)", "   123           1.0", 2, {1.0},
+         "they are read as 12 and 3"},
+        {"full fields of integers", "(2I5,F10.0)", "1234567890       1.0", 2, {1.0}, ""},
+        {"reals written in full", "(3F10.0)", "    0.200030000.0000    0.1500", 0, {0.2, 30000.0, 0.15}, ""},
         {"a blank between the values", "(2F10.0)", "      0.15       0.7", 0, {0.15, 0.7}, ""},
         {"a note after a blank", "(F10.0)", "       0.5 3 notes", 0, {0.5}, ""},
         {"a letter after the last field", "(F10.0)", "       0.5x", 0, {0.5}, ""},
