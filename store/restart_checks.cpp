@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "contact/contact.hpp"
-#include "contact/curling.hpp"
 #include "halfspace/half_space_records.hpp"
 #include "input/input_source.hpp"
 #include "mesh/grid_mesh.hpp"
@@ -24,6 +23,7 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
+#include "store/slab_difference.hpp"
 #include "store/slab_store.hpp"
 
 using rt::FArray;
@@ -99,28 +99,10 @@ void check_restored_model(RunContext& ctx, int is, const ModelAsRead& read) {
     SlabModel& slab = ctx.slab;
     LoadTables& loads = ctx.loads;
     const SlabModel& m = read.slab;
-    same_int(ctx, is, "NX", slab.NX, m.NX);
-    same_int(ctx, is, "NY", slab.NY, m.NY);
-    if ((m.INEROV == 0) != (slab.INEROV == 0))
-        model_refused(ctx, is, std::string("the grid division is ") + (slab.INEROV == 0 ? "uniform" : "relative") +
-                                   " there (INEROV " + str(slab.INEROV) + "), " + (m.INEROV == 0 ? "uniform" : "relative") +
-                                   " in the slab data file (INEROV " + str(m.INEROV) + ")");
-    // The dimensions, the division and the stiffness of the plate that the stored solutions solve.
-    auto same_value = [&](const std::string& name, double stored, double mine) {
-        if (stored != mine)
-            model_refused(ctx, is,
-                          name + " = " + rt::message_number(stored) + " there, " + rt::message_number(mine) +
-                              " from the slab data file");
-    };
-    same_value("LX", slab.LX, m.LX);
-    same_value("LY", slab.LY, m.LY);
-    if (m.INEROV != 0) {
-        for (int i = 1; i <= m.NX; ++i) same_value("RX(" + str(i) + ")", slab.RX(i), m.RX(i));
-        for (int j = 1; j <= m.NY; ++j) same_value("RY(" + str(j) + ")", slab.RY(j), m.RY(j));
-    }
-    same_value("H", slab.H, m.H);
-    same_value("E", slab.E, m.E);
-    same_value("NU", slab.NU, m.NU);
+    // The grid, the dimensions, the division and the stiffness of the plate that the stored
+    // solutions solve.
+    const std::string plate = slab_difference(slab, m, kCompareGrid | kComparePlate);
+    if (!plate.empty()) model_refused(ctx, is, plate);
 
     // Counts, offsets and indices: each must be what the slab data file gives, before any of them
     // sizes a loop or picks an entry (the counts first, so that the tables are compared as far as
@@ -146,11 +128,10 @@ void check_restored_model(RunContext& ctx, int is, const ModelAsRead& read) {
         const int t = slab.NTYPE(k);
         if (t != 0 && t != 4 && t != 6 && t != 10)
             model_refused(ctx, is, "NTYPE(" + str(k) + ") = " + str(t) + ", a node type must be 0, 4, 6 or 10");
-        // The free edges (IOKR) belong to the plate the stored solutions solve.
-        if (t != m.NTYPE(k))
-            model_refused(ctx, is, "node " + str(k) + " has the free-edge type " + str(t) + " there, " + str(m.NTYPE(k)) +
-                                  " with the free-edge switch IOKR of the slab data file");
     }
+    // The free edges (IOKR) belong to the plate the stored solutions solve.
+    const std::string edges = slab_difference(slab, m, kCompareFreeEdges);
+    if (!edges.empty()) model_refused(ctx, is, edges);
     same_entries(ctx, is, "NTAB", slab.NTAB.data(), m.NTAB.data(), int(m.NTAB.size()),
                  [](int k) { return str(k % 6 + 1) + ", " + str(k / 6 + 1); });
     same_list(ctx, is, "KDIFF", slab.KDIFF.data(), m.KDIFF.data(), int(m.KDIFF.size()));
@@ -159,9 +140,8 @@ void check_restored_model(RunContext& ctx, int is, const ModelAsRead& read) {
     same_list(ctx, is, "KLS", slab.KLS.data(), m.KLS.data(), m.NCLS);
     // Star sizes are set again wherever a star is used; a stored one still stays within a star.
     within(ctx, is, "NSTAR", slab.NSTAR, m.IUZ, 0, lim::MXSTAR - 1);
-    const int most = loads.IDRUH == 4 ? lim::MXQUAD : lim::MXKR;
-    if (loads.NLOAD < 0 || loads.NLOAD > most)
-        model_refused(ctx, is, "NLOAD = " + str(loads.NLOAD) + ", must be 0 to " + str(most));
+    if (!load_count_fits(loads))
+        model_refused(ctx, is, "NLOAD = " + str(loads.NLOAD) + ", must be 0 to " + str(most_loads(loads)));
 
     const double scalars[] = {loads.Q, loads.Q0, loads.X1, loads.Y1, loads.X2, loads.Y2};
     finite(ctx, is, "the rectangle load", scalars, sizeof scalars / sizeof scalars[0]);
@@ -323,41 +303,6 @@ void check_restored_loads(RunContext& ctx, int is, const ModelAsRead& m, const s
 
 namespace {
 
-// What of the plate and its curling the slab data file (A) gives otherwise than the stored model
-// (B) that was kept with the contact solution: "" where nothing the contact solution depends on
-// differs.
-std::string contact_input_difference(const SlabModel& b, const SlabModel& a) {
-    auto value = [](const std::string& name, double mine, double kept) {
-        return name + " is " + rt::message_number(mine) + " in the slab data file, " + rt::message_number(kept) +
-               " in the stored model";
-    };
-    if ((a.INEROV == 0) != (b.INEROV == 0))
-        return std::string("the grid division is ") + (a.INEROV == 0 ? "uniform" : "relative") +
-               " in the slab data file (INEROV " + str(a.INEROV) + "), " + (b.INEROV == 0 ? "uniform" : "relative") +
-               " in the stored model (INEROV " + str(b.INEROV) + ")";
-    if (a.NX != b.NX || a.NY != b.NY)
-        return "the grid is " + str(a.NX) + " x " + str(a.NY) + " lines in the slab data file, " + str(b.NX) + " x " +
-               str(b.NY) + " in the stored model";
-    const double mine[5] = {a.LX, a.LY, a.E, a.NU, a.H};
-    const double kept[5] = {b.LX, b.LY, b.E, b.NU, b.H};
-    const char* const names[5] = {"the length LX", "the width LY", "the modulus E", "Poisson's ratio NU",
-                                  "the thickness H"};
-    for (int k = 0; k < 5; ++k)
-        if (mine[k] != kept[k]) return value(names[k], mine[k], kept[k]);
-    if (a.INEROV != 0) {
-        for (int i = 1; i <= a.NX; ++i)
-            if (a.RX(i) != b.RX(i)) return value("the grid line RX(" + str(i) + ")", a.RX(i), b.RX(i));
-        for (int j = 1; j <= a.NY; ++j)
-            if (a.RY(j) != b.RY(j)) return value("the grid line RY(" + str(j) + ")", a.RY(j), b.RY(j));
-    }
-    // Below kCurlingFrom the contact solution leaves curling out, whatever the gradient.
-    if (a.TCOEF >= kCurlingFrom || b.TCOEF >= kCurlingFrom) {
-        if (a.TCOEF != b.TCOEF) return value("the thermal coefficient TCOEF", a.TCOEF, b.TCOEF);
-        if (a.TGRAD != b.TGRAD) return value("the temperature gradient TGRAD", a.TGRAD, b.TGRAD);
-    }
-    return "";
-}
-
 [[noreturn]] void contact_inputs_refused(RunContext& ctx, int is, const std::string& at, const std::string& what) {
     RunSettings& run = ctx.run;
     refuse_kept_file(is, "the contact solution in " + quoted(run.FN50) + " (record " + str(is) + ") that the third restart flag takes",
@@ -391,19 +336,14 @@ void solve_under_stored_contact(RunContext& ctx, int is, const std::string& at) 
     stored->loads = ctx.loads;
     ctx.slab = read->slab;
     ctx.loads = read->loads;
-    const std::string what = contact_input_difference(stored->slab, ctx.slab);
+    const std::string what = slab_difference(stored->slab, ctx.slab, kCompareGrid | kComparePlate | kCompareCurling);
     if (!what.empty()) contact_inputs_refused(ctx, is, at, what);
     naming_slab_data_file(ctx, is, [&ctx, is] { DESKA(ctx, is); });
     // The free edges (IOKR) the contact solution was solved with, node by node.
-    for (int k = 1; k <= ctx.slab.IUZ; ++k)
-        if (ctx.slab.NTYPE(k) != stored->slab.NTYPE(k))
-            contact_inputs_refused(ctx, is, at,
-                                   "node " + str(k) + " has the free-edge type " + str(ctx.slab.NTYPE(k)) +
-                                       " with the free-edge switch IOKR of the slab data file, " +
-                                       str(stored->slab.NTYPE(k)) + " in the stored model");
+    const std::string edges = slab_difference(stored->slab, ctx.slab, kCompareFreeEdges);
+    if (!edges.empty()) contact_inputs_refused(ctx, is, at, edges);
     // A load count beyond the tables is the stored model's fault, which the contact check finds.
-    const int most = stored->loads.IDRUH == 4 ? lim::MXQUAD : lim::MXKR;
-    if (stored->loads.NLOAD < 0 || stored->loads.NLOAD > most) return;
+    if (!load_count_fits(stored->loads)) return;
     read->loads = ctx.loads;
     ctx.loads = stored->loads;
     const std::string loads = loads_difference(ctx, *read);
@@ -432,7 +372,7 @@ void solve_or_restore_plate(RunContext& ctx, int IS, const std::string& at) {
         // The model and loads agree; the temperature values that a restart takes from the slab
         // data file must be those the stored contact solution was solved under.
         if (stored_contact) {
-            const std::string what = contact_input_difference(slab, read->slab);
+            const std::string what = slab_difference(slab, read->slab, kCompareCurling);
             if (!what.empty()) contact_inputs_refused(ctx, IS, at, what);
         }
     } catch (const rt::Failure&) {
