@@ -571,8 +571,7 @@ bool check_due(RunContext& ctx, bool once) {
 }
 
 void read_stored_files(RunContext& ctx, int IDES, int ncol) {
-    const FactorFault fault = read_factor_file(ctx, solver_work(ctx).FACTFILE);
-    if (!fault.what.empty()) refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
+    read_stored_factor(ctx, IDES, ForeignFactor::Refuse);
     require_records(ctx, IDES, PlateFile::Solutions, ncol);
 }
 
@@ -633,13 +632,48 @@ Probe probe_assembled(RunContext& ctx, int nns) {
     return p;
 }
 
-void require_factor_of_probe(RunContext& ctx, int IDES, int nns, const Probe& probe) {
+}  // namespace plate_solver
+
+namespace {
+
+// Probes the assembled rows in KR, installs the stored factor (INSTALLED then runs) and compares
+// it with the rows probed (filing its multipliers): whether it is this plate's factor; where it
+// is not, -1 and nothing else under EliminateAnew, a refusal at the block that differs under Refuse.
+bool stored_factor_stands(RunContext& ctx, int IDES, int nns, ForeignFactor policy,
+                          const std::function<void()>& installed) {
+    const Probe probe = probe_assembled(ctx, nns);
+    install_factor(ctx, nns);
+    if (installed) installed();
     double difference = 0.0;
     const int differs = factor_mismatch(ctx, nns, probe, difference);
-    if (differs >= 0)
+    if (differs < 0) return true;
+    if (policy == ForeignFactor::Refuse)
         refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
                           "its equation of " + unknown_text(differs) + " differs from this plate's by " +
                               rt::message_number(difference) + " of the size of its terms");
+    return false;
+}
+
+}  // namespace
+
+namespace plate_solver {
+
+bool read_stored_factor(RunContext& ctx, int IDES, ForeignFactor policy) {
+    const FactorFault fault = read_factor_file(ctx, solver_work(ctx).FACTFILE);
+    if (fault.what.empty()) return true;
+    if (policy == ForeignFactor::Refuse)
+        refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
+    return false;
+}
+
+void check_factor_and_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                              bool factor_read, ForeignFactor policy, bool load,
+                              const std::function<void()>& installed) {
+    const int nns = ctx.slab.NNS;
+    const bool stored = factor_read && stored_factor_stands(ctx, IDES, nns, policy, installed);
+    // KR holds the assembled rows where no factor was read, the stored factor where one was.
+    if (!stored) eliminate_anew(ctx, IDES, seteq, comb, !factor_read);
+    check_records_with_factor(ctx, IDES, seteq, comb, load, stored);
 }
 
 // Checks the stored records (stored_records_fault) with the factor in KR. Where that is the
@@ -705,16 +739,7 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     // The factor: the stored one where it is the factor of this plate (as after the run that
     // wrote the solutions), else the plate eliminated anew.
     band_limits(ctx, nns);
-    const bool readable = read_factor_file(ctx, work.FACTFILE).what.empty();
-    bool stored = readable;
-    if (stored) {
-        const Probe probe = probe_assembled(ctx, nns);
-        install_factor(ctx, nns);
-        double difference = 0.0;
-        stored = factor_mismatch(ctx, nns, probe, difference) < 0;
-    }
-    if (!stored) eliminate_anew(ctx, IDES, seteq, comb, !readable);
-
-    check_records_with_factor(ctx, IDES, seteq, comb, true, stored);
+    const bool read = read_stored_factor(ctx, IDES, ForeignFactor::EliminateAnew);
+    check_factor_and_records(ctx, IDES, seteq, comb, read, ForeignFactor::EliminateAnew, true, {});
     work.plate_files_checked = true;
 }
