@@ -70,6 +70,9 @@ constexpr int kWeightSeed = 1 << 20;
 
 std::string str(long long v) { return std::to_string(v); }
 
+// "1 record", "2 records": N things, the noun in the plural but for one.
+std::string counted(long long n, const std::string& noun) { return str(n) + " " + noun + (n == 1 ? "" : "s"); }
+
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {
     char sa[40], sb[40];
@@ -127,11 +130,11 @@ void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
     const bool none = have == 0;
     const std::string record_bytes = str(4 * kSolutionRecl);
     refuse_plate_file(ctx, IDES, kind, "", true,
-                      (none ? rt::empty_file_note("record") : "it holds " + str(have) + " records of " + record_bytes + " bytes") +
+                      (none ? rt::empty_file_note("record") : "it holds " + counted(have, "record") + " of " + record_bytes + " bytes") +
                           ", " +
                           (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
-                                                           : "this plate needs " + str(records)) +
-                          (none && kind != PlateFile::LoadSolution ? " records of " + record_bytes + " bytes" : ""));
+                           : none ? "this plate needs " + counted(records, "record") + " of " + record_bytes + " bytes"
+                                  : "this plate needs " + str(records)));
 }
 
 // What is wrong with a stored factor file: nothing (WHAT empty), or, DAMAGED or not this plate's,
@@ -181,10 +184,10 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
         }
         ++blocks;
     }
-    const std::string needs = "this plate needs " + str(nns) + " blocks of " + str(kBlockBytes) + " bytes";
+    const std::string needs = "this plate needs " + counted(nns, "block") + " of " + str(kBlockBytes) + " bytes";
     if (!framed) return {true, "", "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs};
     if (file.empty()) return {true, "", rt::empty_file_note("record") + "; " + needs};
-    if (blocks != nns) return {blocks < nns, "", "it holds " + str(blocks) + " blocks, " + needs};
+    if (blocks != nns) return {blocks < nns, "", "it holds " + counted(blocks, "block") + ", " + needs};
     for (int b = 1; b <= nns; ++b) {
         double v[6 * lim::MXBAND];
         std::memcpy(v, &file[factor_block_offset(b)], sizeof v);
@@ -415,8 +418,8 @@ std::string record_ranges(const std::vector<int>& r) {
     if (differ.size() == 1)
         refuse_plate_file(ctx, IDES, PlateFile::Solutions, solution_record_text(ctx, IDES, worst), false, how);
     refuse_plate_file(ctx, IDES, PlateFile::Solutions, "", false,
-                      std::to_string(differ.size()) + " of its " + std::to_string(ncol - 1) +
-                          " records used differ from this plate's solutions, records " + record_ranges(differ) +
+                      std::to_string(differ.size()) + " of its " + counted(ncol - 1, "record") +
+                          " used differ from this plate's solutions, records " + record_ranges(differ) +
                           "; the most, " + solution_record_text(ctx, IDES, worst) + ": " + how);
 }
 
@@ -637,8 +640,8 @@ Probe probe_assembled(RunContext& ctx, int nns) {
 namespace {
 
 // Probes the assembled rows in KR, installs the stored factor (INSTALLED then runs) and compares
-// it with the rows probed (filing its multipliers): whether it is this plate's factor; where it
-// is not, -1 and nothing else under EliminateAnew, a refusal at the block that differs under Refuse.
+// it with the rows probed (filing its multipliers): whether it is this plate's factor. One that
+// is not is refused under Refuse, at the block that differs; under EliminateAnew the answer is no.
 bool stored_factor_stands(RunContext& ctx, int IDES, int nns, ForeignFactor policy,
                           const std::function<void()>& installed) {
     const Probe probe = probe_assembled(ctx, nns);
