@@ -1,41 +1,27 @@
 #include "store/restart_checks.hpp"
 
-#include <algorithm>
-#include <cmath>
+
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "contact/contact.hpp"
-#include "halfspace/half_space_records.hpp"
 #include "input/input_source.hpp"
-#include "mesh/grid_mesh.hpp"
-#include "model/load_tables.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "plate/block_solver.hpp"
-#include "plate/node_equations.hpp"
 #include "plate/plate_driver.hpp"
-#include "plate/stored_plate_files.hpp"
 #include "runtime/failure.hpp"
-#include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/slab_difference.hpp"
 #include "store/slab_store.hpp"
 
-using rt::FArray;
 namespace {
 
 std::string str(int v) { return std::to_string(v); }
 
 std::string quoted(const std::string& name) { return quoted_name(name); }
-
-}  // namespace
-
-namespace {
 
 [[noreturn]] void contact_inputs_refused(RunContext& ctx, int is, const std::string& at, const std::string& what) {
     RunSettings& run = ctx.run;

@@ -1,5 +1,6 @@
 #include "store/restored_loads_check.hpp"
 
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -7,26 +8,17 @@
 #include <vector>
 
 #include "contact/contact.hpp"
-#include "halfspace/half_space_records.hpp"
-#include "input/input_source.hpp"
-#include "mesh/grid_mesh.hpp"
 #include "model/load_tables.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
-#include "model/unit_numbers.hpp"
-#include "plate/block_solver.hpp"
 #include "plate/node_equations.hpp"
-#include "plate/plate_driver.hpp"
 #include "plate/stored_plate_files.hpp"
-#include "runtime/failure.hpp"
 #include "runtime/format.hpp"
-#include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
-#include "store/slab_difference.hpp"
-#include "store/slab_store.hpp"
 
 using rt::FArray;
+
 namespace {
 
 // Loads of the slab data file that a restart may take from the stored model: equal to rounding.
@@ -35,10 +27,6 @@ constexpr double kLoadTolerance = 1.0e-9;
 std::string str(int v) { return std::to_string(v); }
 
 std::string quoted(const std::string& name) { return quoted_name(name); }
-
-}  // namespace
-
-namespace {
 
 // The loads the plate and the equilibrium rows take from the load tables, bit for bit.
 bool same_loads_bit_for_bit(const LoadTables& a, const LoadTables& b, int nodes) {

@@ -1,36 +1,25 @@
 #include "store/restored_model_check.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "contact/contact.hpp"
-#include "halfspace/half_space_records.hpp"
+#include <cmath>
+#include <string>
+
 #include "input/input_source.hpp"
-#include "mesh/grid_mesh.hpp"
+#include "model/limits.hpp"
 #include "model/load_tables.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
-#include "plate/block_solver.hpp"
-#include "plate/node_equations.hpp"
 #include "plate/plate_driver.hpp"
-#include "plate/stored_plate_files.hpp"
-#include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/slab_difference.hpp"
-#include "store/slab_store.hpp"
 
 using rt::FArray;
-namespace {
 
-// Loads of the slab data file that a restart may take from the stored model: equal to rounding.
-constexpr double kLoadTolerance = 1.0e-9;
+namespace {
 
 std::string str(int v) { return std::to_string(v); }
 
