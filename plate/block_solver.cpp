@@ -175,21 +175,20 @@ void solve_plate_system(RunContext& ctx, int IDES, int ncol, int xs16_recl, Node
     }
     band_limits(ctx, nns);
     if (!full) {
-        // The assembled rows are probed before the stored factor takes their place.
-        const Probe probe = check ? probe_assembled(ctx, nns) : Probe{};
-        install_factor(ctx, nns);
         // "xs15" from the last block down, so that it is extended once.
-        for (int b = nns; b >= 1; --b)
-            rt::write_direct(unit::XS15, b, &work.FACTFILE[factor_block_offset(b)], sizeof(work.KBREC.data_));
-        if (check)
-            require_factor_of_probe(ctx, IDES, nns, probe);
-        else
-            multipliers(ctx, nns);
-        // The stored unit-load solutions must be those of the factor, before anything is written
-        // to a kept file.
+        auto file_factor = [&work, nns] {
+            for (int b = nns; b >= 1; --b)
+                rt::write_direct(unit::XS15, b, &work.FACTFILE[factor_block_offset(b)], sizeof(work.KBREC.data_));
+        };
+        // The stored factor and unit-load solutions must be this plate's, before anything is
+        // written to a kept file.
         if (check) {
-            check_records_with_factor(ctx, IDES, seteq, comb, false, true);
+            check_factor_and_records(ctx, IDES, seteq, comb, true, ForeignFactor::Refuse, false, file_factor);
             work.plate_files_checked = true;
+        } else {
+            install_factor(ctx, nns);
+            file_factor();
+            multipliers(ctx, nns);
         }
     }
     // Only a full solution keeps or uses the last one.

@@ -70,6 +70,9 @@ constexpr int kWeightSeed = 1 << 20;
 
 std::string str(long long v) { return std::to_string(v); }
 
+// "1 record", "2 records": N things, the noun in the plural but for one.
+std::string counted(long long n, const std::string& noun) { return str(n) + " " + noun + (n == 1 ? "" : "s"); }
+
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {
     char sa[40], sb[40];
@@ -127,11 +130,11 @@ void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
     const bool none = have == 0;
     const std::string record_bytes = str(4 * kSolutionRecl);
     refuse_plate_file(ctx, IDES, kind, "", true,
-                      (none ? rt::empty_file_note("record") : "it holds " + str(have) + " records of " + record_bytes + " bytes") +
+                      (none ? rt::empty_file_note("record") : "it holds " + counted(have, "record") + " of " + record_bytes + " bytes") +
                           ", " +
                           (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
-                                                           : "this plate needs " + str(records)) +
-                          (none && kind != PlateFile::LoadSolution ? " records of " + record_bytes + " bytes" : ""));
+                           : none ? "this plate needs " + counted(records, "record") + " of " + record_bytes + " bytes"
+                                  : "this plate needs " + str(records)));
 }
 
 // What is wrong with a stored factor file: nothing (WHAT empty), or, DAMAGED or not this plate's,
@@ -181,10 +184,10 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
         }
         ++blocks;
     }
-    const std::string needs = "this plate needs " + str(nns) + " blocks of " + str(kBlockBytes) + " bytes";
+    const std::string needs = "this plate needs " + counted(nns, "block") + " of " + str(kBlockBytes) + " bytes";
     if (!framed) return {true, "", "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs};
     if (file.empty()) return {true, "", rt::empty_file_note("record") + "; " + needs};
-    if (blocks != nns) return {blocks < nns, "", "it holds " + str(blocks) + " blocks, " + needs};
+    if (blocks != nns) return {blocks < nns, "", "it holds " + counted(blocks, "block") + ", " + needs};
     for (int b = 1; b <= nns; ++b) {
         double v[6 * lim::MXBAND];
         std::memcpy(v, &file[factor_block_offset(b)], sizeof v);
@@ -415,8 +418,8 @@ std::string record_ranges(const std::vector<int>& r) {
     if (differ.size() == 1)
         refuse_plate_file(ctx, IDES, PlateFile::Solutions, solution_record_text(ctx, IDES, worst), false, how);
     refuse_plate_file(ctx, IDES, PlateFile::Solutions, "", false,
-                      std::to_string(differ.size()) + " of its " + std::to_string(ncol - 1) +
-                          " records used differ from this plate's solutions, records " + record_ranges(differ) +
+                      std::to_string(differ.size()) + " of its " + counted(ncol - 1, "record") +
+                          " used differ from this plate's solutions, records " + record_ranges(differ) +
                           "; the most, " + solution_record_text(ctx, IDES, worst) + ": " + how);
 }
 
@@ -571,8 +574,7 @@ bool check_due(RunContext& ctx, bool once) {
 }
 
 void read_stored_files(RunContext& ctx, int IDES, int ncol) {
-    const FactorFault fault = read_factor_file(ctx, solver_work(ctx).FACTFILE);
-    if (!fault.what.empty()) refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
+    read_stored_factor(ctx, IDES, ForeignFactor::Refuse);
     require_records(ctx, IDES, PlateFile::Solutions, ncol);
 }
 
@@ -633,13 +635,48 @@ Probe probe_assembled(RunContext& ctx, int nns) {
     return p;
 }
 
-void require_factor_of_probe(RunContext& ctx, int IDES, int nns, const Probe& probe) {
+}  // namespace plate_solver
+
+namespace {
+
+// Probes the assembled rows in KR, installs the stored factor (INSTALLED then runs) and compares
+// it with the rows probed (filing its multipliers): whether it is this plate's factor. One that
+// is not is refused under Refuse, at the block that differs; under EliminateAnew the answer is no.
+bool stored_factor_stands(RunContext& ctx, int IDES, int nns, ForeignFactor policy,
+                          const std::function<void()>& installed) {
+    const Probe probe = probe_assembled(ctx, nns);
+    install_factor(ctx, nns);
+    if (installed) installed();
     double difference = 0.0;
     const int differs = factor_mismatch(ctx, nns, probe, difference);
-    if (differs >= 0)
+    if (differs < 0) return true;
+    if (policy == ForeignFactor::Refuse)
         refuse_plate_file(ctx, IDES, PlateFile::Factor, "block " + std::to_string(differs / 6 + 1), false,
                           "its equation of " + unknown_text(differs) + " differs from this plate's by " +
                               rt::message_number(difference) + " of the size of its terms");
+    return false;
+}
+
+}  // namespace
+
+namespace plate_solver {
+
+bool read_stored_factor(RunContext& ctx, int IDES, ForeignFactor policy) {
+    const FactorFault fault = read_factor_file(ctx, solver_work(ctx).FACTFILE);
+    if (fault.what.empty()) return true;
+    if (policy == ForeignFactor::Refuse)
+        refuse_plate_file(ctx, IDES, PlateFile::Factor, fault.at, fault.damaged, fault.what);
+    return false;
+}
+
+void check_factor_and_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                              bool factor_read, ForeignFactor policy, bool load,
+                              const std::function<void()>& installed) {
+    const int nns = ctx.slab.NNS;
+    const bool stored = factor_read && stored_factor_stands(ctx, IDES, nns, policy, installed);
+    // KR holds the assembled rows where no factor was read, the stored factor where one was.
+    if (!stored) eliminate_anew(ctx, IDES, seteq, comb, !factor_read);
+    check_records_with_factor(ctx, IDES, seteq, comb, load, stored);
 }
 
 // Checks the stored records (stored_records_fault) with the factor in KR. Where that is the
@@ -705,16 +742,7 @@ void check_stored_solutions(RunContext& ctx, int IDES, int ncol, NodeAssembly se
     // The factor: the stored one where it is the factor of this plate (as after the run that
     // wrote the solutions), else the plate eliminated anew.
     band_limits(ctx, nns);
-    const bool readable = read_factor_file(ctx, work.FACTFILE).what.empty();
-    bool stored = readable;
-    if (stored) {
-        const Probe probe = probe_assembled(ctx, nns);
-        install_factor(ctx, nns);
-        double difference = 0.0;
-        stored = factor_mismatch(ctx, nns, probe, difference) < 0;
-    }
-    if (!stored) eliminate_anew(ctx, IDES, seteq, comb, !readable);
-
-    check_records_with_factor(ctx, IDES, seteq, comb, true, stored);
+    const bool read = read_stored_factor(ctx, IDES, ForeignFactor::EliminateAnew);
+    check_factor_and_records(ctx, IDES, seteq, comb, read, ForeignFactor::EliminateAnew, true, {});
     work.plate_files_checked = true;
 }

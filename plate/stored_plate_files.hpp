@@ -6,6 +6,7 @@
 // can, and what differs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,29 @@ void add_stored_solution(RunContext& ctx, int IDES, StoredCombination& comb, int
 struct Probe {
     std::vector<double> z, u, size;
 };
-// The probe of the assembled rows in KR, taken before the stored factor replaces them; and the
-// check that the factor in KR is that of the rows probed (it files the multipliers, as
-// multipliers() does), which ends the run at the block that differs.
+// The probe of the assembled rows in KR, taken before the stored factor replaces them.
 Probe probe_assembled(RunContext& ctx, int nns);
-void require_factor_of_probe(RunContext& ctx, int IDES, int nns, const Probe& probe);
 // The stored records of COMB (and with LOAD the stored load solution) checked against the factor
 // in KR, the stored one when STORED_FACTOR; records that do not solve this plate end the run.
 void check_records_with_factor(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
                                bool load, bool stored_factor);
+
+// What a check does with a stored factor that is not this plate's (damaged, or of another
+// plate): the reuse path refuses it; a restart eliminates the plate anew and checks the stored
+// solutions with that.
+enum class ForeignFactor { Refuse, EliminateAnew };
+
+// Reads the factor file whole into FACTFILE: whether it is read; a damaged one is refused under
+// Refuse.
+bool read_stored_factor(RunContext& ctx, int IDES, ForeignFactor policy);
+
+// The check of the stored plate files, with the plate assembled in KR with the combinations of
+// COMB: the stored factor (where FACTOR_READ) probed against the assembled rows, installed in KR
+// (INSTALLED then runs) and compared; one that is not this plate's refused or the plate
+// eliminated anew, as POLICY says; then the records of COMB (and with LOAD the stored load
+// solution) checked against the factor in KR.
+void check_factor_and_records(RunContext& ctx, int IDES, NodeAssembly seteq, const StoredCombination& comb,
+                              bool factor_read, ForeignFactor policy, bool load,
+                              const std::function<void()>& installed);
 
 }  // namespace plate_solver

@@ -548,10 +548,10 @@ std::vector<Case> cases_of(Group g) {
                  both(slab_line(4, "    1    1    0    0    0    0"),
                       slab_line(
                           5, "   11    9\n      0.05       0.1       0.2       0.3\n       0.1       0.2       0.3")),
-                 "slabsave", "the grid division is uniform there (INEROV 0), relative in the slab data file (INEROV 1)",
+                 "slabsave", "the grid division is relative in the slab data file (INEROV 1), uniform in the stored model (INEROV 0)",
                  "", "slab1.dat"},
                 {"restart, length 5 -> 5.5 on the same grid lines", net, restart, slab_line(0, "       5.5       4.0"),
-                 "slabsave", "LX = 5 there, 5.5 from the slab data file", "", "slab1.dat"},
+                 "slabsave", "the length LX is 5.5 in the slab data file, 5 in the stored model", "", "slab1.dat"},
                 {"restart, node-star offset NTAB(1, 13) 2147483647", net, restart,
                  set_int_at("slabsave", model_int_at(13354 + 72), 2147483647), "slabsave",
                  "NTAB(1, 13) = 2147483647 there, -9 for the mesh of the slab data file", "", "slab1.dat"},
