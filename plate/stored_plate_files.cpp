@@ -70,9 +70,6 @@ constexpr int kWeightSeed = 1 << 20;
 
 std::string str(long long v) { return std::to_string(v); }
 
-// "1 record", "2 records": N things, the noun in the plural but for one.
-std::string counted(long long n, const std::string& noun) { return str(n) + " " + noun + (n == 1 ? "" : "s"); }
-
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {
     char sa[40], sb[40];
@@ -130,10 +127,10 @@ void require_records(RunContext& ctx, int IDES, PlateFile kind, int records) {
     const bool none = have == 0;
     const std::string record_bytes = str(4 * kSolutionRecl);
     refuse_plate_file(ctx, IDES, kind, "", true,
-                      (none ? rt::empty_file_note("record") : "it holds " + counted(have, "record") + " of " + record_bytes + " bytes") +
+                      (none ? rt::empty_file_note("record") : "it holds " + rt::counted(have, "record") + " of " + record_bytes + " bytes") +
                           ", " +
                           (kind == PlateFile::LoadSolution ? "slab " + str(IDES) + " needs record " + str(records)
-                           : none ? "this plate needs " + counted(records, "record") + " of " + record_bytes + " bytes"
+                           : none ? "this plate needs " + rt::counted(records, "record") + " of " + record_bytes + " bytes"
                                   : "this plate needs " + str(records)));
 }
 
@@ -184,10 +181,10 @@ FactorFault read_factor_file(RunContext& ctx, std::vector<unsigned char>& file) 
         }
         ++blocks;
     }
-    const std::string needs = "this plate needs " + counted(nns, "block") + " of " + str(kBlockBytes) + " bytes";
+    const std::string needs = "this plate needs " + rt::counted(nns, "block") + " of " + str(kBlockBytes) + " bytes";
     if (!framed) return {true, "", "its block " + str(blocks + 1) + " is cut short or not framed by its length; " + needs};
     if (file.empty()) return {true, "", rt::empty_file_note("record") + "; " + needs};
-    if (blocks != nns) return {blocks < nns, "", "it holds " + counted(blocks, "block") + ", " + needs};
+    if (blocks != nns) return {blocks < nns, "", "it holds " + rt::counted(blocks, "block") + ", " + needs};
     for (int b = 1; b <= nns; ++b) {
         double v[6 * lim::MXBAND];
         std::memcpy(v, &file[factor_block_offset(b)], sizeof v);
@@ -418,7 +415,7 @@ std::string record_ranges(const std::vector<int>& r) {
     if (differ.size() == 1)
         refuse_plate_file(ctx, IDES, PlateFile::Solutions, solution_record_text(ctx, IDES, worst), false, how);
     refuse_plate_file(ctx, IDES, PlateFile::Solutions, "", false,
-                      std::to_string(differ.size()) + " of its " + counted(ncol - 1, "record") +
+                      std::to_string(differ.size()) + " of its " + rt::counted(ncol - 1, "record") +
                           " used differ from this plate's solutions, records " + record_ranges(differ) +
                           "; the most, " + solution_record_text(ctx, IDES, worst) + ": " + how);
 }

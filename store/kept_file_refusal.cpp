@@ -4,17 +4,10 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
-namespace {
-
-// "1 record", "2 records": N things, the noun in the plural but for one.
-std::string counted(long long n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
-
-}  // namespace
-
 std::string quoted_name(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
 
 std::string records_held(long long records) {
-    return records == 0 ? rt::empty_file_note("record") : "the file holds " + counted(records, "record");
+    return records == 0 ? rt::empty_file_note("record") : "the file holds " + rt::counted(records, "record");
 }
 
 void refuse_kept_file(int IS, const std::string& which, const std::string& verdict, const std::string& what,
