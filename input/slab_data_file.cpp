@@ -8,11 +8,12 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 }  // namespace
 
