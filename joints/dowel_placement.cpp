@@ -48,7 +48,8 @@ void DOWEDGE(RunContext& ctx, int IS) {
     joints.NDOWS(IS) = K;
 }
 
-void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW) {
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, lim::MXDES, lim::MXSID>& IDOW,
+              const rt::FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& RDOW) {
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
     for (int L = 1; L <= 4; ++L) {

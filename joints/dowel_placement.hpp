@@ -12,4 +12,5 @@ void READNEDG(RunContext& ctx, int IS, int IJ2);
 void DOWEDGE(RunContext& ctx, int IS);
 // Explicit dowel counts and positions of the settings file for slab IS.
 // Context: reads joints (EDGLEN); writes slabs (NUMDOW); joints (VOSDOW).
-void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW);
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, lim::MXDES, lim::MXSID>& IDOW,
+              const rt::FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& RDOW);

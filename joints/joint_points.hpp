@@ -4,7 +4,7 @@
 #include "model/run_context.hpp"
 
 // The joint force table of the model: the edge-node loads (IJOINT 0) or the dowel forces.
-inline FArray<double, 9, 4, 30>& joint_forces(JointData& joints, int IJOINT) {
+inline FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& joint_forces(JointData& joints, int IJOINT) {
     return IJOINT == 0 ? joints.QOKRAJ : joints.QDOW;
 }
 
