@@ -7,6 +7,7 @@
 
 #include "mesh/grid_mesh.hpp"
 #include "halfspace/half_space_records.hpp"
+#include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "halfspace/slab_interaction.hpp"
 #include "model/slab_model.hpp"
@@ -21,14 +22,16 @@
 namespace {
 
 constexpr double kLx = 5.0, kLy = 4.0;
+constexpr int kRow = 3;  // slabs per row and per column: the field holds the most slabs a run takes
+static_assert(kRow * kRow == lim::MXDES, "the bench field is the largest field");
 
-// Slab is of the field as the current slab: a uniform 21 x 21 grid, its origin and type.
+// Slab is of the field as the current slab: a uniform grid of the most lines, its origin and type.
 void set_slab(RunContext& ctx, int is) {
     SlabTables& slabs = ctx.slabs;
-    make_grid(ctx, 21, 21, kLx, kLy);
+    make_grid(ctx, lim::MXLNS, lim::MXLNS, kLx, kLy);
     keep_slab_grid(ctx, is);
-    slabs.XY0(is, 1) = kLx * ((is - 1) % 3);
-    slabs.XY0(is, 2) = kLy * ((is - 1) / 3);
+    slabs.XY0(is, 1) = kLx * ((is - 1) % kRow);
+    slabs.XY0(is, 2) = kLy * ((is - 1) / kRow);
     slabs.IDTYP(is) = 1;
 }
 
@@ -38,14 +41,14 @@ void body(RunContext& ctx) {
     RunSettings& run = ctx.run;
     slab.E0 = 120.0;
     slab.NU0 = 0.35;
-    run.NDES = 9;
-    for (int is = 1; is <= 9; ++is) set_slab(ctx, is);
+    run.NDES = lim::MXDES;
+    for (int is = 1; is <= run.NDES; ++is) set_slab(ctx, is);
 
     rt::open(4, "report.txt");
     rt::open(37, "hsflex.bin", rt::Form::Unformatted, rt::Access::Direct, 1600000);
     const auto t0 = std::chrono::steady_clock::now();
     ZAPIS(ctx);
-    for (int is = 1; is <= 9; ++is) {
+    for (int is = 1; is <= run.NDES; ++is) {
         set_slab(ctx, is);
         POLPRS(ctx, is);
     }
@@ -54,8 +57,8 @@ void body(RunContext& ctx) {
     rt::close(37);
     rt::close(4);
     const double secs = std::chrono::duration<double>(t1 - t0).count();
-    std::printf("half_space_field: 3 x 3 slabs of 21 x 21 nodes, %d records computed for 81 pairs, %.3f s\n",
-                slabs.IZAP, secs);
+    std::printf("half_space_field: %d x %d slabs of %d x %d nodes, %d records computed for %d pairs, %.3f s\n", kRow,
+                kRow, lim::MXLNS, lim::MXLNS, slabs.IZAP, lim::MXREC, secs);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ void bench_slab(RunContext& ctx, int ires) {
     slab.IPRINT = 0;
     slab.IRES = ires;
     slab.ISYM(1) = slab.ISYM(2) = 0;
-    slab.NX = 21;
-    slab.NY = 21;
+    slab.NX = lim::MXLNS;  // the finest grid
+    slab.NY = lim::MXLNS;
     convert_star_offsets(ctx);
     TRIG(ctx);
     OKRAJ(ctx);

@@ -97,7 +97,7 @@ void write_pairs(const FArray<double, lim::MXUZ>& first, const FArray<double, li
 }
 
 // Assembles the contact equations of slab IS once and writes them to "xs10".
-void assemble(RunContext& ctx, int IS, int K, const FArray<double, 441>& WN, const FArray<double, 3>& R,
+void assemble(RunContext& ctx, int IS, int K, const FArray<double, lim::MXUZ>& WN, const FArray<double, 3>& R,
               double XC, double YC) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;
@@ -373,7 +373,7 @@ int contact_flag(int ICON, double X, double WPOD, double WDES) {
     return flag;
 }
 
-void contact_solution(RunContext& ctx, int IS, const FArray<double, 441>& WN, const FArray<double, 3>& R,
+void contact_solution(RunContext& ctx, int IS, const FArray<double, lim::MXUZ>& WN, const FArray<double, 3>& R,
                       const ContactHooks& hooks) {
     auto& work = ctx.work.get<ContactWork>(WorkSlot::Contact);
     SlabModel& slab = ctx.slab;

@@ -19,8 +19,7 @@ struct ContactHooks {
 // The body both programs' KONTAK share: contact solution of slab IS under its loads, the joint
 // forces QOKRAJ at the hooks' edge nodes and the subgrade deflection WN caused by the other
 // slabs; R is the resultant of the loads and its moments about the slab centre (the program's
-// RESULT). Reads ctx.slab, ctx.slabs, ctx.joints, ctx.run; writes CONTSOL record IS (unit 50),
-// the contact flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
+// RESULT); writes CONTSOL record IS (unit 50), the contact flags ICS, the edge values EW and WEDG, the curling deflections WT and report lines.
 // Context: reads slab (IPRINT, IUZ, LX, LY, TCOEF, TGRAD, XY); slabs (ISZAP); joints (KPOS, KSIDE,
 //   NODEDG, QOKRAJ); run (IAPX); writes slab (WT); slabs (ICS); joints (EW, WEDG); contact (AKON);
 //   files by unit.
@@ -29,8 +28,8 @@ void contact_solution(RunContext& ctx, int IS, const rt::FArray<double, lim::MXU
 
 // Total vertical load of the slab's area and nodal loads (R(1)) and its moments about the slab
 // centre (R(2) about x = LX/2, R(3) about y = LY/2): the part of RESULT both programs share.
-// Reads ctx.slab and ctx.loads. An element counts only where the load covers it, so a wheel
-// overhanging an edge counts with its part on the slab.
+// An element counts only where the load covers it, so a wheel overhanging an edge counts with
+// its part on the slab.
 // Context: reads slab (IUZ, LX, LY, NX, NX2, NY, NY2, XY); loads (IDRUH, INOD, LFLAG, PN, QUZ).
 void load_resultant(RunContext& ctx, rt::FArray<double, 3>& R);
 

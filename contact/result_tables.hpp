@@ -17,7 +17,7 @@
 void write_table_heading(int IS, int IFIN);
 // ctx.contact.VNODE of every node for the contact solution PSOL (contact stresses, W0, PHIX,
 // PHIY): rigid motion, curling, the plate solutions of SLABSOL (unit 27) with NEDGE joint-force
-// records (QOKRAJ) after the unit pressures, and the moments from the curvatures. Reads ctx.slab.
+// records (QOKRAJ) after the unit pressures, and the moments from the curvatures.
 // Context: reads slab (E, H, IUZ, LX, LY, NU, XY); joints (KPOS, KSIDE, QOKRAJ); writes contact
 //   (VNODE); files by unit.
 void node_values(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD, int IS, int nedge);

@@ -16,7 +16,7 @@ double kernel_factor(double e0, double nu0) {
 
 }  // namespace hs
 
-void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& count, int& MX, int& MY) {
+void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, lim::MXSTAR>& ring, int& count, int& MX, int& MY) {
     SlabModel& slab = ctx.slab;
     for (int t = 1; t <= 10; ++t) {
         for (int l = 1; l <= 5; ++l) slab.GEO(l, t) = 0.0;

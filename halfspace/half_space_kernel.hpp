@@ -15,7 +15,7 @@
 // line count is described by its mirror node (MX, MY = 1). AM gets the integral of the hat
 // shape of the node described and its first moments about x = 0 and y = 0.
 // Context: reads slab (NX, NX2, NY, NY2, XY); writes slab (GEO, NSTAR, PL1, PL2).
-void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, 10>& ring, int& count, int& MX, int& MY);
+void READY(RunContext& ctx, int K, rt::FArray<double, 3>& AM, rt::FArray<int, lim::MXSTAR>& ring, int& count, int& MX, int& MY);
 // Surface deflection W at (X, Y) under the pressure eta/BLEG on the right triangle of legs
 // ALEG, BLEG, in the triangle's local frame.
 // Context: reads slab (E0, NU0); kernel (AIDD, AIDG, AIDS, ALEG, BLEG).

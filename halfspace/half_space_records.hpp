@@ -17,11 +17,12 @@ void compute_flexibility_records(RunContext& ctx, int IS);
 
 // Deflection at (x, y) of the slab frame under the hat pressure shape of node i of the working
 // model, a node of the first quarter, with the half-space constants E0 and NU0 as they stand:
-// one entry of the slab's own record, computed directly. Reads of the context: slab (mesh, E0,
-// NU0); writes slab.GEO, PL1, PL2 and NSTAR(i) (the star of node i, as the records leave them).
+// one entry of the slab's own record, computed directly.
+// Context: reads slab (mesh, E0, NU0); writes slab (GEO, PL1, PL2, and NSTAR(i): the star of node i,
+//   as the records leave them).
 double hat_deflection(RunContext& ctx, int i, double x, double y);
 
 // The slab's own record computed anew in memory, nothing written or printed: entry (i, j) as in
 // HSFLEX. The table is the records' work table, valid until the next record is computed.
-// Reads of the context: as compute_flexibility_records; writes slab.GEO, PL1, PL2, NSTAR.
+// Context: reads as compute_flexibility_records; writes slab (GEO, PL1, PL2, NSTAR).
 const rt::FArray<double, lim::MXUZ, lim::MXEQC>& own_record_anew(RunContext& ctx);

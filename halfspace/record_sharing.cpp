@@ -6,10 +6,11 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 // Why slabs I and J cannot share records, or "" when their grids are the same.
 std::string grid_difference(const SlabTables& slabs, int I, int J) {

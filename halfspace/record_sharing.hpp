@@ -8,5 +8,5 @@
 // in lengths, grid or division; gives every pair that would read a record mirrored across an
 // axis in which a slab has an even number of grid lines a record of its own, and numbers the
 // records again in the order of their pairs (reprinting the pair table when it changed).
-// Reads slabs (IDTYP, NXS, NYS, XYS), run.NDES; writes slabs (ISZAP, IZAP, IZAPSU).
+// Context: reads slabs (IDTYP, NXS, NYS, XYS); run (NDES); writes slabs (ISZAP, IZAP, IZAPSU).
 void check_record_sharing(RunContext& ctx);

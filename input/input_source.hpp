@@ -8,5 +8,6 @@
 
 // Runs one set-up step of slab IS; an input error raised in it that names neither the slab data
 // file nor one of the slab's plate files gets the slab data file and the slab put in front of its
-// text. Reads of the context: slabs (FNDATA, FNFACT, FNSOL), run (FN60).
+// text.
+// Context: reads slabs (FNDATA, FNFACT, FNSOL); run (FN60); and what STEP reads and writes.
 void naming_slab_data_file(RunContext& ctx, int IS, const std::function<void()>& step);

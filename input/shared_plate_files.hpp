@@ -11,5 +11,6 @@
 // thickness, modulus, Poisson's ratio or free edges (the edge nodes follow from the grid).
 // Reads the records up to the division of the slab data files concerned, and only those, without
 // creating or changing a file; a file that cannot be read so is left to the slab's own set-up,
-// which reports it. Reads of the context: run (NDES), slabs (FNDATA, FNFACT, FNSOL).
+// which reports it.
+// Context: reads run (NDES); slabs (FNDATA, FNFACT, FNSOL).
 void check_shared_plate_files(RunContext& ctx);

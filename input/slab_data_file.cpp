@@ -8,11 +8,12 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 }  // namespace
 
@@ -65,7 +66,7 @@ namespace {
 
 // The relative positions read, R(2..NH), must rise strictly from 0 and stay below the middle
 // 0.5: the mirrored division then rises strictly too, and no grid column or row is doubled.
-void check_relative_positions(int is, const char* name, const FArray<double, 21>& r, int nh) {
+void check_relative_positions(int is, const char* name, const FArray<double, lim::MXLNS>& r, int nh) {
     for (int j = 2; j <= nh; ++j) {
         if (!(r(j) > r(j - 1) && r(j) < 0.5))
             reject(is, std::string(name) + "(" + str(j) + ") = " + rt::message_number(r(j)) +
@@ -75,7 +76,7 @@ void check_relative_positions(int is, const char* name, const FArray<double, 21>
 }
 
 // Fills the relative division of n grid lines from the first half read, mirrored about 0.5.
-void mirror_division(FArray<double, 21>& r, int n) {
+void mirror_division(FArray<double, lim::MXLNS>& r, int n) {
     const int nh = n / 2;
     r(1) = 0.0;
     r(nh + 1) = 0.5;

@@ -8,14 +8,15 @@
 
 // Dimensions, thickness and moduli of slab IS: each of them, and the scales the computation
 // forms from them (area, plate stiffness, plate and half-space deflections, curling), must keep
-// its square finite and normal. Reads of the context: slab (LX, LY, H, E, E0, TCOEF, TGRAD).
-// Ends the run with an input error naming the slab data file (unit 3), the slab and the value.
+// its square finite and normal. Ends the run with an input error naming the slab data file
+// (unit 3), the slab and the value.
+// Context: reads slab (LX, LY, H, E, E0, TCOEF, TGRAD).
 void check_value_ranges(RunContext& ctx, int IS);
 
 // The loads of slab IS as read: a circle of negative radius is an input error; a load rectangle
 // with X1 > X2 or Y1 > Y2 loads nothing inside it, as written, and is reported on standard
-// error; every load force must keep its square finite. Reads of the context: slab (LX, LY, IUZ),
-// loads (IDRUH, NLOAD, Q, Q0, X1..Y2, QUZ, XQ, YQ, QQ, CIRC).
+// error; every load force must keep its square finite.
+// Context: reads slab (LX, LY, IUZ); loads (IDRUH, NLOAD, Q, Q0, X1..Y2, QUZ, XQ, YQ, QQ, CIRC).
 void check_load_values(RunContext& ctx, int IS);
 
 // A value of slab IS's data file (or one formed from its values) that may be zero but must keep

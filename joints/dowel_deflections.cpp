@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "contact/curling.hpp"
+#include "joints/joint_sides.hpp"
 #include "model/limits.hpp"
 #include "model/unit_numbers.hpp"
 #include "store/slab_store.hpp"
@@ -33,7 +34,7 @@ private:
 };
 
 // Slope along side L at node k of a plate solution: dw/dy on sides 1 and 2, dw/dx on 3 and 4.
-double slope_along(const double* sol, int L, int k) { return L <= 2 ? sol[6 * k - 4] : sol[6 * k - 5]; }
+double slope_along(const double* sol, int L, int k) { return runs_along_y(L) ? sol[6 * k - 4] : sol[6 * k - 5]; }
 
 }  // namespace
 

@@ -3,5 +3,5 @@
 
 #include "model/run_context.hpp"
 
-// Reads joints.QDOW and the dowel and edge tables; rewrites joints.QOKRAJ.
+// Context: reads joints (QDOW, the dowel and edge tables); writes joints (QOKRAJ).
 void TRQEDGE(RunContext& ctx);

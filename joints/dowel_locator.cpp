@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "joints/joint_sides.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
 
 namespace {
-// Coordinate along side L of the side's m-th node: y on sides 1 and 2, x on sides 3 and 4.
+// Coordinate along side L of the side's m-th node.
 double along(const RunContext& ctx, int IS, int L, int m) {
-    return ctx.slabs.XYS(IS, L <= 2 ? 2 : 1, ctx.joints.NODESD(IS, L, m));
+    return ctx.slabs.XYS(IS, along_coordinate(L), ctx.joints.NODESD(IS, L, m));
 }
 }  // namespace
 
@@ -23,7 +24,7 @@ void DETNOD2(const RunContext& ctx, int IS, int K, int& L, int& J1, int& J2, dou
     if (m >= n)
         rt::bad_input("slab " + std::to_string(IS) + ", side " + std::to_string(L) + ": dowel " + std::to_string(K) +
                       " at " + rt::message_number(P) + " lies between no two nodes of the side");
-    if (L <= 2) {
+    if (runs_along_y(L)) {
         J1 = m + 1;
         J2 = m;
     } else {

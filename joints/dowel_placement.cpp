@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "joints/joint_sides.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 
 namespace {
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 }  // namespace
 
 void READNEDG(RunContext& ctx, int IS, int IJ2) {
@@ -19,7 +21,7 @@ void READNEDG(RunContext& ctx, int IS, int IJ2) {
         if (n == 0) continue;
         const double len = joints.EDGLEN(IS, L);
         const double D = len / n;
-        const bool down = L <= 2;  // sides 1 and 2 run from y = LY downwards
+        const bool down = runs_along_y(L);  // sides 1 and 2 run from y = LY downwards
         double first;
         if (IJ2 == 0)
             first = down ? len - 0.5 * D : 0.5 * D;
@@ -46,7 +48,8 @@ void DOWEDGE(RunContext& ctx, int IS) {
     joints.NDOWS(IS) = K;
 }
 
-void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW) {
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, lim::MXDES, lim::MXSID>& IDOW,
+              const rt::FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& RDOW) {
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
     for (int L = 1; L <= 4; ++L) {

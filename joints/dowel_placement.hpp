@@ -5,10 +5,12 @@
 
 // Evenly spaced dowel positions of every side of slab IS (layout selector IJ2: 0 centred, 1 to 10
 // from the corner; any other value places nothing).
-// Reads slabs.NUMDOW, joints.EDGLEN; writes joints.VOSDOW.
+// Context: reads slabs (NUMDOW); joints (EDGLEN); writes joints (VOSDOW).
 void READNEDG(RunContext& ctx, int IS, int IJ2);
-// Dowel numbers of slab IS, side by side. Reads slabs.NUMDOW; writes joints.KDOW, DSIDE, DPOS, NDOWS.
+// Dowel numbers of slab IS, side by side.
+// Context: reads slabs (NUMDOW); writes joints (KDOW, DSIDE, DPOS, NDOWS).
 void DOWEDGE(RunContext& ctx, int IS);
 // Explicit dowel counts and positions of the settings file for slab IS.
-// Reads joints.EDGLEN; writes slabs.NUMDOW, joints.VOSDOW.
-void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, 9, 4>& IDOW, const rt::FArray<double, 9, 4, 30>& RDOW);
+// Context: reads joints (EDGLEN); writes slabs (NUMDOW); joints (VOSDOW).
+void DETVOSDW(RunContext& ctx, int IS, const rt::FArray<int, lim::MXDES, lim::MXSID>& IDOW,
+              const rt::FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& RDOW);

@@ -5,29 +5,27 @@
 #include <string>
 
 #include "joints/joint_points.hpp"
+#include "joints/joint_sides.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 
 namespace {
 
 // Joint geometry is taken as agreed within this fraction of the shorter side of a joint.
 constexpr double kGeometryTolerance = 0.01;
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 std::string side_of(int IS, int L) { return "slab " + str(IS) + " side " + str(L); }
 
-// The coordinate along side L in the common plane: y on sides 1 and 2, x on sides 3 and 4.
-const char* along_name(int L) { return L <= 2 ? "y" : "x"; }
-const char* across_name(int L) { return L <= 2 ? "x" : "y"; }
-
 // Where side L of slab IS begins along its own line in the common plane.
-double along_origin(const SlabTables& slabs, int IS, int L) { return slabs.XY0(IS, L <= 2 ? 2 : 1); }
+double along_origin(const SlabTables& slabs, int IS, int L) { return slabs.XY0(IS, along_coordinate(L)); }
 
 // Where the line of side L of slab IS lies across it in the common plane.
 double across_position(const RunContext& ctx, int IS, int L) {
-    const double origin = ctx.slabs.XY0(IS, L <= 2 ? 1 : 2);
-    const double extent = ctx.joints.EDGLEN(IS, L <= 2 ? 3 : 1);  // LX across sides 1 and 2, LY across 3 and 4
-    return L == 2 || L == 4 ? origin + extent : origin;
+    const double origin = ctx.slabs.XY0(IS, across_coordinate(L));
+    const double extent = ctx.joints.EDGLEN(IS, across_extent_side(L));
+    return at_far_end(L) ? origin + extent : origin;
 }
 
 // Calls f(IS, L, IB, LO) for every joint from its lower-numbered slab.

@@ -10,6 +10,6 @@
 // joined sides that do not lie against each other within 1 % of the shorter side, and of dowels
 // that a layout selector outside 0 to 10 leaves at position 0 beyond the edge nodes of their side,
 // and of dowel joints with no dowel on either side, which leave their slabs unjoined.
-// Reads slabs (XY0, ITYPE, NEIGH, NUMDOW), joints (EDGLEN, IDOW, NEDGS, VOSDOW, NTOTJ), run (NDES,
-// IJ2, KAPX).
+// Context: reads slabs (XY0, ITYPE, NEIGH, NUMDOW); joints (EDGLEN, IDOW, NEDGS, VOSDOW, NTOTJ);
+//   run (NDES, IJ2, KAPX).
 void check_joint_layout(const RunContext& ctx, int IJOINT);

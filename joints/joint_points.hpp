@@ -4,11 +4,12 @@
 #include "model/run_context.hpp"
 
 // The joint force table of the model: the edge-node loads (IJOINT 0) or the dowel forces.
-inline FArray<double, 9, 4, 30>& joint_forces(JointData& joints, int IJOINT) {
+inline FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& joint_forces(JointData& joints, int IJOINT) {
     return IJOINT == 0 ? joints.QOKRAJ : joints.QDOW;
 }
 
 // Points of side L of slab IS: its edge nodes (IJOINT 0) or its dowels.
+// Context: reads joints (NEDGS) or slabs (NUMDOW).
 inline int joint_point_count(const RunContext& ctx, int IS, int L, int IJOINT) {
     return IJOINT == 0 ? ctx.joints.NEDGS(IS, L) : ctx.slabs.NUMDOW(IS, L);
 }
@@ -19,6 +20,7 @@ inline bool owned_joint_side(const SlabTables& slabs, int IS, int L) {
 }
 
 // Calls f(IS, L, J) for every owned joint point in the order of the joint force variables.
+// Context: reads run (NDES); slabs (ITYPE, NEIGH, NUMDOW); joints (NEDGS).
 template <typename F>
 void for_owned_points(const RunContext& ctx, int IJOINT, F f) {
     for (int IS = 1; IS <= ctx.run.NDES - 1; ++IS)
@@ -30,6 +32,7 @@ void for_owned_points(const RunContext& ctx, int IJOINT, F f) {
 }
 
 // Calls f(IS, L, J) for every point of the joint sides of slab IS.
+// Context: reads slabs (ITYPE, NUMDOW); joints (NEDGS).
 template <typename F>
 void for_slab_joint_points(const RunContext& ctx, int IJOINT, int IS, F f) {
     for (int L = 1; L <= 4; ++L) {
@@ -40,6 +43,7 @@ void for_slab_joint_points(const RunContext& ctx, int IJOINT, int IS, F f) {
 }
 
 // Calls f(IS, L, J) for every point of every joint side, both sides of every joint.
+// Context: reads run (NDES); slabs (ITYPE, NUMDOW); joints (NEDGS).
 template <typename F>
 void for_all_joint_points(const RunContext& ctx, int IJOINT, F f) {
     for (int IS = 1; IS <= ctx.run.NDES; ++IS) for_slab_joint_points(ctx, IJOINT, IS, f);

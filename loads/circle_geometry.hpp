@@ -10,6 +10,7 @@
 #include "runtime/format.hpp"
 
 // A line of the load trace (unit 8), free-format or in FORMAT, unless the distribution is quiet.
+// Context: reads cgeo (quiet); files by unit.
 template <typename... Items>
 void load_trace(RunContext& ctx, const Items&... items) {
     if (!ctx.cgeo.quiet) rt::write_list(unit::TRACE, items...);

@@ -51,6 +51,7 @@ void NUMB(RunContext& ctx, int N1, int N2, int N3, int& NEL);
 // Calls f(node, L, K) for every triangle of every node star: nodes in ascending order, the
 // triangles of a star in ring order (the triangle node, ring(t), ring(t+1)). Every triangle
 // comes once from each of its three vertices.
+// Context: reads as ICIF and NUMUZ.
 template <typename F>
 void for_each_star_triangle(RunContext& ctx, int nodes, F&& f) {
     rt::FArray<int, lim::MXSTAR> ring;

@@ -84,45 +84,60 @@ struct BlockSolverWork {
     bool plate_files_checked = false;     // the stored plate files passed their check in this run
 };
 
+// The solver's work tables. Context: reads work (the block solver's slot).
 inline BlockSolverWork& solver_work(RunContext& ctx) {
     return ctx.work.get<BlockSolverWork>(WorkSlot::BlockSolver);
 }
 
 // MAXV(e): the largest coverage code of element e over the area-load slots.
+// Context: reads loads (LFLAG); writes work (MAXV).
 void coverage_codes(RunContext& ctx);
 // A symmetric reduction or a system beyond the model limits is not solved.
+// Context: reads slab (ISYM, IUZ, NBAND, NNS); limits (MXRHS).
 void require_whole_mesh(RunContext& ctx, int IDES, int ncol);
 // Band limits: block b reaches W-i columns in its row i.
+// Context: reads slab (NBAND); writes work (WB).
 void band_limits(RunContext& ctx, int nns);
 // Assembly, node by node; the running count of assembled nodes is the block number. With
 // STIFFNESS the rows go to KR and DIAG; load columns 1..NRHS go to RHS, zero up to NPAD; with
 // COMB the combinations of load columns 2..comb->ncol go to COMB_RHS and the sizes of their terms
 // to COMB_SIZE, the external load beside them.
+// Context: reads slab (IEQ, IUZ); work (MAXV); writes plate (KB, PX, assembled_diagonal) through
+// SETEQ; work (KR, DIAG, RHS, COMB_RHS, COMB_X, COMB_SIZE).
 void assemble_system(RunContext& ctx, int IDES, NodeAssembly seteq, bool stiffness, int nrhs, int npad,
                      const StoredCombination* comb = nullptr);
 // Ends the run when the centre node's rigid-body support holds nothing.
+// Context: reads slab (IEQ, IUZ, NN); work (DIAG).
 void support_test(RunContext& ctx, int IDES);
 // Eliminates the assembled rows in KR in place; a pivot that cannot carry it ends the run.
+// Context: reads slab (IEQ, IUZ); work (DIAG, WB); writes work (KR).
 void factor(RunContext& ctx, int IDES, int nns);
 // Files the multipliers of the eliminated rows in KR under their target equations (MJ, MF, MN);
 // with PIVOT_ROW and USE, these see every pivot row e and every multiplier f of pivot row e onto
 // equation e + j - 1 on the way, in the order of the elimination.
+// Context: reads work (KR, WB); writes work (MJ, MF, MN).
 void multipliers(RunContext& ctx, int nns);
 void multipliers_seen(RunContext& ctx, int nns, const std::function<void(int e)>& pivot_row,
                       const std::function<void(int e, int j, double f)>& use);
 // The blocks of the stored factor (in FACTFILE) as the eliminated rows.
+// Context: reads work (FACTFILE); writes work (KBREC, KR).
 void install_factor(RunContext& ctx, int nns);
 // The values a free edge removes, from the other second derivatives of solution X.
+// Context: reads slab (NTYPE, NU).
 void free_edges(RunContext& ctx, double* x, int nns);
 // Forward reduction of load columns 1..NCOL of RHS, and their back substitution into XS: in
 // chunks of kChunk columns, one column alone without them.
+// Context: reads slab (NNS); work (MJ, MF, MN); writes work (RHS).
 void forward_reduce(RunContext& ctx, int ncol);
+// Context: reads slab (NBAND, NNS); work (KR, RHS); writes work (XS).
 void back_substitute(RunContext& ctx, int ncol);
 // The same of the combined loads (COMB_RHS) into COMB_X.
+// Context: reads slab (NBAND, NNS); work (KR, MJ, MF, MN); writes work (COMB_RHS, COMB_X).
 void solve_combined_loads(RunContext& ctx);
 
 // The assembly of a system to check stored solutions against: the stiffness and every load
 // column whatever IRES says, with or without the trace lines; the switches are cleared after.
+// Context: writes plate (all_columns, quiet) for its lifetime.
 class WholeSystemAssembly {
 public:
     WholeSystemAssembly(RunContext& ctx, bool quiet) : plate_(ctx.plate) {

@@ -25,4 +25,5 @@ void assemble_node_equations(RunContext& ctx, int K, const rt::FArray<int, lim::
 std::vector<double> external_load_column(RunContext& ctx);
 
 // Assembly of the equations of node K of slab IDES into ctx.plate (a program's SETEQ).
+// Context: reads slab, loads; writes plate (KB, PX, assembled_diagonal).
 using NodeAssembly = void (*)(RunContext& ctx, int IDES, int K, const rt::FArray<int, lim::MXPRV>& MAXV);

@@ -11,6 +11,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/file_identity.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
     rt::bad_input("control file \"" + rt::file_name(unit::CONTROL) + "\": " + what);
 }
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 std::string at(const char* table, int is, int l) {
     return std::string(table) + "(" + str(is) + "," + str(l) + ")";

@@ -1,5 +1,6 @@
 #include "slabnet/edge_nodes.hpp"
 
+#include "joints/joint_sides.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/joint_data.hpp"
@@ -26,9 +27,8 @@ void DEFEDGE(RunContext& ctx, int IS) {
             joints.NODEDG(IS, k) = node;
             joints.NODESD(IS, l, j) = node;
             joints.KEDG(IS, l, j) = k;
-            // Joint points of the edge-node model sit at the side's nodes: y on sides 1 and 2,
-            // x on sides 3 and 4.
-            if (slabs.ITYPE(IS, l) != 0) joints.VOSDOW(IS, l, j) = slab.XY(l <= 2 ? 2 : 1, node);
+            // Joint points of the edge-node model sit at the side's nodes.
+            if (slabs.ITYPE(IS, l) != 0) joints.VOSDOW(IS, l, j) = slab.XY(along_coordinate(l), node);
         }
     }
 }

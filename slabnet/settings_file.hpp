@@ -12,5 +12,5 @@
 // above 0; a block for a side that is no joint, or in the edge-node model, draws a warning.
 // Context: reads slabs (ITYPE, NEIGH); run (ALPMAX, CBLEND, IJOINT, IQIN, KAPX, NDES, RAPX); writes joints (QDOW);
 //   files by unit.
-void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
-             rt::FArray<int, 9>& INERTRN, int& IRW);
+void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, lim::MXDES, lim::MXSID>& IDOW,
+             rt::FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& RDOW, rt::FArray<int, lim::MXDES>& INERTRN, int& IRW);

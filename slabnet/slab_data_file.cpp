@@ -6,6 +6,7 @@
 
 #include "input/slab_data_file.hpp"
 #include "input/slab_value_ranges.hpp"
+#include "joints/joint_sides.hpp"
 #include "loads/circle_loads.hpp"
 #include "loads/quadrilateral_loads.hpp"
 #include "mesh/grid_mesh.hpp"
@@ -17,12 +18,13 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "slabnet/control_file.hpp"
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 [[noreturn]] void reject(int is, const std::string& what) { reject_slab_data(is, what); }
 
@@ -37,7 +39,7 @@ void check_joint_edges(RunContext& ctx, int is) {
         if (slabs.ITYPE(is, l) == 0) continue;
         const int b = slabs.NEIGH(is, l);
         if (b < 1 || b >= is) continue;
-        const bool along_y = l <= 2;
+        const bool along_y = runs_along_y(l);
         const int own = along_y ? slab.NY : slab.NX;
         const int other = along_y ? slabs.NYS(b) : slabs.NXS(b);
         if (own != other)

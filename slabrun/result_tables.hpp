@@ -9,7 +9,6 @@
 // the summary listing (unit 4) and "VYSLEDKY.TXT" (44), the extreme moments into unit 4 and
 // "MOMENTY_MAX.TXT" (45), the extreme stresses and allowed passes into "STRESS_MAX.TXT" (46),
 // and the stresses 6M/H^2 of every node into ctx.vehicle.SIG. IFIN = 0 is the control-print form.
-// Reads ctx.slab and ctx.vehicle (POS, FCT); writes ctx.contact.VNODE and EXT.
 // Context: reads slab (E0, H, IUZ, XY); vehicle (FCT, POS); writes vehicle (SIG); contact (EXT,
 //   VNODE); files by unit.
 void FORCE(RunContext& ctx, const rt::FArray<double, lim::MXEQC>& PSOL, double TCOEF, double TGRAD,

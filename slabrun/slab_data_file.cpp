@@ -13,13 +13,14 @@
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "model/unit_numbers.hpp"
 #include "slabrun/vehicle_file.hpp"
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 void log(const char* text) { rt::write_list(unit::RUNLOG, text); }
 

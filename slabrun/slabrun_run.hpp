@@ -9,8 +9,7 @@
 void TORIM(RunContext& ctx);
 
 // The complete one-slab contact solution of load position IPOL: slab input with the position's
-// circles, plate solution or restore, input echo, half-space, contact and result tables. Reads
-// and writes ctx.slab, ctx.loads, ctx.slabs, ctx.run and ctx.vehicle (SIG).
+// circles, plate solution or restore, input echo, half-space, contact and result tables.
 // Context: reads and writes slab, loads, slabs (IREA, WMAX, WMAXP), run (IAPX, NDES), vehicle (SIG),
 //   element (AINV through the plate); files by unit.
 void CONTACT_SOL(RunContext& ctx, int IPOL);

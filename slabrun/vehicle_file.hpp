@@ -47,8 +47,8 @@ bool disc_reaches_onto_slab(RunContext& ctx, int IS, int IPOL, int i, double& of
 bool self_weight_label(const RunContext& ctx, int IPOL);
 
 // The circles of position IPOL on slab IS into ctx.loads (CIRC, NLOAD): the wheels whose
-// centres lie on the slab (as wheel_centre puts them), in vehicle-file order (none for a load kind above 10), then the
-// self-weight circle GAMMA H. Reads ctx.vehicle, ctx.slab, ctx.slabs, IDRUH.
+// centres lie on the slab (as wheel_centre puts them), in vehicle-file order (none for a load kind
+// above 10), then the self-weight circle GAMMA H.
 // Context: reads slab (H, LX, LY); slabs (XY0); loads (IDRUH); vehicle (GAMMA, NVEH, POS, VEH);
 //   writes loads (CIRC, NLOAD).
 void XSUB_LOAD(RunContext& ctx, int IS, int IPOL);
