@@ -20,7 +20,7 @@ std::vector<double> stiffness_counts(const std::vector<CoincidingPoints>& groups
         for (std::size_t k = 0; k < n; ++k) {
             double P = 0.0;
             for (std::size_t c = 0; c < g.free.size() / n; ++c) P += g.closeness[c] * g.free[c * n + k] * g.free[c * n + k];
-            count[std::size_t(g.vars[k] - 1)] = 1.0 / (1.0 - P);
+            count[std::size_t(g.vars[k] - 1)] = 1.0 + double(n) * P;
         }
     }
     return count;

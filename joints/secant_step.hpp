@@ -15,8 +15,10 @@ bool learn_stiffness(double D1, double D2, double Q1, double Q2, double XRED, do
 // How many times each point's own stiffness counts in the smallest stiffness: a point that acts
 // as one with others moves by a share of their common step while its mismatch answers to all of
 // them, so its own stiffness reads about theirs divided by their count. With P the sum over the
-// free patterns of closeness times the pattern's square at the point, 1 / (1 - P): m for m dowels
-// on one spot, 1 for a point alone. One value per joint force variable.
+// free patterns of closeness times the pattern's square at the point, 1 + n P for a group of n
+// points, rising with the closeness as the share of the forces taken in common does: m for m
+// dowels on one spot, 1 + c for a pair at closeness c, 1 for a point alone. One value per joint
+// force variable.
 std::vector<double> stiffness_counts(const std::vector<CoincidingPoints>& groups, int N);
 
 // The stiffness a point steps with: its own blended with the smallest by CBLEND, at most ALPMAX;

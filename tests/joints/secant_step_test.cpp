@@ -49,15 +49,15 @@ TEST(SecantStiffness, BlendsWithTheSmallestAndKeepsBelowTheBound) {
     EXPECT_DOUBLE_EQ(2 * blended_stiffness(5000.0, 10.0, 0.5, 1000.0, 2.0), 1000.0);
 }
 
-// m dowels on one spot each count m times; a pair counts 2 / (2 - c) at closeness c, from once
-// apart by the coinciding length to twice on one spot; a point alone once.
+// m dowels on one spot each count m times; a pair counts 1 + c at closeness c, from once apart
+// by the coinciding length to twice on one spot; a point alone once.
 TEST(SecantStiffness, CountsAPointOnceForEachDowelItActsAsOneWith) {
     struct Case {
         int n;
         double c, count;
     };
-    for (const Case k : {Case{2, 1.0, 2.0}, Case{3, 1.0, 3.0}, Case{5, 1.0, 5.0}, Case{2, 0.5, 4.0 / 3.0},
-                         Case{2, 0.0, 1.0}, Case{3, 0.5, 1.5}}) {
+    for (const Case k : {Case{2, 1.0, 2.0}, Case{3, 1.0, 3.0}, Case{5, 1.0, 5.0}, Case{2, 0.5, 1.5},
+                         Case{2, 0.8, 1.8}, Case{2, 0.0, 1.0}, Case{3, 0.5, 2.0}}) {
         SCOPED_TRACE(::testing::Message() << k.n << " dowels at closeness " << k.c);
         const std::vector<double> count = stiffness_counts({on_one_spot(2, k.n, k.c)}, k.n + 2);
         EXPECT_EQ(count[0], 1.0);
