@@ -190,8 +190,9 @@ double worst_held(const std::vector<std::string>& report, const std::vector<Fiel
 // Points the last mismatch table shows beyond their tolerance.
 int printed_out(const std::vector<std::string>& report) {
     const auto tol = printed_tolerances(report);
+    const auto tables = e2e::joint_tables(report);
     int out = 0;
-    for (const auto& r : e2e::joint_tables(report).back()) out += std::fabs(r.wdelta) > tol.at(r.is);
+    for (const auto& r : tables.back()) out += std::fabs(r.wdelta) > tol.at(r.is);
     return out;
 }
 
