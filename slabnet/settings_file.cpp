@@ -9,6 +9,7 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "slabnet/control_file.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* kReal = "(TR10,F10.0)";
 constexpr const char* kInt = "(TR10,I5)";
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 [[noreturn]] void reject(int block, const std::string& what) {
     rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) + ": " + what);

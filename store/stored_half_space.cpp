@@ -12,6 +12,7 @@
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/restart_checks.hpp"
@@ -29,10 +30,10 @@ constexpr double kDeflectionTolerance = 1.0e-7;
 // is another record or a damaged one.
 constexpr double kRecordTolerance = 1.0e-12;
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 [[noreturn]] void half_space_refused(RunContext& ctx, int is, int rec, const std::string& what) {
-    refuse_kept_file(is, "the half-space record " + str(rec) + " in " + quoted_name(ctx.run.FN37),
+    refuse_kept_file(is, "the half-space record " + str(rec) + " in " + rt::quoted(ctx.run.FN37),
                      "does not belong to this slab or is damaged", what,
                      "compute the half-space again (second restart flag 0)");
 }
