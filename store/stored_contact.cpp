@@ -79,7 +79,7 @@ void read_stored_contact(RunContext& ctx, int is, FArray<double, lim::MXEQC>& X)
 void check_equilibrium(RunContext& ctx, int is, const FArray<double, lim::MXEQC>& X) {
     SlabModel& slab = ctx.slab;
     const int n = slab.IUZ;
-    FArray<double, 441> A, Mx, My;
+    FArray<double, lim::MXUZ> A, Mx, My;
     hat_integrals(ctx, A, Mx, My);
     FArray<double, 3> R;
     load_resultant(ctx, R);

@@ -7,6 +7,7 @@
 
 #include "halfspace/half_space_records.hpp"
 #include "mesh/grid_mesh.hpp"
+#include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
@@ -40,7 +41,8 @@ using rt::str;
 
 }  // namespace
 
-void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>& Mx, FArray<double, 441>& My) {
+void hat_integrals(RunContext& ctx, FArray<double, lim::MXUZ>& A, FArray<double, lim::MXUZ>& Mx,
+                   FArray<double, lim::MXUZ>& My) {
     SlabModel& slab = ctx.slab;
     A.fill(0.0);
     Mx.fill(0.0);
@@ -152,7 +154,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                    ", NU0 = " + rt::message_number(slab.NU0) + " on this mesh");
     }
 
-    FArray<double, 441> A, Mx, My;
+    FArray<double, lim::MXUZ> A, Mx, My;
     hat_integrals(ctx, A, Mx, My);
     double amax = 0.0;
     for (int i = 1; i <= n; ++i) amax = std::max(amax, A(i));

@@ -2,6 +2,7 @@
 // slab's mesh and half-space before the contact solution uses them.
 #pragma once
 
+#include "model/limits.hpp"
 #include "model/run_context.hpp"
 #include "runtime/farray.hpp"
 
@@ -14,5 +15,5 @@ void check_stored_half_space(RunContext& ctx, int IS);
 
 // Integral A(i) of the hat shape of every node of the working mesh and its first moments Mx(i),
 // My(i) about x = 0 and y = 0, from the star triangles. Reads of the context: slab (XY, IUZ, NTAB).
-void hat_integrals(RunContext& ctx, rt::FArray<double, 441>& A, rt::FArray<double, 441>& Mx,
-                   rt::FArray<double, 441>& My);
+void hat_integrals(RunContext& ctx, rt::FArray<double, lim::MXUZ>& A, rt::FArray<double, lim::MXUZ>& Mx,
+                   rt::FArray<double, lim::MXUZ>& My);
