@@ -4,7 +4,8 @@
 #include "model/run_context.hpp"
 
 // IMODE 0 reads the file into QDOW (then makes the facing sides opposite and spreads the forces
-// onto the edge nodes), 1 writes QDOW to it. Reads slabs, run.NDES; writes joints.QDOW, QOKRAJ.
+// onto the edge nodes), 1 writes QDOW to it.
+// Context: reads slabs; run (NDES); writes joints (QDOW, QOKRAJ).
 void R_W_SPIN_SILY(RunContext& ctx, int IMODE);
 
 // Before any slab is set up, when the run reads the file (IRW 1 or more): opens it (an absent file

@@ -39,6 +39,7 @@
 #include "plate/band_elimination.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 
 using namespace plate_solver;
@@ -68,7 +69,7 @@ constexpr double kRoundingDifference = 1.0e-13;
 // The seed of the combinations' weights (apart from the probe's values).
 constexpr int kWeightSeed = 1 << 20;
 
-std::string str(long long v) { return std::to_string(v); }
+using rt::str;
 
 // A and B with the fewest digits (7 at least) that tell them apart.
 std::pair<std::string, std::string> distinct(double a, double b) {

@@ -43,13 +43,17 @@ struct StoredCombination {
 
 // Whether the stored plate files still need their check: every call, or with ONCE the first of
 // the run only (one slab whose plate and stored files stay the same from call to call).
+// Context: reads work (the block solver's slot: plate_files_checked).
 bool check_due(RunContext& ctx, bool once);
 // The reuse path's stored files: the factor file read whole into FACTFILE, and SLABSOL holding
 // the NCOL records; a damaged file ends the run.
+// Context: reads slab (NNS); slabs (IREA); files by unit; writes work (the block solver's slot: FACTFILE).
 void read_stored_files(RunContext& ctx, int IDES, int ncol);
 // Combinations of NCOL load columns, empty; the stored solution X of load column C, every value
 // of it finite (else the run ends), added to them.
+// Context: reads slab (NNS).
 StoredCombination start_combination(RunContext& ctx, int ncol);
+// Context: reads slab (NNS, LX, LY); joints (NODEDG); slabs (IREA); files by unit.
 void add_stored_solution(RunContext& ctx, int IDES, StoredCombination& comb, int c, const double* x);
 // A probe of the assembled system: a vector z, scaled by the diagonal so that every unknown
 // counts alike whatever the units, and the upper band of the assembled rows times z, with the
@@ -58,6 +62,7 @@ struct Probe {
     std::vector<double> z, u, size;
 };
 // The probe of the assembled rows in KR, taken before the stored factor replaces them.
+// Context: reads work (the block solver's slot: KR); slab (NBAND).
 Probe probe_assembled(RunContext& ctx, int nns);
 // The stored records of COMB (and with LOAD the stored load solution) checked against the factor
 // in KR, the stored one when STORED_FACTOR; records that do not solve this plate end the run.
@@ -70,7 +75,8 @@ void check_records_with_factor(RunContext& ctx, int IDES, NodeAssembly seteq, co
 enum class ForeignFactor { Refuse, EliminateAnew };
 
 // Reads the factor file whole into FACTFILE: whether it is read; a damaged one is refused under
-// Refuse.
+// Refuse. Context: reads slab (NNS); slabs (IREA); files by unit; writes work (the block solver's slot:
+// FACTFILE).
 bool read_stored_factor(RunContext& ctx, int IDES, ForeignFactor policy);
 
 // The check of the stored plate files, with the plate assembled in KR with the combinations of

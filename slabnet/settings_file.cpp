@@ -9,6 +9,7 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "slabnet/control_file.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* kReal = "(TR10,F10.0)";
 constexpr const char* kInt = "(TR10,I5)";
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 [[noreturn]] void reject(int block, const std::string& what) {
     rt::bad_input("settings file \"" + rt::file_name(unit::SETTINGS) + "\", dowel block " + str(block) + ": " + what);
@@ -138,8 +139,8 @@ void check_tolerances(const RunContext& ctx, const rt::FArray<double, 5>& XINI) 
 
 }  // namespace
 
-void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>& IDOW, rt::FArray<double, 9, 4, 30>& RDOW,
-             rt::FArray<int, 9>& INERTRN, int& IRW) {
+void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, lim::MXDES, lim::MXSID>& IDOW,
+             rt::FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& RDOW, rt::FArray<int, lim::MXDES>& INERTRN, int& IRW) {
     SlabTables& slabs = ctx.slabs;
     JointData& joints = ctx.joints;
     RunSettings& run = ctx.run;
@@ -151,7 +152,7 @@ void READINI(RunContext& ctx, rt::FArray<double, 5>& XINI, rt::FArray<int, 9, 4>
     check_tolerances(ctx, XINI);
 
     if (in.optional(kInt, IRW)) {
-        rt::FArray<GivenBy, 9, 4> given{};
+        rt::FArray<GivenBy, lim::MXDES, lim::MXSID> given{};
         for (int block = 1;; ++block) {
             int s = 0, l = 0, n = 0;
             if (!in.optional(kInt, s) || s == 0) break;

@@ -18,6 +18,7 @@
 #include "model/load_tables.hpp"
 #include "mesh/plate_triangle.hpp"
 #include "contact/result_tables.hpp"
+#include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "slabnet/settings_file.hpp"
 #include "input/slab_data_file.hpp"
@@ -232,13 +233,15 @@ void number_joint_forces(RunContext& ctx) {
 
 // Whether any joint force acts on the slabs.
 bool any_joint_force(const RunContext& ctx) {
-    const FArray<double, 9, 4, 30>& Q = ctx.run.IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
+    const FArray<double, lim::MXDES, lim::MXSID, lim::MXJP>& Q =
+        ctx.run.IJOINT == 0 ? ctx.joints.QOKRAJ : ctx.joints.QDOW;
     return std::any_of(Q.data(), Q.data() + Q.size(), [](double v) { return v != 0.0; });
 }
 
 // The contact solution of slab IS (KONTAK). One that fails while joint forces act on the slab
 // names them with the joint step that set them (joint step -1: the start forces).
-void contact_solution_naming_joint_forces(RunContext& ctx, int is, const rt::FArray<double, 441>& WN, int joint_step) {
+void contact_solution_naming_joint_forces(RunContext& ctx, int is, const rt::FArray<double, lim::MXUZ>& WN,
+                                          int joint_step) {
     const int IJOINT = ctx.run.IJOINT;
     try {
         KONTAK(ctx, is, IJOINT, WN);
@@ -288,7 +291,7 @@ void first_contact_solutions(RunContext& ctx) {
 
 // The joint forces before a joint step, for result tables that must match their contact solutions.
 struct JointForces {
-    FArray<double, 9, 4, 30> QOKRAJ, QDOW;
+    FArray<double, lim::MXDES, lim::MXSID, lim::MXJP> QOKRAJ, QDOW;
 };
 
 // Contact passes of all slabs under each other's subgrade deflections, then joint steps, until

@@ -11,6 +11,7 @@
 #include "model/slab_tables.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "model/unit_numbers.hpp"
 
@@ -21,7 +22,7 @@ constexpr const char* kWheelLine = "(I2,TR3,4F10.0)";
 constexpr int kHeaderLines = 3;
 constexpr int kLastWheelLine = kHeaderLines + lim::MXVEH;  // the lines after it are not read
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 // Wheel values (not all 0) under blank number columns 1-2: a wheel whose number was typed
 // beyond them, or left out. The format skips such a line as one of wheel number 0.

@@ -4,8 +4,6 @@
 #include "runtime/format.hpp"
 #include "runtime/units.hpp"
 
-std::string quoted_name(const std::string& name) { return "\"" + rt::trim_right(name) + "\""; }
-
 std::string records_held(long long records) {
     return records == 0 ? rt::empty_file_note("record") : "the file holds " + rt::counted(records, "record");
 }

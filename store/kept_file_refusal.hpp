@@ -4,9 +4,6 @@
 
 #include <string>
 
-// A file name of the control file in double quotes, without the blanks that fill its columns.
-std::string quoted_name(const std::string& name);
-
 // What a kept file holds when it lacks the record a slab needs: "the file holds 1 record", "... 3 records", or,
 // for an empty file, that it may not have been there before this run.
 std::string records_held(long long records);

@@ -12,6 +12,7 @@
 #include "plate/block_solver.hpp"
 #include "plate/plate_driver.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/slab_difference.hpp"
@@ -19,9 +20,9 @@
 
 namespace {
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
-std::string quoted(const std::string& name) { return quoted_name(name); }
+using rt::quoted;
 
 [[noreturn]] void contact_inputs_refused(RunContext& ctx, int is, const std::string& at, const std::string& what) {
     RunSettings& run = ctx.run;

@@ -15,6 +15,7 @@
 #include "plate/node_equations.hpp"
 #include "plate/stored_plate_files.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "store/kept_file_refusal.hpp"
 
 using rt::FArray;
@@ -26,7 +27,7 @@ constexpr double kLoadTolerance = 1.0e-9;
 
 std::string str(int v) { return std::to_string(v); }
 
-std::string quoted(const std::string& name) { return quoted_name(name); }
+using rt::quoted;
 
 // The loads the plate and the equilibrium rows take from the load tables, bit for bit.
 bool same_loads_bit_for_bit(const LoadTables& a, const LoadTables& b, int nodes) {

@@ -13,6 +13,7 @@
 #include "model/unit_numbers.hpp"
 #include "plate/plate_driver.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/slab_difference.hpp"
@@ -23,7 +24,7 @@ namespace {
 
 std::string str(int v) { return std::to_string(v); }
 
-std::string quoted(const std::string& name) { return quoted_name(name); }
+using rt::quoted;
 
 [[noreturn]] void model_refused(RunContext& ctx, int is, const std::string& what) {
     refuse_kept_file(is, "the stored slab model in " + quoted(ctx.run.FN40) + " (record " + str(is) + ")",

@@ -15,6 +15,7 @@
 #include "model/unit_numbers.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/restart_checks.hpp"
@@ -41,9 +42,9 @@ constexpr double kConditionTolerance = 1.0e-9;
 // 2.9E-3 on 11 x 9 grids, nine slabs on E0 2); the bound is four times that.
 constexpr double kFieldMiss = 1.5e-2;
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
-std::string quoted(const std::string& name) { return quoted_name(name); }
+using rt::quoted;
 
 [[noreturn]] void contact_refused(RunContext& ctx, int is, const std::string& what) {
     refuse_kept_file(is, "the contact solution in " + quoted(ctx.run.FN50) + " (record " + str(is) + ")",
@@ -78,7 +79,7 @@ void read_stored_contact(RunContext& ctx, int is, FArray<double, lim::MXEQC>& X)
 void check_equilibrium(RunContext& ctx, int is, const FArray<double, lim::MXEQC>& X) {
     SlabModel& slab = ctx.slab;
     const int n = slab.IUZ;
-    FArray<double, 441> A, Mx, My;
+    FArray<double, lim::MXUZ> A, Mx, My;
     hat_integrals(ctx, A, Mx, My);
     FArray<double, 3> R;
     load_resultant(ctx, R);

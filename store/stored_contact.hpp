@@ -13,13 +13,13 @@
 // contact conditions it was solved to (no other slab's stresses). The slab's model must be in
 // memory and unit 27 open on its plate solutions, record 1 its external load; its own half-space
 // record is the one computed anew or one compared whole with it, so a miss names CONTSOL alone.
-// Reads of the context: slab, loads (through the load resultant), run (FN50, NDES), slabs
-// (ITYPE, ISZAP); files by unit.
+// Context: reads slab; loads (through the load resultant); run (FN50, NDES); slabs (ITYPE, ISZAP);
+// files by unit.
 void check_stored_contact(RunContext& ctx, int IS);
 
 // Whether the stored contact solutions of a field are held to their contact conditions: several
 // slabs, no joints, and every slab takes its contact solution from CONTSOL (its third restart
-// flag set). Reads of the context: run (NDES), slabs (IREA, ITYPE).
+// flag set). Context: reads run (NDES); slabs (IREA, ITYPE).
 bool field_contact_checked(RunContext& ctx);
 
 // The stored contact solutions of every slab of such a field, each against the contact
@@ -29,6 +29,5 @@ bool field_contact_checked(RunContext& ctx);
 // and, when STORED_HALF_SPACE (a half-space record kept from an earlier run for any slab), the
 // records towards it. OPEN_PLATE(IS) opens unit 27 on slab IS's plate solutions with record 1
 // its external load; the check closes it.
-// Reads of the context: as check_stored_contact, run (FN37); writes slab (the models
-// restored in turn).
+// Context: reads as check_stored_contact, and run (FN37); writes slab (the models restored in turn).
 void check_field_contacts(RunContext& ctx, bool stored_half_space, const std::function<void(int IS)>& open_plate);

@@ -7,11 +7,13 @@
 
 #include "halfspace/half_space_records.hpp"
 #include "mesh/grid_mesh.hpp"
+#include "model/limits.hpp"
 #include "model/run_settings.hpp"
 #include "model/slab_model.hpp"
 #include "model/slab_tables.hpp"
 #include "model/unit_numbers.hpp"
 #include "runtime/format.hpp"
+#include "runtime/text_helpers.hpp"
 #include "runtime/units.hpp"
 #include "store/kept_file_refusal.hpp"
 #include "store/restart_checks.hpp"
@@ -29,17 +31,18 @@ constexpr double kDeflectionTolerance = 1.0e-7;
 // is another record or a damaged one.
 constexpr double kRecordTolerance = 1.0e-12;
 
-std::string str(int v) { return std::to_string(v); }
+using rt::str;
 
 [[noreturn]] void half_space_refused(RunContext& ctx, int is, int rec, const std::string& what) {
-    refuse_kept_file(is, "the half-space record " + str(rec) + " in " + quoted_name(ctx.run.FN37),
+    refuse_kept_file(is, "the half-space record " + str(rec) + " in " + rt::quoted(ctx.run.FN37),
                      "does not belong to this slab or is damaged", what,
                      "compute the half-space again (second restart flag 0)");
 }
 
 }  // namespace
 
-void hat_integrals(RunContext& ctx, FArray<double, 441>& A, FArray<double, 441>& Mx, FArray<double, 441>& My) {
+void hat_integrals(RunContext& ctx, FArray<double, lim::MXUZ>& A, FArray<double, lim::MXUZ>& Mx,
+                   FArray<double, lim::MXUZ>& My) {
     SlabModel& slab = ctx.slab;
     A.fill(0.0);
     Mx.fill(0.0);
@@ -151,7 +154,7 @@ void check_stored_half_space(RunContext& ctx, int is) {
                                    ", NU0 = " + rt::message_number(slab.NU0) + " on this mesh");
     }
 
-    FArray<double, 441> A, Mx, My;
+    FArray<double, lim::MXUZ> A, Mx, My;
     hat_integrals(ctx, A, Mx, My);
     double amax = 0.0;
     for (int i = 1; i <= n; ++i) amax = std::max(amax, A(i));
