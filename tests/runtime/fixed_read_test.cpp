@@ -239,6 +239,34 @@ TEST_F(FixedReadUnits, ErrorsNameTheUnitTheFileAndTheField) {
         << missing;
 }
 
+// Reads the second line of a file holding LINE with FMT into INTS then REALS; returns what the
+// read said on standard error.
+std::string read_second_line(const std::string& line, const char* fmt, std::vector<int>& ints,
+                             std::vector<double>& reals) {
+    write_file("data.txt", "first line\n" + line);
+    rt::open(3, "data.txt");
+    std::string first;
+    rt::read_fmt(3, "(A)", first);
+    rt::Targets t;
+    for (int& v : ints) t.add(v);
+    for (double& v : reals) t.add(v);
+    testing::internal::CaptureStderr();
+    rt::read_fmt_targets(3, fmt, t);
+    const std::string err = testing::internal::GetCapturedStderr();
+    rt::close(3);
+    return err;
+}
+
+// Nothing said where no warning is expected, else exactly one line holding WARNING.
+void expect_only_warning(const std::string& err, const std::string& warning) {
+    if (warning.empty()) {
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_NE(err.find(warning), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
 // A numeric field with blanks between its characters (as a value typed one column too wide
 // leaves the field after it) is read as the format reads it, blanks ignored, and warns on
 // standard error naming the file, the line, the field, its columns, the line and the value
@@ -270,27 +298,12 @@ TEST_F(FixedReadUnits, FieldsWithBlanksBetweenTheirCharactersWarn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_file("data.txt", "first line\n" + c.line + "\r\n");
-        rt::open(3, "data.txt");
-        std::string first;
-        rt::read_fmt(3, "(A)", first);
         std::vector<int> ints(c.ints.size(), -9);
         std::vector<double> reals(c.reals.size(), -9.0);
-        rt::Targets t;
-        for (int& v : ints) t.add(v);
-        for (double& v : reals) t.add(v);
-        testing::internal::CaptureStderr();
-        rt::read_fmt_targets(3, c.fmt, t);
-        const std::string err = testing::internal::GetCapturedStderr();
-        rt::close(3);
+        const std::string err = read_second_line(c.line + "\r\n", c.fmt, ints, reals);
         EXPECT_EQ(ints, c.ints);
         EXPECT_EQ(reals, c.reals);
-        if (c.warning.empty()) {
-            EXPECT_EQ(err, "");
-        } else {
-            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        }
+        expect_only_warning(err, c.warning);
     }
 }
 
@@ -393,26 +406,11 @@ TEST_F(FixedReadUnits, TouchingFieldsAndFieldsRunningOnWarn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_file("data.txt", "first line\n" + c.line + "\n");
-        rt::open(3, "data.txt");
-        std::string first;
-        rt::read_fmt(3, "(A)", first);
+        std::vector<int> ints(c.nints, -9);
         std::vector<double> reals(c.reals.size(), -9.0);
-        int ints[2] = {-9, -9};
-        rt::Targets t;
-        for (int i = 0; i < c.nints; ++i) t.add(ints[i]);
-        for (double& v : reals) t.add(v);
-        testing::internal::CaptureStderr();
-        rt::read_fmt_targets(3, c.fmt, t);
-        const std::string err = testing::internal::GetCapturedStderr();
-        rt::close(3);
+        const std::string err = read_second_line(c.line + "\n", c.fmt, ints, reals);
         EXPECT_EQ(reals, c.reals);
-        if (c.warning.empty()) {
-            EXPECT_EQ(err, "");
-        } else {
-            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        }
+        expect_only_warning(err, c.warning);
     }
 }
 
